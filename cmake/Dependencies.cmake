@@ -1,0 +1,13 @@
+# Every library comes from Debian's packages (tools/install-deps).
+find_package(Threads REQUIRED)
+find_package(glm CONFIG REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(nlohmann_json CONFIG REQUIRED)
+find_package(fmt CONFIG REQUIRED)
+find_package(spdlog CONFIG REQUIRED)
+if(MB_BUILD_TESTS)
+  find_package(GTest CONFIG REQUIRED)
+endif()
+if(MB_BUILD_BENCH)
+  find_package(benchmark CONFIG REQUIRED)
+endif()

@@ -1,0 +1,14 @@
+# Compile options shared by every target of the project (never by system headers).
+add_library(mb_options INTERFACE)
+target_compile_options(mb_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local -Wno-missing-field-initializers)
+if(MB_WERROR)
+  target_compile_options(mb_options INTERFACE -Werror)
+endif()
+if(MB_SANITIZE)
+  target_compile_options(mb_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                               -fno-sanitize-recover=undefined)
+  target_link_options(mb_options INTERFACE -fsanitize=address,undefined)
+endif()
+target_compile_definitions(mb_options INTERFACE
+  MB_VERSION="${PROJECT_VERSION}"
+  MB_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
