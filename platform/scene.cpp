@@ -1,0 +1,605 @@
+#include "platform/scene.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/matrix_decompose.hpp>
+
+#include "platform/engine.h"
+#include "platform/log.h"
+
+namespace mb {
+
+// ---------------------------------------------------------------- helpers
+
+std::string demangledTypeName(const std::type_info& type) {
+  int status = 0;
+  char* raw = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  std::string name = (status == 0 && raw) ? raw : type.name();
+  std::free(raw);
+  // Drop namespaces but keep template arguments: "mb::Foo<mb::Bar>" -> "Foo<mb::Bar>".
+  const size_t angle = name.find('<');
+  const size_t colon = name.rfind("::", angle == std::string::npos ? name.size() : angle);
+  if (colon != std::string::npos) name = name.substr(colon + 2);
+  return name;
+}
+
+glm::quat quatFromEuler(const glm::vec3& degrees) {
+  const glm::vec3 r = glm::radians(degrees);
+  const glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
+  const glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
+  const glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+  return glm::normalize(qy * qx * qz);
+}
+
+glm::vec3 eulerFromQuat(const glm::quat& qIn) {
+  // Inverse of quatFromEuler (y * x * z); angles in [0, 360).
+  const glm::mat3 m = glm::mat3_cast(glm::normalize(qIn));
+  // m = Ry * Rx * Rz; column-major m[col][row].
+  const float sx = -m[2][1];
+  float x, y, z;
+  if (std::abs(sx) < 0.99999f) {
+    x = std::asin(std::clamp(sx, -1.f, 1.f));
+    y = std::atan2(m[2][0], m[2][2]);
+    z = std::atan2(m[0][1], m[1][1]);
+  } else {
+    // Gimbal lock: fold the roll into the yaw.
+    x = sx > 0 ? glm::half_pi<float>() : -glm::half_pi<float>();
+    y = std::atan2(-m[0][2], m[0][0]);
+    z = 0.f;
+  }
+  auto wrap = [](float deg) {
+    float d = std::fmod(deg, 360.f);
+    if (d < 0) d += 360.f;
+    if (d >= 359.9995f) d = 0.f;
+    return d;
+  };
+  return {wrap(glm::degrees(x)), wrap(glm::degrees(y)), wrap(glm::degrees(z))};
+}
+
+// ---------------------------------------------------------------- Component
+
+Component::~Component() = default;
+
+Transform& Component::transform() const { return owner_->transform(); }
+const std::string& Component::name() const { return owner_->name(); }
+Engine& Component::engine() const { return owner_->scenes().engine(); }
+
+bool Component::isActiveAndEnabled() const {
+  return enabled_ && owner_ && owner_->activeInHierarchy();
+}
+
+void Component::setEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  owner_->scenes().setEnabledState(this, enabled);
+}
+
+void Component::Invoke(std::string_view name, float delay, std::function<void()> action) {
+  engine().scheduler().invoke(this, name, delay, std::move(action));
+}
+
+void Component::InvokeRepeating(std::string_view name, float delay, float period,
+                                std::function<void()> action) {
+  engine().scheduler().invokeRepeating(this, name, delay, period, std::move(action));
+}
+
+void Component::CancelInvoke(std::string_view name) { engine().scheduler().cancel(this, name); }
+void Component::CancelInvoke() { engine().scheduler().cancelAll(this); }
+bool Component::IsInvoking(std::string_view name) const {
+  return engine().scheduler().isInvoking(this, name);
+}
+
+// ---------------------------------------------------------------- Transform
+
+void Transform::detachFromParent() {
+  if (!parent_) return;
+  auto& siblings = parent_->children_;
+  siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  parent_ = nullptr;
+}
+
+void Transform::setParent(Transform* parent, bool worldPositionStays) {
+  if (parent == parent_) return;
+  for (Transform* p = parent; p; p = p->parent_) {
+    if (p == this) {
+      log::errorf("Cannot parent '{}' under its own child '{}'", name(), parent->name());
+      return;
+    }
+  }
+  GameObject& go = gameObject();
+  const bool wasActive = go.activeInHierarchy();
+  const glm::vec3 pos = position();
+  const glm::quat rot = rotation();
+  const glm::vec3 scale = lossyScale();
+
+  detachFromParent();
+  if (parent) {
+    parent_ = parent;
+    parent->children_.push_back(this);
+    // A child lives and dies with its root: it is kept across loads exactly when the root is.
+    go.persistent_ = false;
+  }
+  if (worldPositionStays) {
+    setPosition(pos);
+    setRotation(rot);
+    const glm::vec3 parentScale = parent ? parent->lossyScale() : glm::vec3(1.f);
+    localScale_ = glm::vec3(parentScale.x != 0 ? scale.x / parentScale.x : scale.x,
+                            parentScale.y != 0 ? scale.y / parentScale.y : scale.y,
+                            parentScale.z != 0 ? scale.z / parentScale.z : scale.z);
+  }
+  const bool nowActive = go.activeInHierarchy();
+  if (wasActive != nowActive) go.scenes().onHierarchyActivation(go, nowActive);
+}
+
+Transform& Transform::root() {
+  Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return *t;
+}
+
+Transform* Transform::child(int index) const {
+  if (index < 0 || index >= childCount()) return nullptr;
+  return children_[static_cast<size_t>(index)];
+}
+
+Transform* Transform::find(std::string_view path) const {
+  const Transform* at = this;
+  while (!path.empty()) {
+    const size_t slash = path.find('/');
+    const std::string_view part = path.substr(0, slash);
+    const Transform* next = nullptr;
+    for (Transform* c : at->children_)
+      if (c->gameObject().name() == part && !c->gameObject().destroyPending()) {
+        next = c;
+        break;
+      }
+    if (!next) return nullptr;
+    at = next;
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+  }
+  return at == this ? nullptr : const_cast<Transform*>(at);
+}
+
+int Transform::siblingIndex() const {
+  if (!parent_) return 0;
+  const auto& s = parent_->children_;
+  return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+}
+
+void Transform::setSiblingIndex(int index) {
+  if (!parent_) return;
+  auto& s = parent_->children_;
+  s.erase(std::remove(s.begin(), s.end(), this), s.end());
+  index = std::clamp(index, 0, static_cast<int>(s.size()));
+  s.insert(s.begin() + index, this);
+}
+
+bool Transform::isChildOf(const Transform& other) const {
+  for (const Transform* t = this; t; t = t->parent_)
+    if (t == &other) return true;
+  return false;
+}
+
+glm::mat4 Transform::localMatrix() const {
+  glm::mat4 m = glm::translate(glm::mat4(1.f), localPosition_);
+  m *= glm::mat4_cast(localRotation_);
+  return glm::scale(m, localScale_);
+}
+
+glm::mat4 Transform::localToWorldMatrix() const {
+  glm::mat4 m = localMatrix();
+  for (const Transform* p = parent_; p; p = p->parent_) m = p->localMatrix() * m;
+  return m;
+}
+
+glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+
+glm::vec3 Transform::position() const {
+  if (!parent_) return localPosition_;
+  return glm::vec3(parent_->localToWorldMatrix() * glm::vec4(localPosition_, 1.f));
+}
+
+void Transform::setPosition(const glm::vec3& p) {
+  localPosition_ = parent_ ? glm::vec3(parent_->worldToLocalMatrix() * glm::vec4(p, 1.f)) : p;
+}
+
+glm::quat Transform::rotation() const {
+  glm::quat q = localRotation_;
+  for (const Transform* p = parent_; p; p = p->parent_) q = p->localRotation_ * q;
+  return glm::normalize(q);
+}
+
+void Transform::setRotation(const glm::quat& q) {
+  localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : glm::normalize(q);
+}
+
+glm::vec3 Transform::lossyScale() const {
+  glm::vec3 s = localScale_;
+  for (const Transform* p = parent_; p; p = p->parent_) s *= p->localScale_;
+  return s;
+}
+
+glm::vec3 Transform::transformPoint(const glm::vec3& p) const {
+  return glm::vec3(localToWorldMatrix() * glm::vec4(p, 1.f));
+}
+
+glm::vec3 Transform::inverseTransformPoint(const glm::vec3& p) const {
+  return glm::vec3(worldToLocalMatrix() * glm::vec4(p, 1.f));
+}
+
+glm::vec3 Transform::transformDirection(const glm::vec3& d) const { return rotation() * d; }
+
+glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }
+glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
+glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
+
+void Transform::lookAt(const glm::vec3& target, const glm::vec3& worldUp) {
+  const glm::vec3 dir = target - position();
+  if (glm::dot(dir, dir) < 1e-12f) return;
+  const glm::vec3 f = glm::normalize(dir);
+  glm::vec3 r = glm::cross(worldUp, f);
+  if (glm::dot(r, r) < 1e-12f) r = glm::cross(glm::vec3(0, 0, 1), f);  // looking straight up/down
+  r = glm::normalize(r);
+  const glm::vec3 u = glm::cross(f, r);
+  setRotation(glm::quat_cast(glm::mat3(r, u, f)));
+}
+
+void Transform::rotate(const glm::vec3& localEulerDegrees) {
+  localRotation_ = glm::normalize(localRotation_ * quatFromEuler(localEulerDegrees));
+}
+
+// ---------------------------------------------------------------- GameObject
+
+GameObject::GameObject(SceneManager& scenes, std::string name)
+    : scenes_(&scenes), name_(std::move(name)) {}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::activeInHierarchy() const {
+  for (const Transform* t = transform_; t; t = t->parent())
+    if (!t->gameObject().activeSelf_) return false;
+  return true;
+}
+
+void GameObject::setActive(bool active) {
+  if (activeSelf_ == active) return;
+  const bool was = activeInHierarchy();
+  activeSelf_ = active;
+  const bool now = activeInHierarchy();
+  if (was != now) scenes_->onHierarchyActivation(*this, now);
+}
+
+void GameObject::attach(std::unique_ptr<Component> c) {
+  Component* raw = c.get();
+  raw->owner_ = this;
+  raw->createdFrame_ = scenes_->frame();
+  components_.push_back(std::move(c));
+  scenes_->registerComponent(raw);
+  if (activeInHierarchy()) scenes_->wake(raw);
+}
+
+void GameObject::visitHierarchy(bool includeInactive,
+                                const std::function<bool(const GameObject&)>& visit) const {
+  if (!includeInactive && !activeInHierarchy()) return;
+  walk(includeInactive, visit);
+}
+
+bool GameObject::walk(bool includeInactive,
+                      const std::function<bool(const GameObject&)>& visit) const {
+  if (destroyPending_) return true;
+  if (!visit(*this)) return false;
+  for (Transform* c : transform_->children()) {
+    const GameObject& child = c->gameObject();
+    if (!includeInactive && !child.activeSelf_) continue;
+    if (!child.walk(includeInactive, visit)) return false;
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------- SceneManager
+
+SceneManager::SceneManager(Engine& engine) : engine_(&engine) {}
+
+SceneManager::~SceneManager() {
+  // Run every OnDestroy while the engine is still whole, then free.
+  for (auto& go : objects_)
+    if (!go->transform().parent()) markDestroy(*go);
+  flushDestroyed();
+  objects_.clear();
+}
+
+int64_t SceneManager::frame() const { return engine_->time().frameCount(); }
+
+GameObject* SceneManager::create(std::string name, Transform* parent) {
+  objects_.push_back(std::unique_ptr<GameObject>(new GameObject(*this, std::move(name))));
+  GameObject* go = objects_.back().get();
+  go->transform_ = go->addComponent<Transform>();
+  if (parent) go->transform().setParent(parent, false);
+  return go;
+}
+
+GameObject* SceneManager::createHidden(std::string name) {
+  GameObject* go = create(std::move(name));
+  go->hidden_ = true;
+  return go;
+}
+
+void SceneManager::dontDestroyOnLoad(GameObject& go) {
+  go.transform().root().gameObject().persistent_ = true;
+}
+
+void SceneManager::destroy(GameObject* go, float delay) {
+  if (!go || go->destroyPending_) return;
+  if (delay > 0.f) {
+    Ref<GameObject> target(go);
+    engine_->scheduler().invoke(go, "Destroy", delay, [this, target] {
+      if (GameObject* g = target.get()) destroy(g);
+    });
+    return;
+  }
+  markDestroy(*go);
+  destroyQueue_.push_back(go);
+}
+
+void SceneManager::destroy(Component* c, float delay) {
+  if (!c || c->destroyPending_) return;
+  if (dynamic_cast<Transform*>(c)) {
+    log::errorf("Cannot destroy the Transform of '{}': destroy the object instead", c->name());
+    return;
+  }
+  if (delay > 0.f) {
+    Ref<Component> target(c);
+    engine_->scheduler().invoke(c, "Destroy", delay, [this, target] {
+      if (Component* t = target.get()) destroy(t);
+    });
+    return;
+  }
+  c->destroyPending_ = true;
+  componentDestroyQueue_.push_back(c);
+}
+
+void SceneManager::markDestroy(GameObject& go) {
+  go.destroyPending_ = true;
+  for (auto& c : go.components_) c->destroyPending_ = true;
+  for (Transform* child : go.transform().children()) markDestroy(child->gameObject());
+}
+
+SceneManager::BuildScope::BuildScope(SceneManager& s) : scenes_(s) { ++scenes_.buildDepth_; }
+
+SceneManager::BuildScope::~BuildScope() {
+  if (--scenes_.buildDepth_ > 0) return;
+  // Wake in creation order; waking may create more objects, which wake at once.
+  std::vector<Component*> pending;
+  pending.swap(scenes_.toWake_);
+  std::vector<Ref<Component>> refs(pending.begin(), pending.end());
+  for (auto& ref : refs) {
+    Component* c = ref.get();
+    if (c && !c->awoken_ && !c->destroyPending_ && c->owner_->activeInHierarchy()) scenes_.wake(c);
+  }
+}
+
+void SceneManager::registerComponent(Component* c) { components_.push_back(c); }
+
+void SceneManager::wake(Component* c) {
+  if (buildDepth_ > 0) {
+    toWake_.push_back(c);
+    return;
+  }
+  if (c->awoken_) return;
+  c->awoken_ = true;
+  Ref<Component> alive(c);
+  c->Awake();
+  if (alive && c->enabled_ && !c->enabledCalled_ && c->owner_->activeInHierarchy()) {
+    c->enabledCalled_ = true;
+    c->OnEnable();
+  }
+}
+
+void SceneManager::setEnabledState(Component* c, bool wantEnabled) {
+  if (!c->owner_->activeInHierarchy()) return;
+  if (wantEnabled) {
+    if (!c->awoken_) {
+      wake(c);
+    } else if (!c->enabledCalled_) {
+      c->enabledCalled_ = true;
+      c->OnEnable();
+    }
+  } else if (c->enabledCalled_) {
+    c->enabledCalled_ = false;
+    c->OnDisable();
+  }
+}
+
+void SceneManager::onHierarchyActivation(GameObject& go, bool nowActive) {
+  // Snapshot: handlers may add components or children.
+  std::vector<Ref<Component>> comps(go.components_.size());
+  for (size_t i = 0; i < go.components_.size(); ++i) comps[i] = go.components_[i].get();
+  for (auto& ref : comps) {
+    Component* c = ref.get();
+    if (!c || c->destroyPending_) continue;
+    if (nowActive) {
+      if (!c->awoken_)
+        wake(c);
+      else if (c->enabled_ && !c->enabledCalled_) {
+        c->enabledCalled_ = true;
+        c->OnEnable();
+      }
+    } else if (c->enabledCalled_) {
+      c->enabledCalled_ = false;
+      c->OnDisable();
+    }
+  }
+  std::vector<Ref<GameObject>> kids;
+  for (Transform* t : go.transform().children()) kids.emplace_back(&t->gameObject());
+  for (auto& ref : kids)
+    if (GameObject* child = ref.get(); child && child->activeSelf_) onHierarchyActivation(*child, nowActive);
+}
+
+GameObject* SceneManager::find(std::string_view name) const {
+  for (auto& go : objects_)
+    if (go->name_ == name && !go->destroyPending_ && go->activeInHierarchy()) return go.get();
+  return nullptr;
+}
+
+std::vector<GameObject*> SceneManager::rootObjects() const {
+  std::vector<GameObject*> out;
+  for (auto& go : objects_)
+    if (!go->transform().parent() && !go->destroyPending_) out.push_back(go.get());
+  return out;
+}
+
+void SceneManager::startPending() {
+  const int64_t now = frame();
+  const size_t count = components_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = components_[i];
+    if (c->started_ || c->destroyPending_ || c->createdFrame_ >= now || !c->awoken_ ||
+        !c->isActiveAndEnabled())
+      continue;
+    c->started_ = true;
+    c->Start();
+  }
+}
+
+void SceneManager::fixedUpdate() {
+  const size_t count = components_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = components_[i];
+    if (c->started_ && !c->destroyPending_ && c->isActiveAndEnabled()) c->FixedUpdate();
+  }
+}
+
+void SceneManager::update() {
+  const size_t count = components_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = components_[i];
+    if (c->started_ && !c->destroyPending_ && c->isActiveAndEnabled()) c->Update();
+  }
+}
+
+void SceneManager::lateUpdate() {
+  const size_t count = components_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = components_[i];
+    if (c->started_ && !c->destroyPending_ && c->isActiveAndEnabled()) c->LateUpdate();
+  }
+}
+
+void SceneManager::destroyComponentNow(Component* c) {
+  if (c->enabledCalled_) {
+    c->enabledCalled_ = false;
+    c->OnDisable();
+  }
+  if (c->awoken_) c->OnDestroy();
+}
+
+void SceneManager::flushDestroyed() {
+  // OnDestroy may destroy more; keep going until nothing is queued.
+  bool didWork = true;
+  while (didWork) {
+    didWork = false;
+    std::vector<Component*> comps;
+    comps.swap(componentDestroyQueue_);
+    std::vector<Ref<Component>> compRefs(comps.begin(), comps.end());
+    for (auto& ref : compRefs) {
+      Component* c = ref.get();
+      if (!c) continue;
+      didWork = true;
+      destroyComponentNow(c);
+      GameObject& owner = c->gameObject();
+      std::erase(components_, c);
+      std::erase_if(owner.components_, [c](const auto& p) { return p.get() == c; });
+    }
+
+    std::vector<GameObject*> roots;
+    roots.swap(destroyQueue_);
+    std::vector<Ref<GameObject>> rootRefs(roots.begin(), roots.end());
+    std::vector<GameObject*> doomed;
+    for (auto& ref : rootRefs) {
+      GameObject* go = ref.get();
+      if (!go) continue;
+      didWork = true;
+      // Whole subtree, parents before children.
+      std::vector<GameObject*> tree;
+      std::function<void(GameObject*)> collect = [&](GameObject* g) {
+        tree.push_back(g);
+        for (Transform* t : g->transform().children()) collect(&t->gameObject());
+      };
+      collect(go);
+      for (GameObject* g : tree)
+        for (auto& c : g->components_)
+          if (c->enabledCalled_) {
+            c->enabledCalled_ = false;
+            c->OnDisable();
+          }
+      for (GameObject* g : tree)
+        for (size_t i = 0; i < g->components_.size(); ++i)
+          if (g->components_[i]->awoken_) g->components_[i]->OnDestroy();
+      go->transform().detachFromParent();
+      doomed.insert(doomed.end(), tree.begin(), tree.end());
+    }
+    if (!doomed.empty()) {
+      std::sort(doomed.begin(), doomed.end());
+      doomed.erase(std::unique(doomed.begin(), doomed.end()), doomed.end());
+      auto isDoomed = [&](const GameObject* g) {
+        return std::binary_search(doomed.begin(), doomed.end(), g);
+      };
+      std::erase_if(components_, [&](Component* c) { return isDoomed(c->owner_); });
+      std::erase_if(toWake_, [&](Component* c) { return isDoomed(c->owner_); });
+      std::erase_if(objects_, [&](const auto& g) { return isDoomed(g.get()); });
+    }
+  }
+}
+
+void SceneManager::endOfFrame() {
+  flushDestroyed();
+  if (!pendingScene_.empty()) {
+    std::string name;
+    name.swap(pendingScene_);
+    loadSceneNow(name);
+  }
+}
+
+void SceneManager::registerScene(std::string name, SceneBuilder builder) {
+  builders_[std::move(name)] = std::move(builder);
+}
+
+bool SceneManager::hasScene(std::string_view name) const { return builders_.find(name) != builders_.end(); }
+
+bool SceneManager::loadScene(std::string_view name) {
+  if (!hasScene(name)) {
+    log::errorf("Scene '{}' cannot be loaded: no scene of that name", name);
+    return false;
+  }
+  pendingScene_ = name;
+  return true;
+}
+
+void SceneManager::unloadScene() {
+  for (auto& go : objects_)
+    if (!go->persistent_ && !go->transform().parent() && !go->destroyPending_) {
+      markDestroy(*go);
+      destroyQueue_.push_back(go.get());
+    }
+  flushDestroyed();
+}
+
+bool SceneManager::loadSceneNow(std::string_view name) {
+  auto it = builders_.find(name);
+  if (it == builders_.end()) {
+    log::errorf("Scene '{}' cannot be loaded: no scene of that name", name);
+    return false;
+  }
+  unloadScene();
+  activeScene_ = it->first;
+  ++generation_;
+  BuildScope scope(*this);
+  it->second(*this);
+  return true;
+}
+
+}  // namespace mb
