@@ -1,0 +1,163 @@
+#include "platform/time.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "support/engine_fixture.h"
+
+namespace mb {
+namespace {
+
+using test::EngineTest;
+
+class Owner : public Component {};
+
+struct ScaleCase {
+  float scale;
+  double realSecondsUntilDelayedCall;  // a 1 s delay in game time
+};
+
+class DelayedCallsUnderTimeScale : public EngineTest,
+                                   public ::testing::WithParamInterface<ScaleCase> {};
+
+TEST_P(DelayedCallsUnderTimeScale, DelayAndRepeatFollowGameTime) {
+  const ScaleCase c = GetParam();
+  Owner* owner = engine.scenes().create("owner")->addComponent<Owner>();
+  engine.time().setTimeScale(c.scale);
+  int fired = 0, repeats = 0;
+  owner->Invoke("Once", 1.f, [&] { ++fired; });
+  owner->InvokeRepeating("Tick", 0.5f, 0.25f, [&] { ++repeats; });
+
+  if (c.scale == 0.f) {
+    seconds(30);
+    EXPECT_EQ(fired, 0);
+    EXPECT_EQ(repeats, 0);
+    EXPECT_TRUE(owner->IsInvoking("Once"));
+    return;
+  }
+  seconds(c.realSecondsUntilDelayedCall - 0.05);
+  EXPECT_EQ(fired, 0);
+  seconds(0.1);
+  EXPECT_EQ(fired, 1);
+  EXPECT_FALSE(owner->IsInvoking("Once"));
+  // 1 s of game time: the repeat fired at 0.5, 0.75 and 1.0 (give or take the last frame).
+  EXPECT_GE(repeats, 2);
+  EXPECT_LE(repeats, 3);
+
+  owner->CancelInvoke("Tick");
+  const int before = repeats;
+  seconds(c.realSecondsUntilDelayedCall);
+  EXPECT_EQ(repeats, before);
+  EXPECT_EQ(fired, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, DelayedCallsUnderTimeScale,
+                         ::testing::Values(ScaleCase{0.f, 0}, ScaleCase{0.2f, 5.0},
+                                           ScaleCase{1.f, 1.0}, ScaleCase{2.f, 0.5}),
+                         [](const auto& param) {
+                           return "Scale" + std::to_string(static_cast<int>(param.param.scale * 10));
+                         });
+
+TEST(Scheduler, RunsInDueOrderAndRepeatsSeveralTimesInOneLongStep) {
+  Scheduler s;
+  std::vector<std::string> order;
+  s.invoke(nullptr, "late", 0.25f, [&] { order.push_back("late"); });
+  s.invoke(nullptr, "early", 0.1f, [&] { order.push_back("early"); });
+  s.invokeRepeating(nullptr, "tick", 0.f, 0.1f, [&] { order.push_back("tick"); });
+  s.advance(0.35);
+  EXPECT_EQ(order, (std::vector<std::string>{"tick", "early", "tick", "tick", "late", "tick"}));
+}
+
+TEST(Scheduler, CallsScheduledWhileRunningWaitForTheNextAdvance) {
+  Scheduler s;
+  int inner = 0;
+  s.invoke(nullptr, "outer", 0.f, [&] { s.invoke(nullptr, "inner", 0.f, [&] { ++inner; }); });
+  s.advance(0.0);
+  EXPECT_EQ(inner, 0);
+  s.advance(0.0);
+  EXPECT_EQ(inner, 1);
+}
+
+TEST(Scheduler, ACallMayCancelItselfAndOthersWhileRunning) {
+  Scheduler s;
+  int a = 0, b = 0;
+  s.invokeRepeating(nullptr, "a", 0.f, 0.1f, [&] {
+    ++a;
+    s.cancel(nullptr, "a");
+    s.cancel(nullptr, "b");
+  });
+  s.invoke(nullptr, "b", 0.05f, [&] { ++b; });
+  s.advance(1.0);
+  EXPECT_EQ(a, 1);
+  EXPECT_EQ(b, 0);
+  EXPECT_EQ(s.pending(), 0u);
+}
+
+TEST_F(EngineTest, CallsOfADestroyedOwnerAreDroppedAndCancelAllIsPerOwner) {
+  Owner* a = engine.scenes().create("a")->addComponent<Owner>();
+  Owner* b = engine.scenes().create("b")->addComponent<Owner>();
+  int fromA = 0, fromB = 0;
+  a->InvokeRepeating("Spawn", 0.1f, 0.1f, [&] { ++fromA; });
+  b->InvokeRepeating("Spawn", 0.1f, 0.1f, [&] { ++fromB; });
+  b->Invoke("Other", 0.1f, [&] { ++fromB; });
+  engine.scenes().destroy(a->gameObject().transform().gameObject().getComponent<Owner>());
+  b->CancelInvoke();
+  seconds(1);
+  EXPECT_EQ(fromA, 0);
+  EXPECT_EQ(fromB, 0);
+}
+
+TEST_F(EngineTest, BadSchedulingArgumentsAreRefusedWithALogLine) {
+  Owner* o = engine.scenes().create("o")->addComponent<Owner>();
+  o->InvokeRepeating("Never", 0.f, 0.f, [] { FAIL(); });
+  engine.time().setTimeScale(-1.f);
+  seconds(0.5);
+  EXPECT_EQ(logs.count(LogLevel::Error, "Repeating call 'Never' refused"), 1);
+  EXPECT_EQ(logs.count(LogLevel::Error, "Time scale -1 refused"), 1);
+  EXPECT_EQ(engine.time().timeScale(), 1.f);
+}
+
+TEST_F(EngineTest, FixedStepsRunAtFiftyHertzOfGameTime) {
+  struct Counter : Component {
+    int fixed = 0;
+    void FixedUpdate() override { ++fixed; }
+  };
+  Counter* c = engine.scenes().create("c")->addComponent<Counter>();
+  frames(1);  // Start
+  c->fixed = 0;
+  seconds(1.0);
+  EXPECT_NEAR(c->fixed, 50, 1);
+  engine.time().setTimeScale(0.2f);
+  c->fixed = 0;
+  seconds(1.0);
+  EXPECT_NEAR(c->fixed, 10, 1);
+  engine.time().setTimeScale(0.f);
+  c->fixed = 0;
+  seconds(1.0);
+  EXPECT_EQ(c->fixed, 0);
+  // A stall counts as at most a third of a second of game time.
+  engine.time().setTimeScale(1.f);
+  c->fixed = 0;
+  engine.frame(5.f);
+  EXPECT_NEAR(c->fixed, 16, 1);
+  EXPECT_FLOAT_EQ(engine.time().deltaTime(), Time::maximumDeltaTime);
+  EXPECT_FLOAT_EQ(engine.time().unscaledDeltaTime(), 5.f);
+}
+
+TEST(WallClock, MovesByItsOffsetAndCanBePinned) {
+  WallClock clock;
+  clock.pin(std::chrono::system_clock::from_time_t(1'700'000'000));
+  EXPECT_DOUBLE_EQ(clock.nowSeconds(), 1'700'000'000.0);
+  clock.advance(3600);
+  clock.advance(-60);
+  EXPECT_DOUBLE_EQ(clock.nowSeconds(), 1'700'003'540.0);
+  EXPECT_EQ(clock.localNowText().size(), 19u);
+  clock.unpin();
+  const double real = std::chrono::duration<double>(
+                          std::chrono::system_clock::now().time_since_epoch()).count();
+  EXPECT_NEAR(clock.nowSeconds() - real, 3540.0, 5.0);
+}
+
+}  // namespace
+}  // namespace mb
