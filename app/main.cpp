@@ -1,2 +1,5 @@
-#include <cstdio>
-int main() { std::puts("merge-bastion " MB_VERSION); return 0; }
+#include <iostream>
+
+#include "app/runner.h"
+
+int main(int argc, char** argv) { return mb::app::runMain(argc, argv, std::cout, std::cerr); }

@@ -12,15 +12,20 @@ Engine* g_current = nullptr;
 }
 
 Engine::Engine(const EngineConfig& config)
-    : random_(config.seed), tweens_(std::make_unique<TweenManager>()),
-      scenes_(std::make_unique<SceneManager>(*this)), previous_(g_current) {
+    : random_(config.seed),
+      prefs_(config.dataDir.empty() ? PrefStore::inMemory() : PrefStore::open(config.dataDir)),
+      files_(config.dataDir), previousPrefs_(PlayerPrefs::installed()),
+      tweens_(std::make_unique<TweenManager>()), scenes_(std::make_unique<SceneManager>(*this)),
+      previous_(g_current) {
   g_current = this;
+  PlayerPrefs::install(prefs_.get());
 }
 
 Engine::~Engine() {
   // Components may still reach the engine from OnDestroy while the scene goes.
   scenes_.reset();
   tweens_.reset();
+  PlayerPrefs::install(previousPrefs_);
   g_current = previous_;
 }
 

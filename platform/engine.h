@@ -10,9 +10,11 @@
 #include <memory>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/input.h"
 #include "platform/random.h"
 #include "platform/scene.h"
+#include "platform/storage.h"
 #include "platform/time.h"
 
 namespace mb {
@@ -28,6 +30,9 @@ enum class FramePhase {
 
 struct EngineConfig {
   uint32_t seed = 0x5eedu;
+  // The game's data folder (preference store, small files). Empty: an in-memory store
+  // and no files, for tests that need neither.
+  std::filesystem::path dataDir;
 };
 
 class Engine {
@@ -48,6 +53,9 @@ class Engine {
   TweenManager& tweens() { return *tweens_; }
   Input& input() { return input_; }
   Random& random() { return random_; }
+  // The preference store (also reachable through the static PlayerPrefs) and data files.
+  PrefStore& prefs() { return *prefs_; }
+  DataFiles& files() { return files_; }
 
   // Runs one whole frame that lasted `unscaledDt` seconds of real time.
   void frame(float unscaledDt);
@@ -61,6 +69,9 @@ class Engine {
   Scheduler scheduler_;
   Input input_;
   Random random_;
+  std::unique_ptr<PrefStore> prefs_;
+  DataFiles files_;
+  PrefStore* previousPrefs_ = nullptr;
   std::unique_ptr<TweenManager> tweens_;
   std::unique_ptr<SceneManager> scenes_;  // last member: objects die before the rest
   std::vector<std::pair<FramePhase, std::function<void()>>> phases_;

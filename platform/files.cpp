@@ -134,6 +134,7 @@ std::optional<fs::path> DataFiles::resolve(std::string_view name) const {
     log::errorf("Refusing data file name {:?}: {}", name, why);
     return std::nullopt;
   };
+  if (dataDir_.empty()) return refuse("this run has no data folder");
   std::string_view rel = name;
   if (!rel.empty() && rel.front() == '/') rel.remove_prefix(1);
   if (rel.empty()) return refuse("it is empty");

@@ -216,3 +216,18 @@ TEST_F(DataFilesTest, KeepAsideNeverOverwritesAnEarlierBadFile) {
 
 }  // namespace
 }  // namespace mb
+
+namespace mb {
+namespace {
+
+TEST(DataFilesWithoutFolder, EveryOperationIsRefusedInsteadOfTouchingTheWorkingFolder) {
+  LogCapture logs;
+  DataFiles files{std::filesystem::path()};
+  EXPECT_FALSE(files.write("/Timer_x.txt", "{}"));
+  EXPECT_FALSE(files.read("/Timer_x.txt"));
+  EXPECT_FALSE(std::filesystem::exists("Timer_x.txt"));
+  EXPECT_EQ(logs.count(LogLevel::Error, "this run has no data folder"), 2);
+}
+
+}  // namespace
+}  // namespace mb

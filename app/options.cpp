@@ -1,0 +1,100 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <string_view>
+
+namespace mb::app {
+
+namespace {
+
+template <class T>
+bool parseNumber(std::string_view text, T& out) {
+  if (text.empty()) return false;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
+std::string helpText() {
+  return "Usage: merge-bastion [options]\n"
+         "\n"
+         "Options:\n"
+         "  --headless        run with no window and no sound, at a fixed 1/60 s per frame\n"
+         "  --frames N        stop after N frames\n"
+         "  --seed N          seed the game's random generator (0 to 4294967295)\n"
+         "  --data-dir DIR    keep the game's data in DIR (default: $XDG_DATA_HOME/merge-bastion,\n"
+         "                    or ~/.local/share/merge-bastion); created when missing\n"
+         "  --script FILE     run the commands in FILE, one per line ('-' reads standard input);\n"
+         "                    see docs/scripting.md\n"
+         "  --help            show this help and exit\n"
+         "  --version         print the version and exit\n";
+}
+
+bool parseOptions(int argc, const char* const* argv, Options& out, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    auto value = [&](std::string_view& v) {
+      if (i + 1 >= argc) {
+        error = std::string(arg) + " needs a value";
+        return false;
+      }
+      v = argv[++i];
+      return true;
+    };
+    std::string_view v;
+    if (arg == "--headless") {
+      out.headless = true;
+    } else if (arg == "--help" || arg == "-h") {
+      out.help = true;
+    } else if (arg == "--version") {
+      out.version = true;
+    } else if (arg == "--frames") {
+      if (!value(v)) return false;
+      int64_t n = 0;
+      if (!parseNumber(v, n) || n < 0) {
+        error = "--frames needs a whole number of at least 0, not '" + std::string(v) + "'";
+        return false;
+      }
+      out.frames = n;
+    } else if (arg == "--seed") {
+      if (!value(v)) return false;
+      uint32_t n = 0;
+      if (!parseNumber(v, n)) {
+        error = "--seed needs a whole number from 0 to 4294967295, not '" + std::string(v) + "'";
+        return false;
+      }
+      out.seed = n;
+    } else if (arg == "--data-dir") {
+      if (!value(v)) return false;
+      if (v.empty()) {
+        error = "--data-dir needs a folder";
+        return false;
+      }
+      out.dataDir = std::string(v);
+    } else if (arg == "--script") {
+      if (!value(v)) return false;
+      if (v.empty()) {
+        error = "--script needs a file, or - for standard input";
+        return false;
+      }
+      out.script = std::string(v);
+    } else {
+      error = "unknown option '" + std::string(arg) + "' (see --help)";
+      return false;
+    }
+  }
+  return true;
+}
+
+std::filesystem::path defaultDataDir() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && *xdg && std::filesystem::path(xdg).is_absolute())
+    return std::filesystem::path(xdg) / "merge-bastion";
+  const char* home = std::getenv("HOME");
+  if (home && *home) return std::filesystem::path(home) / ".local/share/merge-bastion";
+  return std::filesystem::current_path() / "merge-bastion-data";
+}
+
+}  // namespace mb::app

@@ -1,0 +1,27 @@
+#pragma once
+// The command line of merge-bastion.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace mb::app {
+
+struct Options {
+  bool headless = false;
+  std::optional<int64_t> frames;    // stop after this many frames
+  std::optional<uint32_t> seed;     // seed of the game's generator
+  std::filesystem::path dataDir;    // empty: the default folder
+  std::optional<std::string> script;  // a file, or "-" for standard input
+  bool help = false;
+  bool version = false;
+};
+
+// Parses argv; on a bad option returns false with a one-line reason in `error`.
+bool parseOptions(int argc, const char* const* argv, Options& out, std::string& error);
+std::string helpText();
+
+// $XDG_DATA_HOME/merge-bastion, else ~/.local/share/merge-bastion.
+std::filesystem::path defaultDataDir();
+
+}  // namespace mb::app

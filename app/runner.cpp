@@ -1,0 +1,142 @@
+#include "app/runner.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <system_error>
+#include <thread>
+
+#include "app/script.h"
+#include "app/session.h"
+#include "platform/log.h"
+
+namespace mb::app {
+
+namespace {
+
+std::atomic<bool> g_stopRequested{false};
+void requestStop(int) { g_stopRequested = true; }
+
+bool hasDisplay() {
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (wayland && *wayland);
+}
+
+// Sleeps away what is left of the frame's budget at the target frame rate.
+void pace(std::chrono::steady_clock::time_point frameStart, int targetFps) {
+  if (targetFps <= 0) return;
+  const auto budget = std::chrono::duration<double>(1.0 / targetFps);
+  const auto elapsed = std::chrono::steady_clock::now() - frameStart;
+  if (elapsed < budget) std::this_thread::sleep_for(budget - elapsed);
+}
+
+}  // namespace
+
+int run(const Options& options, std::ostream& out, std::ostream& err) {
+  if (options.help) {
+    out << helpText();
+    return kExitOk;
+  }
+  if (options.version) {
+    out << "merge-bastion " << MB_VERSION << '\n';
+    return kExitOk;
+  }
+  if (!options.headless && !hasDisplay()) {
+    err << "merge-bastion: no display found (DISPLAY is not set); use --headless to run without a window\n";
+    return kExitUsage;
+  }
+
+  std::ifstream scriptFile;
+  std::istream* scriptIn = nullptr;
+  if (options.script) {
+    if (*options.script == "-") {
+      scriptIn = &std::cin;
+    } else {
+      scriptFile.open(*options.script);
+      if (!scriptFile) {
+        err << "merge-bastion: cannot read the script " << *options.script << '\n';
+        return kExitUsage;
+      }
+      scriptIn = &scriptFile;
+    }
+  }
+
+  SessionConfig config;
+  config.dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
+  config.headless = options.headless;
+  if (options.seed) config.seed = *options.seed;
+  std::error_code ec;
+  std::filesystem::create_directories(config.dataDir, ec);
+  if (ec) log::errorf("Cannot create the data folder {}: {}", config.dataDir.string(), ec.message());
+  log::setFile(config.dataDir / "log.txt");
+  log::infof("merge-bastion {} starting, data in {}", MB_VERSION, config.dataDir.string());
+
+  int status = kExitOk;
+  {
+    Session session(config);
+    session.start();
+    if (!options.headless)
+      log::warn("No window renderer in this build yet: the game runs without showing anything");
+
+    CommandTable commands;
+    std::unique_ptr<ScriptRunner> script;
+    if (scriptIn)
+      script = std::make_unique<ScriptRunner>(*scriptIn, options.script == "-" ? "stdin" : *options.script,
+                                              commands);
+    ScriptContext ctx{session, out};
+
+    // Ctrl-C or a polite kill ends the run between frames, with the store closed cleanly.
+    g_stopRequested = false;
+    auto oldInt = std::signal(SIGINT, requestStop);
+    auto oldTerm = std::signal(SIGTERM, requestStop);
+
+    auto last = std::chrono::steady_clock::now();
+    for (int64_t frame = 0; (!options.frames || frame < *options.frames) && !g_stopRequested; ++frame) {
+      if (script) {
+        const ScriptRunner::Step step = script->beforeFrame(ctx);
+        if (step == ScriptRunner::Step::Failed) {
+          err << script->failure() << '\n';
+          status = kExitUsage;
+          break;
+        }
+        if (step == ScriptRunner::Step::Quit) break;
+        if (step == ScriptRunner::Step::Ended) {
+          script.reset();
+          if (options.headless) break;  // a headless scripted run ends with its script
+        }
+      }
+      const auto frameStart = std::chrono::steady_clock::now();
+      float dt = Session::kHeadlessFrameTime;
+      if (!options.headless) {
+        dt = std::chrono::duration<float>(frameStart - last).count();
+        last = frameStart;
+      }
+      session.frame(dt);
+      if (script) script->afterFrame(dt);
+      if (!options.headless) pace(frameStart, session.engine().time().targetFrameRate() > 0
+                                                  ? session.engine().time().targetFrameRate()
+                                                  : 60);
+    }
+    std::signal(SIGINT, oldInt);
+    std::signal(SIGTERM, oldTerm);
+  }
+  log::info("merge-bastion stopped");
+  log::setFile({});
+  return status;
+}
+
+int runMain(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  Options options;
+  std::string error;
+  if (!parseOptions(argc, argv, options, error)) {
+    err << "merge-bastion: " << error << '\n';
+    return kExitUsage;
+  }
+  return run(options, out, err);
+}
+
+}  // namespace mb::app

@@ -1,0 +1,43 @@
+#pragma once
+// One run of the game: the engine with its data folder, the game's scenes, and the
+// state report that scripts and tools read.
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <memory>
+
+#include "platform/engine.h"
+
+namespace mb::app {
+
+struct SessionConfig {
+  std::filesystem::path dataDir;
+  uint32_t seed = 0x5eedu;
+  bool headless = true;
+};
+
+class Session {
+ public:
+  // Headless frames all last exactly this long, so runs replay frame for frame.
+  static constexpr float kHeadlessFrameTime = 1.f / 60.f;
+
+  explicit Session(const SessionConfig& config);
+  ~Session();
+
+  Engine& engine() { return *engine_; }
+  bool headless() const { return config_.headless; }
+  const std::filesystem::path& dataDir() const { return config_.dataDir; }
+
+  // Loads the first scene; call once before the first frame.
+  void start();
+  void frame(float unscaledDt);
+
+  // What the player would see, as one JSON object (see docs/scripting.md).
+  nlohmann::json state();
+
+ private:
+  SessionConfig config_;
+  std::unique_ptr<Engine> engine_;
+};
+
+}  // namespace mb::app

@@ -1,0 +1,67 @@
+#include "app/options.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace mb::app {
+namespace {
+
+bool parse(std::vector<const char*> args, Options& out, std::string& error) {
+  args.insert(args.begin(), "merge-bastion");
+  return parseOptions(static_cast<int>(args.size()), args.data(), out, error);
+}
+
+TEST(Options, EveryOptionIsReadAndListedInTheHelp) {
+  Options o;
+  std::string error;
+  ASSERT_TRUE(parse({"--headless", "--frames", "120", "--seed", "4294967295", "--data-dir", "/tmp/x",
+                     "--script", "-"},
+                    o, error))
+      << error;
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.frames, 120);
+  EXPECT_EQ(o.seed, 4294967295u);
+  EXPECT_EQ(o.dataDir, "/tmp/x");
+  EXPECT_EQ(o.script, "-");
+  for (const char* name : {"--headless", "--frames", "--seed", "--data-dir", "--script", "--help", "--version"})
+    EXPECT_NE(helpText().find(name), std::string::npos) << name;
+}
+
+TEST(Options, BadOptionsAreRefusedWithAReason) {
+  struct Case {
+    std::vector<const char*> args;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {{"--frames"}, "--frames needs a value"},
+      {{"--frames", "-3"}, "whole number of at least 0"},
+      {{"--frames", "12x"}, "whole number of at least 0"},
+      {{"--seed", "4294967296"}, "0 to 4294967295"},
+      {{"--seed", "abc"}, "0 to 4294967295"},
+      {{"--data-dir", ""}, "needs a folder"},
+      {{"--script", ""}, "standard input"},
+      {{"--fly"}, "unknown option '--fly'"},
+  };
+  for (const Case& c : cases) {
+    Options o;
+    std::string error;
+    EXPECT_FALSE(parse(c.args, o, error)) << c.args[0];
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+  }
+}
+
+TEST(Options, DefaultDataFolderFollowsXdgThenHome) {
+  const char* oldXdg = std::getenv("XDG_DATA_HOME");
+  const std::string savedXdg = oldXdg ? oldXdg : "";
+  setenv("XDG_DATA_HOME", "/data/xdg", 1);
+  EXPECT_EQ(defaultDataDir(), "/data/xdg/merge-bastion");
+  setenv("XDG_DATA_HOME", "relative/ignored", 1);
+  setenv("HOME", "/home/player", 1);
+  EXPECT_EQ(defaultDataDir(), "/home/player/.local/share/merge-bastion");
+  if (oldXdg) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+  else unsetenv("XDG_DATA_HOME");
+}
+
+}  // namespace
+}  // namespace mb::app

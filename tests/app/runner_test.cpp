@@ -1,0 +1,84 @@
+// The game program itself, started as a player or a script would start it.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "support/process.h"
+#include "support/temp_dir.h"
+
+namespace mb {
+namespace {
+
+using test::ProcessOptions;
+using test::runProcess;
+
+class RunnerTest : public ::testing::Test {
+ protected:
+  test::ProcessResult game(std::vector<std::string> args, ProcessOptions options = {}) {
+    args.insert(args.begin(), MB_GAME_BINARY);
+    return runProcess(args, options);
+  }
+  std::string writeScript(const std::string& text) {
+    const auto path = dir / "run.script";
+    std::ofstream(path) << text;
+    return path.string();
+  }
+  test::TempDir dir;
+};
+
+TEST_F(RunnerTest, HelpAndVersion) {
+  const auto help = game({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("--headless"), std::string::npos);
+  const auto version = game({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "merge-bastion " MB_VERSION "\n");
+}
+
+TEST_F(RunnerTest, WithoutADisplayItSuggestsHeadlessAndExitsWithTwo) {
+  ProcessOptions o;
+  o.env["DISPLAY"] = std::nullopt;
+  o.env["WAYLAND_DISPLAY"] = std::nullopt;
+  const auto r = game({"--data-dir", dir.path().string(), "--frames", "1"}, o);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("--headless"), std::string::npos);
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+}
+
+TEST_F(RunnerTest, HeadlessScriptPrintsStateAndTheStoreOutlivesTheRun) {
+  const std::string data = (dir / "data").string();
+  const auto first = game({"--headless", "--data-dir", data, "--script", "-"},
+                          {.input = "wait 1\nstate\nprefs LM_CurrentLevel\nquit\n"});
+  ASSERT_EQ(first.status, 0) << first.err;
+  std::istringstream lines(first.out);
+  std::string stateLine, prefsLine;
+  std::getline(lines, stateLine);
+  std::getline(lines, prefsLine);
+  const auto state = nlohmann::json::parse(stateLine);
+  EXPECT_EQ(state["frame"], 60);
+  EXPECT_EQ(state["scene"], "Game");
+  EXPECT_EQ(prefsLine, "null");
+  EXPECT_TRUE(std::filesystem::exists(dir / "data" / "prefs.db"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "data" / "log.txt"));
+}
+
+TEST_F(RunnerTest, FramesStopsARunAndABadScriptLineExitsWithTwo) {
+  const std::string data = (dir / "data").string();
+  const auto timed = game({"--headless", "--data-dir", data, "--frames", "90"});
+  EXPECT_EQ(timed.status, 0) << timed.err;
+
+  const auto bad = game({"--headless", "--data-dir", data, "--script", writeScript("state\n# fine\nteleport 1 2\nstate\n")});
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.err.find("run.script:3: unknown command 'teleport'"), std::string::npos) << bad.err;
+  EXPECT_EQ(std::count(bad.out.begin(), bad.out.end(), '\n'), 1) << "the first state, nothing after";
+
+  const auto missing = game({"--headless", "--data-dir", data, "--script", (dir / "nope").string()});
+  EXPECT_EQ(missing.status, 2);
+  const auto badOption = game({"--headless", "--frames", "many"});
+  EXPECT_EQ(badOption.status, 2);
+  EXPECT_NE(badOption.err.find("--frames"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace mb
