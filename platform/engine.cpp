@@ -51,6 +51,7 @@ void Engine::runPhase(FramePhase phase) {
 void Engine::frame(float unscaledDt) {
   time_.beginFrame(unscaledDt);
   runPhase(FramePhase::Input);
+  input_.dispatchPointer();
   scenes_->startPending();
 
   // Fixed steps replay game time in 20 ms slices; the leftover carries to the next frame.

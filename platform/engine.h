@@ -2,7 +2,7 @@
 // The running engine: owns time, scheduler, scenes, tweens, input and the generator, and
 // runs one frame in the order every build shares (window and headless alike):
 //
-//   input phase ─▶ Start ─▶ fixed steps (50 Hz of game time) ─▶ Update
+//   input phase ─▶ pointer dispatch (interface first) ─▶ Start ─▶ fixed steps (50 Hz of game time) ─▶ Update
 //   ─▶ delayed / repeating calls ─▶ tweens ─▶ LateUpdate ─▶ late phase ─▶ render phase
 //   ─▶ end of frame (deferred destruction, pending scene load)
 #include <filesystem>
@@ -14,6 +14,7 @@
 #include "platform/input.h"
 #include "platform/random.h"
 #include "platform/scene.h"
+#include "platform/screen.h"
 #include "platform/storage.h"
 #include "platform/time.h"
 
@@ -52,6 +53,7 @@ class Engine {
   SceneManager& scenes() { return *scenes_; }
   TweenManager& tweens() { return *tweens_; }
   Input& input() { return input_; }
+  Screen& screen() { return screen_; }
   Random& random() { return random_; }
   // The preference store (also reachable through the static PlayerPrefs) and data files.
   PrefStore& prefs() { return *prefs_; }
@@ -68,6 +70,7 @@ class Engine {
   WallClock clock_;
   Scheduler scheduler_;
   Input input_;
+  Screen screen_;
   Random random_;
   std::unique_ptr<PrefStore> prefs_;
   DataFiles files_;
