@@ -555,8 +555,61 @@ void SceneManager::flushDestroyed() {
   }
 }
 
+void AsyncSceneLoad::onCompleted(const Object* owner, std::function<void()> action) {
+  if (done_) {
+    if (!owner || owner->lifeline()->alive) action();
+    return;
+  }
+  completed_.emplace_back(owner ? owner->lifeline() : nullptr, std::move(action));
+}
+
+void SceneManager::addScenePreparation(std::string scene, ScenePreparation step) {
+  preparations_[std::move(scene)].push_back(std::move(step));
+}
+
+std::shared_ptr<AsyncSceneLoad> SceneManager::loadSceneAsync(std::string_view name, bool allowActivation) {
+  if (!hasScene(name)) {
+    log::errorf("Scene '{}' cannot be loaded: no scene of that name", name);
+    return nullptr;
+  }
+  async_ = std::make_shared<AsyncSceneLoad>();
+  async_->scene_ = name;
+  async_->allowActivation_ = allowActivation;
+  return async_;
+}
+
+void SceneManager::advanceAsyncLoad() {
+  if (!async_) return;
+  std::shared_ptr<AsyncSceneLoad> load = async_;
+  auto it = preparations_.find(load->scene_);
+  static const std::vector<ScenePreparation> none;
+  const std::vector<ScenePreparation>& steps = it == preparations_.end() ? none : it->second;
+  if (load->nextStep_ < steps.size()) {
+    // One step a frame, so the bar moves and a headless run replays the same frames.
+    const ScenePreparation& step = steps[load->nextStep_++];
+    if (step.run) step.run();
+    float total = 0.f, done = 0.f;
+    for (size_t i = 0; i < steps.size(); ++i) {
+      total += std::max(0.f, steps[i].weight);
+      if (i < load->nextStep_) done += std::max(0.f, steps[i].weight);
+    }
+    load->progress_ = total > 0.f ? 0.9f * done / total : 0.9f;
+    return;
+  }
+  load->progress_ = 0.9f;
+  if (!load->allowActivation_) return;
+  async_.reset();
+  loadSceneNow(load->scene_);
+  load->progress_ = 1.f;
+  load->done_ = true;
+  auto callbacks = std::move(load->completed_);
+  for (auto& [life, action] : callbacks)
+    if (!life || life->alive) action();
+}
+
 void SceneManager::endOfFrame() {
   flushDestroyed();
+  advanceAsyncLoad();
   if (!pendingScene_.empty()) {
     std::string name;
     name.swap(pendingScene_);

@@ -269,6 +269,38 @@ class Prefab {
   Builder builder_;
 };
 
+// A scene being prepared in the background: its preparation steps run one per frame, then
+// it replaces the current scene once activation is allowed.
+class AsyncSceneLoad {
+ public:
+  const std::string& sceneName() const { return scene_; }
+  // Grows to 0.9 as the preparation runs and stays there while activation is held; 1 once
+  // the scene has replaced the old one.
+  float progress() const { return progress_; }
+  bool isDone() const { return done_; }
+  bool allowSceneActivation() const { return allowActivation_; }
+  void setAllowSceneActivation(bool allow) { allowActivation_ = allow; }
+  // Runs once the new scene is in place; skipped when `owner` has died by then (as a loading
+  // screen's components do in the switch).
+  void onCompleted(const Object* owner, std::function<void()> action);
+
+ private:
+  friend class SceneManager;
+  std::string scene_;
+  size_t nextStep_ = 0;
+  float progress_ = 0.f;
+  bool done_ = false;
+  bool allowActivation_ = true;
+  std::vector<std::pair<std::shared_ptr<const Lifeline>, std::function<void()>>> completed_;
+};
+
+// Work a scene needs before it can be built (authored data, generated meshes, glyphs...).
+struct ScenePreparation {
+  std::string name;
+  float weight = 1.f;  // share of the progress bar
+  std::function<void()> run;
+};
+
 class SceneManager {
  public:
   using SceneBuilder = std::function<void(SceneManager&)>;
@@ -334,6 +366,11 @@ class SceneManager {
   bool reloadScene() { return loadScene(activeScene_); }
   // Replaces the scene now; for start-up and tests, never from inside a frame.
   bool loadSceneNow(std::string_view name);
+  // Preparation steps run by every asynchronous load of `scene`, in the order added.
+  void addScenePreparation(std::string scene, ScenePreparation step);
+  // Starts preparing `name` (replacing any load in progress); null (logged) for an unknown name.
+  std::shared_ptr<AsyncSceneLoad> loadSceneAsync(std::string_view name, bool allowActivation = true);
+  const std::shared_ptr<AsyncSceneLoad>& asyncLoad() const { return async_; }
   const std::string& activeScene() const { return activeScene_; }
   const std::string& pendingScene() const { return pendingScene_; }
   // Number of completed loads; a Ref taken before a load can be compared against it.
@@ -344,7 +381,7 @@ class SceneManager {
   void fixedUpdate();
   void update();
   void lateUpdate();
-  void endOfFrame();  // deferred destruction, then a pending scene load
+  void endOfFrame();  // deferred destruction, a step of an async load, a pending scene load
 
  private:
   friend class GameObject;
@@ -370,6 +407,9 @@ class SceneManager {
   std::vector<Component*> componentDestroyQueue_;
   int buildDepth_ = 0;
   std::map<std::string, SceneBuilder, std::less<>> builders_;
+  std::map<std::string, std::vector<ScenePreparation>, std::less<>> preparations_;
+  std::shared_ptr<AsyncSceneLoad> async_;
+  void advanceAsyncLoad();
   std::string activeScene_;
   std::string pendingScene_;
   int generation_ = 0;

@@ -296,3 +296,64 @@ TEST_F(SceneTest, OnDestroyMayDestroyOthersAndSpawnNewObjects) {
 
 }  // namespace
 }  // namespace mb
+
+namespace mb {
+namespace {
+
+class AsyncLoadTest : public test::EngineTest {
+ protected:
+  void SetUp() override {
+    scenes().registerScene("Loading", [](SceneManager& s) { s.create("LoadingScreen"); });
+    scenes().registerScene("Game", [this](SceneManager& s) {
+      ++gameBuilds;
+      s.create("GameRoot");
+    });
+    for (const char* step : {"data", "meshes", "glyphs"})
+      scenes().addScenePreparation("Game", {step, step == std::string("meshes") ? 2.f : 1.f,
+                                            [this, step] { prepared.push_back(step); }});
+    scenes().loadSceneNow("Loading");
+  }
+  int gameBuilds = 0;
+  std::vector<std::string> prepared;
+};
+
+TEST_F(AsyncLoadTest, PreparesAStepAFrameHoldsAtNinetyPercentThenActivates) {
+  auto load = scenes().loadSceneAsync("Game", false);
+  ASSERT_TRUE(load);
+  struct Holder : Component {};
+  Holder* screen = scenes().find("LoadingScreen")->addComponent<Holder>();
+  bool completedWhileAlive = false, completedFree = false;
+  load->onCompleted(screen, [&] { completedWhileAlive = true; });
+  load->onCompleted(nullptr, [&] { completedFree = true; });
+
+  std::vector<float> progress;
+  for (int i = 0; i < 5; ++i) {
+    frames(1);
+    progress.push_back(load->progress());
+  }
+  EXPECT_EQ(prepared, (std::vector<std::string>{"data", "meshes", "glyphs"}));
+  EXPECT_NEAR(progress[0], 0.9f * 1 / 4, 1e-6f);
+  EXPECT_NEAR(progress[1], 0.9f * 3 / 4, 1e-6f);
+  EXPECT_FLOAT_EQ(progress[2], 0.9f);
+  EXPECT_FLOAT_EQ(progress[4], 0.9f) << "held";
+  EXPECT_EQ(gameBuilds, 0);
+  EXPECT_EQ(scenes().activeScene(), "Loading");
+
+  load->setAllowSceneActivation(true);
+  frames(1);
+  EXPECT_TRUE(load->isDone());
+  EXPECT_FLOAT_EQ(load->progress(), 1.f);
+  EXPECT_EQ(scenes().activeScene(), "Game");
+  EXPECT_EQ(gameBuilds, 1);
+  EXPECT_EQ(scenes().find("LoadingScreen"), nullptr);
+  EXPECT_FALSE(completedWhileAlive) << "its owner went with the loading scene";
+  EXPECT_TRUE(completedFree);
+}
+
+TEST_F(AsyncLoadTest, UnknownScenesAreRefused) {
+  EXPECT_EQ(scenes().loadSceneAsync("Nowhere"), nullptr);
+  EXPECT_EQ(logs.count(LogLevel::Error, "Scene 'Nowhere' cannot be loaded"), 1);
+}
+
+}  // namespace
+}  // namespace mb
