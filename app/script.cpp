@@ -1,5 +1,6 @@
 #include "app/script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -14,6 +15,14 @@ bool parseSeconds(std::string_view text, double& out) {
   if (text.empty()) return false;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
   return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out);
+}
+
+bool parseCanvasPoint(const std::string& x, const std::string& y, glm::vec2& out) {
+  double px = 0, py = 0;
+  if (!parseSeconds(x, px) || !parseSeconds(y, py)) return false;
+  if (px < 0 || px > 1080 || py < 0 || py > 1920) return false;
+  out = {static_cast<float>(px), static_cast<float>(py)};
+  return true;
 }
 
 CommandResult expectArgs(const std::vector<std::string>& args, size_t n, const char* usage) {
@@ -90,6 +99,41 @@ CommandTable::CommandTable() {
     ctx.session.engine().input().keyTapped(args[1]);
     CommandResult r;
     r.waitFrames = 1;  // the press is seen during the next frame
+    return r;
+  });
+  add("tap", [](const auto& args, ScriptContext& ctx) {
+    if (auto r = expectArgs(args, 2, "tap X Y"); !r.error.empty()) return r;
+    glm::vec2 p;
+    if (!parseCanvasPoint(args[1], args[2], p))
+      return CommandResult::fail("tap needs canvas coordinates X in 0..1080 and Y in 0..1920");
+    const glm::vec2 s = ctx.session.canvasToScreen(p);
+    // Press in one frame, release in the next, as a quick finger does.
+    ctx.session.queueInput({[s](Input& in) { in.pointerDown(s); }, [s](Input& in) { in.pointerUp(s); }});
+    CommandResult r;
+    r.waitFrames = 2;
+    return r;
+  });
+  add("drag", [](const auto& args, ScriptContext& ctx) {
+    if (args.size() != 5 && args.size() != 6) return CommandResult::fail("usage: drag X1 Y1 X2 Y2 [SECONDS]");
+    glm::vec2 from, to;
+    if (!parseCanvasPoint(args[1], args[2], from) || !parseCanvasPoint(args[3], args[4], to))
+      return CommandResult::fail("drag needs canvas coordinates X in 0..1080 and Y in 0..1920");
+    double seconds = 0.3;
+    if (args.size() == 6 && (!parseSeconds(args[5], seconds) || seconds < 0))
+      return CommandResult::fail("drag needs a number of seconds of at least 0, not '" + args[5] + "'");
+    const float frameTime = ctx.session.headless() ? Session::kHeadlessFrameTime : 1.f / 60.f;
+    const int steps = std::max(1, static_cast<int>(std::ceil(seconds / frameTime - 1e-6)));
+    const glm::vec2 a = ctx.session.canvasToScreen(from), b = ctx.session.canvasToScreen(to);
+    std::vector<Session::FrameInput> frames;
+    frames.push_back([a](Input& in) { in.pointerDown(a); });
+    for (int i = 1; i <= steps; ++i) {
+      const glm::vec2 p = a + (b - a) * (static_cast<float>(i) / static_cast<float>(steps));
+      frames.push_back([p](Input& in) { in.pointerMoved(p); });
+    }
+    frames.push_back([b](Input& in) { in.pointerUp(b); });
+    CommandResult r;
+    r.waitFrames = static_cast<int64_t>(frames.size());
+    ctx.session.queueInput(std::move(frames));
     return r;
   });
   add("state", [](const auto& args, ScriptContext& ctx) {

@@ -19,7 +19,24 @@ Session::~Session() = default;
 
 void Session::start() { engine_->scenes().loadSceneNow(kFirstScene); }
 
-void Session::frame(float unscaledDt) { engine_->frame(unscaledDt); }
+void Session::frame(float unscaledDt) {
+  if (!queuedInput_.empty()) {
+    FrameInput next = std::move(queuedInput_.front());
+    queuedInput_.pop_front();
+    if (next) next(engine_->input());
+  }
+  engine_->frame(unscaledDt);
+}
+
+glm::vec2 Session::canvasToScreen(glm::vec2 canvas) const {
+  if (canvasMapping_) return canvasMapping_(canvas);
+  const float scale = static_cast<float>(engine_->screen().width()) / 1080.f;
+  return canvas * scale;
+}
+
+void Session::queueInput(std::vector<FrameInput> perFrame) {
+  for (auto& f : perFrame) queuedInput_.push_back(std::move(f));
+}
 
 nlohmann::json Session::state() {
   nlohmann::json s;

@@ -3,7 +3,9 @@
 // state report that scripts and tools read.
 #include <nlohmann/json.hpp>
 
+#include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "platform/engine.h"
@@ -35,8 +37,20 @@ class Session {
   // What the player would see, as one JSON object (see docs/scripting.md).
   nlohmann::json state();
 
+  // Canvas coordinates (1080 x 1920, origin top-left) to screen pixels. The interface
+  // installs the real mapping; until then the canvas spans the screen's width.
+  glm::vec2 canvasToScreen(glm::vec2 canvas) const;
+  void setCanvasMapping(std::function<glm::vec2(glm::vec2)> mapping) { canvasMapping_ = std::move(mapping); }
+
+  // Finger actions fed one per frame, just before the frame runs (scripted taps and drags).
+  using FrameInput = std::function<void(Input&)>;
+  void queueInput(std::vector<FrameInput> perFrame);
+  size_t queuedInputFrames() const { return queuedInput_.size(); }
+
  private:
   SessionConfig config_;
+  std::function<glm::vec2(glm::vec2)> canvasMapping_;
+  std::deque<FrameInput> queuedInput_;
   std::unique_ptr<Engine> engine_;
 };
 

@@ -110,6 +110,44 @@ TEST_F(ScriptTest, AKeyPressIsSeenDuringTheNextFrame) {
   EXPECT_EQ(seenAtEnd, 1) << "one press, seen in exactly one frame";
 }
 
+struct FingerLog : Component, GameViewPointerHandler {
+  std::vector<std::pair<std::string, glm::vec2>> events;
+  std::vector<int64_t> eventFrames;
+  void Awake() override { engine().input().addGameViewHandler(*this, *this); }
+  void note(const char* what, const PointerData& d) {
+    events.emplace_back(what, d.screenPosition);
+    eventFrames.push_back(engine().time().frameCount());
+  }
+  void OnPointerDown(const PointerData& d) override { note("down", d); }
+  void OnDrag(const PointerData& d) override { note("drag", d); }
+  void OnPointerUp(const PointerData& d) override { note("up", d); }
+};
+
+TEST_F(ScriptTest, TapAndDragFeedTheFingerInCanvasCoordinates) {
+  FingerLog* finger = nullptr;
+  std::vector<std::pair<std::string, glm::vec2>> events;
+  std::vector<int64_t> at;
+  const ScriptRun r = run(
+      "tap 540 960\ndrag 0 0 1080 1920 0.05\nstate\n",
+      [&](Session& s) { finger = s.engine().scenes().create("finger")->addComponent<FingerLog>(); },
+      [&](Session&) {
+        events = finger->events;
+        at = finger->eventFrames;
+      });
+  ASSERT_EQ(events.size(), 7u);
+  // The default screen is 540 x 960: half the canvas.
+  EXPECT_EQ(events[0], std::make_pair(std::string("down"), glm::vec2(270, 480)));
+  EXPECT_EQ(events[1].first, "up");
+  EXPECT_EQ(at[1], at[0] + 1) << "released the frame after the press";
+  EXPECT_EQ(events[2], std::make_pair(std::string("down"), glm::vec2(0, 0)));
+  // 0.05 s is three frames of movement, ending on the target.
+  EXPECT_EQ(events[3].first, "drag");
+  EXPECT_NEAR(events[3].second.x, 180.f, 1e-3f);
+  EXPECT_EQ(events[5], std::make_pair(std::string("drag"), glm::vec2(540, 960)));
+  EXPECT_EQ(events[6], std::make_pair(std::string("up"), glm::vec2(540, 960)));
+  EXPECT_EQ(jsonLines(r.out)[0]["frame"], 7) << "the command waits until the release has happened";
+}
+
 TEST_F(ScriptTest, BadLinesStopTheRunWithTheirLineNumberAndReason) {
   struct Case {
     const char* script;
@@ -126,6 +164,10 @@ TEST_F(ScriptTest, BadLinesStopTheRunWithTheirLineNumberAndReason) {
       {"key\n", "test.script:1: usage: key NAME"},
       {"state now\n", "test.script:1: usage: state"},
       {"prefs \"open\n", "test.script:1: a quoted word is not closed"},
+      {"tap 10\n", "test.script:1: usage: tap X Y"},
+      {"tap 2000 10\n", "test.script:1: tap needs canvas coordinates"},
+      {"drag 0 0 10\n", "test.script:1: usage: drag X1 Y1 X2 Y2 [SECONDS]"},
+      {"drag 0 0 10 10 later\n", "test.script:1: drag needs a number of seconds"},
   };
   for (const Case& c : cases) {
     const ScriptRun r = run(c.script);
