@@ -618,7 +618,13 @@ void SceneManager::endOfFrame() {
 }
 
 void SceneManager::registerScene(std::string name, SceneBuilder builder) {
+  if (builders_.find(name) == builders_.end()) buildOrder_.push_back(name);
   builders_[std::move(name)] = std::move(builder);
+}
+
+std::string SceneManager::sceneAt(int buildIndex) const {
+  if (buildIndex < 0 || buildIndex >= static_cast<int>(buildOrder_.size())) return {};
+  return buildOrder_[static_cast<size_t>(buildIndex)];
 }
 
 bool SceneManager::hasScene(std::string_view name) const { return builders_.find(name) != builders_.end(); }

@@ -358,7 +358,10 @@ class SceneManager {
   size_t objectCount() const { return objects_.size(); }
 
   // --- scenes
+  // Scenes are numbered in the order they are registered (their build index, from 0).
   void registerScene(std::string name, SceneBuilder builder);
+  // Name of the scene with that build index, or empty.
+  std::string sceneAt(int buildIndex) const;
   bool hasScene(std::string_view name) const;
   // Replaces the scene at the end of this frame; objects kept across loads survive.
   // Returns false (logged) for an unknown name.
@@ -407,6 +410,7 @@ class SceneManager {
   std::vector<Component*> componentDestroyQueue_;
   int buildDepth_ = 0;
   std::map<std::string, SceneBuilder, std::less<>> builders_;
+  std::vector<std::string> buildOrder_;
   std::map<std::string, std::vector<ScenePreparation>, std::less<>> preparations_;
   std::shared_ptr<AsyncSceneLoad> async_;
   void advanceAsyncLoad();

@@ -350,7 +350,11 @@ TEST_F(AsyncLoadTest, PreparesAStepAFrameHoldsAtNinetyPercentThenActivates) {
   EXPECT_TRUE(completedFree);
 }
 
-TEST_F(AsyncLoadTest, UnknownScenesAreRefused) {
+TEST_F(AsyncLoadTest, ScenesAreNumberedInRegistrationOrderAndUnknownOnesRefused) {
+  EXPECT_EQ(scenes().sceneAt(0), "Loading");
+  EXPECT_EQ(scenes().sceneAt(1), "Game");
+  EXPECT_EQ(scenes().sceneAt(2), "");
+  EXPECT_EQ(scenes().sceneAt(-1), "");
   EXPECT_EQ(scenes().loadSceneAsync("Nowhere"), nullptr);
   EXPECT_EQ(logs.count(LogLevel::Error, "Scene 'Nowhere' cannot be loaded"), 1);
 }
