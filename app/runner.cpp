@@ -69,6 +69,8 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
   config.dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
   config.headless = options.headless;
   if (options.seed) config.seed = *options.seed;
+  if (const char* channel = std::getenv("MB_CHANNEL"); channel && *channel) config.channel = channel;
+  if (const char* appId = std::getenv("MB_CRASH_APP_ID"); appId && *appId) config.crashAppId = appId;
   std::error_code ec;
   std::filesystem::create_directories(config.dataDir, ec);
   if (ec) log::errorf("Cannot create the data folder {}: {}", config.dataDir.string(), ec.message());

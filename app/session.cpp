@@ -3,6 +3,7 @@
 #include "app/scenes.h"
 #include "flow/GameState.h"
 #include "platform/log.h"
+#include "platform/publisher.h"
 #include "platform/storage.h"
 
 namespace mb::app {
@@ -12,6 +13,7 @@ Session::Session(const SessionConfig& config) : config_(config) {
   ec.seed = config.seed;
   ec.dataDir = config.dataDir;
   engine_ = std::make_unique<Engine>(ec);
+  CoreService::configure({config.channel});
   registerScenes(engine_->scenes());
 }
 

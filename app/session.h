@@ -16,6 +16,9 @@ struct SessionConfig {
   std::filesystem::path dataDir;
   uint32_t seed = 0x5eedu;
   bool headless = true;
+  // Settings of the publisher's layer and the crash reporter (see README).
+  std::string channel = "official";
+  std::string crashAppId = "merge-bastion-desktop";
 };
 
 class Session {
@@ -29,6 +32,7 @@ class Session {
   Engine& engine() { return *engine_; }
   bool headless() const { return config_.headless; }
   const std::filesystem::path& dataDir() const { return config_.dataDir; }
+  const SessionConfig& config() const { return config_; }
 
   // Loads the first scene; call once before the first frame.
   void start();
