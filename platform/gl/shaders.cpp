@@ -1,0 +1,104 @@
+#include "platform/gl/shaders.h"
+
+namespace mb::gl {
+
+const char* const kShaderHeader = "#version 330 core\n";
+
+const char* const kSceneVertexShader = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_model0;
+layout(location = 4) in vec4 a_model1;
+layout(location = 5) in vec4 a_model2;
+layout(location = 6) in vec4 a_model3;
+layout(location = 7) in vec3 a_normalMatrix0;
+layout(location = 8) in vec3 a_normalMatrix1;
+layout(location = 9) in vec3 a_normalMatrix2;
+layout(location = 10) in vec4 a_tint;
+
+uniform mat4 u_viewProjection;
+uniform vec4 u_uvTransform;  // offset in xy, scale in zw
+uniform float u_flipV;       // 1 for render targets, whose rows run bottom to top
+
+out vec3 v_worldPosition;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_tint;
+
+void main() {
+  mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
+  vec4 world = model * vec4(a_position, 1.0);
+  v_worldPosition = world.xyz;
+  v_normal = mat3(a_normalMatrix0, a_normalMatrix1, a_normalMatrix2) * a_normal;
+  vec2 uv = a_uv * u_uvTransform.zw + u_uvTransform.xy;
+  v_uv = vec2(uv.x, mix(uv.y, 1.0 - uv.y, u_flipV));
+  v_tint = a_tint;
+  gl_Position = u_viewProjection * world;
+}
+)";
+
+const char* const kSceneFragmentShader = R"(
+in vec3 v_worldPosition;
+in vec3 v_normal;
+in vec2 v_uv;
+in vec4 v_tint;
+
+uniform sampler2D u_texture;  // white when the material has none
+uniform vec4 u_color;
+uniform float u_unlit;
+uniform vec3 u_lightDirection;  // the way the light travels
+uniform vec3 u_lightColor;      // colour times intensity; black with no light
+uniform vec3 u_ambient;
+uniform vec3 u_cameraPosition;
+uniform vec3 u_fog;  // on (0 or 1), start distance, end distance
+uniform vec3 u_fogColor;
+
+layout(location = 0) out vec4 o_color;
+
+void main() {
+  vec4 base = u_color * v_tint * texture(u_texture, v_uv);
+  vec3 rgb = base.rgb;
+  if (u_unlit < 0.5) {
+    float diffuse = max(dot(normalize(v_normal), -u_lightDirection), 0.0);
+    rgb *= u_ambient + u_lightColor * diffuse;
+  }
+  if (u_fog.x > 0.5) {
+    float d = distance(v_worldPosition, u_cameraPosition);
+    float visible = clamp((u_fog.z - d) / max(u_fog.z - u_fog.y, 0.0001), 0.0, 1.0);
+    rgb = mix(u_fogColor, rgb, visible);
+  }
+  o_color = vec4(rgb, base.a);
+}
+)";
+
+const char* const kUiVertexShader = R"(
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+
+uniform vec2 u_viewSize;  // pixels
+uniform float u_flipV;
+
+out vec2 v_uv;
+out vec4 v_color;
+
+void main() {
+  v_uv = vec2(a_uv.x, mix(a_uv.y, 1.0 - a_uv.y, u_flipV));
+  v_color = a_color;
+  gl_Position = vec4(a_position.x / u_viewSize.x * 2.0 - 1.0, 1.0 - a_position.y / u_viewSize.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* const kUiFragmentShader = R"(
+in vec2 v_uv;
+in vec4 v_color;
+
+uniform sampler2D u_texture;
+
+layout(location = 0) out vec4 o_color;
+
+void main() { o_color = v_color * texture(u_texture, v_uv); }
+)";
+
+}  // namespace mb::gl

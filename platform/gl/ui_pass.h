@@ -1,0 +1,32 @@
+#pragma once
+// Draws the interface's triangles over the frame: alpha-blended, no depth, each command
+// scissored to its clip rectangle.
+#include <epoxy/gl.h>
+
+#include <glm/glm.hpp>
+
+namespace mb {
+struct UiDrawList;
+}
+
+namespace mb::gl {
+
+class GpuResources;
+
+class UiPass {
+ public:
+  UiPass() = default;
+  ~UiPass();
+  UiPass(const UiPass&) = delete;
+  UiPass& operator=(const UiPass&) = delete;
+
+  bool init();
+  // Draws into the bound framebuffer of `frameSize` pixels; returns the number of draw calls.
+  int draw(const UiDrawList& list, glm::ivec2 frameSize, GpuResources& resources);
+
+ private:
+  GLuint program_ = 0, vao_ = 0, vertices_ = 0, indices_ = 0;
+  GLint viewSize_ = -1, flipV_ = -1, texture_ = -1;
+};
+
+}  // namespace mb::gl

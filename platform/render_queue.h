@@ -1,0 +1,61 @@
+#pragma once
+// Turns a frame's mesh renderers into draw batches: one batch per (mesh, sub-mesh,
+// material) with one instance per renderer (its model matrix and slot tint). Opaque
+// batches come first; transparent ones follow, back to front from the camera. Kept free
+// of any graphics API so it can be tested and measured on its own.
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace mb {
+
+class Material;
+class Mesh;
+class MeshRenderer;
+class Texture;
+
+struct DrawInstance {
+  glm::mat4 model{1.f};
+  glm::vec4 tint{1.f};
+};
+
+struct DrawBatch {
+  const Mesh* mesh = nullptr;
+  int subMesh = 0;
+  const Material* material = nullptr;
+  uint32_t firstInstance = 0;  // into RenderQueue::instances()
+  uint32_t instanceCount = 0;
+};
+
+class RenderQueue {
+ public:
+  // `skipTexture`: leave out materials showing this texture (a camera's own target).
+  void build(const std::vector<MeshRenderer*>& renderers, glm::vec3 viewPosition, glm::vec3 viewForward,
+             const Texture* skipTexture = nullptr);
+
+  const std::vector<DrawBatch>& batches() const { return batches_; }
+  const std::vector<DrawInstance>& instances() const { return instances_; }
+  // batches()[0 .. opaqueCount()) are opaque, the rest transparent.
+  size_t opaqueCount() const { return opaqueCount_; }
+
+ private:
+  struct Item {
+    uint64_t meshId;
+    uint64_t materialId;
+    int subMesh;
+    float depth;
+    uint32_t order;  // keeps equal keys in scene order
+    const Mesh* mesh;
+    const Material* material;
+    DrawInstance instance;
+  };
+  void emit(std::vector<Item>::iterator begin, std::vector<Item>::iterator end);
+
+  std::vector<Item> opaque_, transparent_;
+  std::vector<DrawBatch> batches_;
+  std::vector<DrawInstance> instances_;
+  size_t opaqueCount_ = 0;
+};
+
+}  // namespace mb

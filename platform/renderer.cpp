@@ -1,0 +1,29 @@
+// What every renderer shares, and the one that draws nothing.
+#include "platform/png.h"
+#include "platform/render.h"
+
+namespace mb {
+
+bool Renderer::saveScreenshot(const std::filesystem::path& file, std::string& error) {
+  Image frame;
+  if (!readFrame(frame, error)) return false;
+  return writePng(frame, file, error);
+}
+
+namespace {
+
+class NullRenderer final : public Renderer {
+ public:
+  void render(SceneManager&, glm::ivec2, const UiDrawList*) override {}
+  FrameStats lastFrameStats() const override { return {}; }
+  bool readFrame(Image&, std::string& error) override {
+    error = "nothing is rendered in a headless run (use --offscreen to render without a window)";
+    return false;
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<Renderer> createNullRenderer() { return std::make_unique<NullRenderer>(); }
+
+}  // namespace mb

@@ -1,0 +1,171 @@
+// The window on SDL2 with an OpenGL 3.3 core context through libepoxy.
+#include <epoxy/gl.h>
+
+#include <SDL.h>
+
+#include <cctype>
+#include <optional>
+
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/window.h"
+
+namespace mb {
+
+namespace {
+
+std::string keyName(SDL_Keycode key) {
+  std::string name = SDL_GetKeyName(key);
+  for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return name;
+}
+
+class SdlWindow final : public Window {
+ public:
+  ~SdlWindow() override {
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (SDL_WasInit(0) == 0) SDL_Quit();
+  }
+
+  bool open(const WindowConfig& config, std::string& error) {
+    offscreen_ = config.offscreen;
+    if (offscreen_) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // One finger: a touch must not also arrive as a mouse press, nor the mouse as a touch.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      error = std::string("cannot start SDL's video: ") + SDL_GetError();
+      return false;
+    }
+    videoStarted_ = true;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (config.fullscreen && !offscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const glm::ivec2 size = glm::max(config.size, glm::ivec2(1));
+    window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
+                               size.y, flags);
+    if (!window_) {
+      error = std::string("cannot open the window: ") + SDL_GetError();
+      return false;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+      error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+      return false;
+    }
+    SDL_GL_MakeCurrent(window_, context_);
+    if (epoxy_gl_version() < 33) {
+      error = "the OpenGL context is version " + std::to_string(epoxy_gl_version()) + ", 3.3 is needed";
+      return false;
+    }
+    if (config.vsync && !offscreen_ && SDL_GL_SetSwapInterval(1) != 0)
+      log::infof("No vsync on this display: {}", SDL_GetError());
+    log::infof("Window {}x{} ({} pixels {}x{}), {}, OpenGL {} on {}", size.x, size.y,
+               offscreen_ ? "offscreen" : "shown", drawableSize().x, drawableSize().y,
+               SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?",
+               reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    return true;
+  }
+
+  glm::ivec2 drawableSize() const override {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return {w, h};
+  }
+  bool offscreen() const override { return offscreen_; }
+  bool fullscreen() const override {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+  }
+  void setFullscreen(bool on) override {
+    if (offscreen_) return;
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+      log::warnf("Cannot switch fullscreen {}: {}", on ? "on" : "off", SDL_GetError());
+  }
+  bool quitRequested() const override { return quit_; }
+  void present() override { SDL_GL_SwapWindow(window_); }
+
+  void pollEvents(Engine& engine) override {
+    Input& input = engine.input();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      switch (e.type) {
+        case SDL_QUIT: quit_ = true; break;
+        case SDL_KEYDOWN:
+          if (e.key.repeat) break;
+          if (e.key.keysym.sym == SDLK_F11) setFullscreen(!fullscreen());
+          input.keyPressed(keyName(e.key.keysym.sym));
+          break;
+        case SDL_KEYUP: input.keyReleased(keyName(e.key.keysym.sym)); break;
+        case SDL_MOUSEBUTTONDOWN:
+          if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+            input.pointerDown(fromWindowUnits(e.button.x, e.button.y));
+          break;
+        case SDL_MOUSEMOTION:
+          if (e.motion.which != SDL_TOUCH_MOUSEID) input.pointerMoved(fromWindowUnits(e.motion.x, e.motion.y));
+          break;
+        case SDL_MOUSEBUTTONUP:
+          if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+            input.pointerUp(fromWindowUnits(e.button.x, e.button.y));
+          break;
+        // The first finger down is the pointer until it lifts; other fingers are ignored.
+        case SDL_FINGERDOWN:
+          if (!finger_) {
+            finger_ = e.tfinger.fingerId;
+            input.pointerDown(fromTouch(e.tfinger.x, e.tfinger.y));
+          }
+          break;
+        case SDL_FINGERMOTION:
+          if (finger_ == e.tfinger.fingerId) input.pointerMoved(fromTouch(e.tfinger.x, e.tfinger.y));
+          break;
+        case SDL_FINGERUP:
+          if (finger_ == e.tfinger.fingerId) {
+            finger_.reset();
+            input.pointerUp(fromTouch(e.tfinger.x, e.tfinger.y));
+          }
+          break;
+        default: break;
+      }
+    }
+    engine.screen().setSize(drawableSize());
+  }
+
+ private:
+  // Mouse positions come in window units; HiDPI drawables have more pixels per unit.
+  glm::vec2 fromWindowUnits(int x, int y) const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    const glm::vec2 scale = glm::vec2(drawableSize()) / glm::max(glm::vec2(w, h), glm::vec2(1.f));
+    return glm::vec2(static_cast<float>(x), static_cast<float>(y)) * scale;
+  }
+  // Touches come as 0 .. 1 across the window.
+  glm::vec2 fromTouch(float x, float y) const { return glm::vec2(x, y) * glm::vec2(drawableSize()); }
+
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext context_ = nullptr;
+  bool videoStarted_ = false;
+  bool offscreen_ = false;
+  bool quit_ = false;
+  std::optional<SDL_FingerID> finger_;
+};
+
+}  // namespace
+
+std::unique_ptr<Window> Window::create(const WindowConfig& config, std::string& error) {
+  auto window = std::make_unique<SdlWindow>();
+  if (!window->open(config, error)) {
+    log::errorf("No window: {}", error);
+    return nullptr;
+  }
+  return window;
+}
+
+}  // namespace mb
