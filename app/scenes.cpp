@@ -1,13 +1,12 @@
 #include "app/scenes.h"
 
+#include "app/game_scene.h"
 #include "platform/scene.h"
 
 namespace mb::app {
 
 void registerScenes(SceneManager& scenes) {
-  // The game scene's managers arrive with the game's subsystems; until then it holds
-  // the root every one of them will hang from.
-  scenes.registerScene(kGameScene, [](SceneManager& s) { s.create("Game"); });
+  scenes.registerScene(kGameScene, buildGameScene);
 }
 
 }  // namespace mb::app

@@ -1,0 +1,26 @@
+#pragma once
+// Low-poly soldier meshes built from primitives. One combined mesh per weapon and level,
+// with material slots the army's colours and cosmetics recolour cheaply.
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace mb {
+class Material;
+class Mesh;
+}  // namespace mb
+
+enum class SoldierWeapon { Rifle, Sniper, Bazooka, Grenade, Minigun };
+
+namespace SoldierModel {
+
+// Material slots of every soldier mesh.
+enum Slot { Uniform = 0, Skin = 1, Gear = 2, Weapon = 3, SlotCount = 4 };
+
+// About 1.1 units tall, standing on y = 0 and facing +z. Higher levels get a bulkier
+// build, shoulder pads and a taller helmet crest, so a level reads at a glance.
+std::shared_ptr<mb::Mesh> mesh(SoldierWeapon weapon, int level);
+std::vector<std::shared_ptr<mb::Material>> materials(glm::vec4 uniformColor);
+
+}  // namespace SoldierModel

@@ -1,0 +1,236 @@
+#include "platform/effects.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/constants.hpp>
+
+#include "platform/engine.h"
+#include "platform/render.h"
+
+namespace mb {
+
+// ---------------------------------------------------------------- draw list
+
+void EffectDrawList::begin(const Texture* texture, bool additive) {
+  if (!commands.empty() && commands.back().texture == texture && commands.back().additive == additive) return;
+  commands.push_back({texture, additive, static_cast<uint32_t>(indices.size()), 0});
+}
+
+void EffectDrawList::quad(const glm::vec3 (&c)[4], const glm::vec4& color, glm::vec4 uv) {
+  if (commands.empty()) begin(nullptr, false);
+  const uint32_t base = static_cast<uint32_t>(vertices.size());
+  vertices.push_back({c[0], {uv.x, uv.y + uv.w}, color});
+  vertices.push_back({c[1], {uv.x + uv.z, uv.y + uv.w}, color});
+  vertices.push_back({c[2], {uv.x + uv.z, uv.y}, color});
+  vertices.push_back({c[3], {uv.x, uv.y}, color});
+  for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(base + i);
+  commands.back().indexCount += 6;
+}
+
+namespace {
+
+// A ribbon through `points` (each with its width and colour), turned to face the camera.
+void ribbon(const std::vector<glm::vec3>& points, const std::vector<float>& widths,
+            const std::vector<glm::vec4>& colors, const glm::vec3& eye, const EffectLook& look,
+            EffectDrawList& out) {
+  if (points.size() < 2) return;
+  out.begin(look.texture.get(), look.additive);
+  const uint32_t base = static_cast<uint32_t>(out.vertices.size());
+  const size_t n = points.size();
+  for (size_t i = 0; i < n; ++i) {
+    const glm::vec3 along = points[std::min(i + 1, n - 1)] - points[i > 0 ? i - 1 : 0];
+    glm::vec3 side = glm::cross(along, eye - points[i]);
+    const float len = glm::length(side);
+    side = len > 1e-6f ? side / len : glm::vec3(1, 0, 0);
+    const glm::vec3 half = side * (widths[i] * 0.5f);
+    const float u = static_cast<float>(i) / static_cast<float>(n - 1);
+    out.vertices.push_back({points[i] - half, {u, 1.f}, colors[i]});
+    out.vertices.push_back({points[i] + half, {u, 0.f}, colors[i]});
+  }
+  for (uint32_t i = 0; i + 1 < n; ++i) {
+    const uint32_t a = base + 2 * i;
+    for (uint32_t k : {a, a + 1, a + 3, a, a + 3, a + 2}) out.indices.push_back(k);
+  }
+  out.commands.back().indexCount += static_cast<uint32_t>((n - 1) * 6);
+}
+
+void billboardQuad(const glm::vec3& center, glm::vec2 halfSize, const Camera& camera, const glm::vec4& color,
+                   const glm::vec4& uv, EffectDrawList& out) {
+  const glm::vec3 right = camera.transform().right() * halfSize.x;
+  const glm::vec3 up = camera.transform().up() * halfSize.y;
+  const glm::vec3 corners[4] = {center - right - up, center + right - up, center + right + up, center - right + up};
+  out.quad(corners, color, uv);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- particles
+
+void ParticleSystem::Awake() {
+  if (playOnAwake) Play();
+}
+
+void ParticleSystem::Play() {
+  if (playing_) return;
+  playing_ = true;
+  cycleTime_ = 0.f;
+  rateCarry_ = 0.f;
+  nextBurst_ = 0;
+  std::stable_sort(bursts.begin(), bursts.end(), [](const Burst& a, const Burst& b) { return a.time < b.time; });
+}
+
+void ParticleSystem::Stop(bool clear) {
+  playing_ = false;
+  if (clear) particles_.clear();
+}
+
+void ParticleSystem::Emit(int count) {
+  for (int i = 0; i < count; ++i) spawnOne();
+}
+
+void ParticleSystem::spawnOne() {
+  if (static_cast<int>(particles_.size()) >= maxParticles) return;
+  Random& rnd = engine().random();
+  Particle p;
+  glm::vec3 dir;
+  switch (shape) {
+    case Shape::Point:
+    case Shape::Sphere: dir = rnd.onUnitSphere(); break;
+    case Shape::Cone: {
+      // A direction within coneAngle of forward, spread evenly over the cap.
+      const float cosMax = std::cos(glm::radians(std::clamp(coneAngle, 0.f, 180.f)));
+      const float z = rnd.range(cosMax, 1.f);
+      const float phi = rnd.range(0.f, glm::two_pi<float>());
+      const float r = std::sqrt(std::max(0.f, 1.f - z * z));
+      const glm::vec3 local(r * std::cos(phi), r * std::sin(phi), z);
+      dir = transform().rotation() * local;
+      break;
+    }
+  }
+  const glm::vec3 offset = shape == Shape::Point ? glm::vec3(0.f) : rnd.insideUnitSphere() * shapeRadius;
+  p.position = (worldSpace ? transform().position() : glm::vec3(0.f)) + offset;
+  p.velocity = dir * rnd.range(startSpeed.x, startSpeed.y);
+  p.lifetime = std::max(1e-3f, rnd.range(startLifetime.x, startLifetime.y));
+  p.size = rnd.range(startSize.x, startSize.y);
+  p.color = startColor;
+  particles_.push_back(p);
+}
+
+void ParticleSystem::Update() { simulate(engine().time().deltaTime()); }
+
+void ParticleSystem::simulate(float dt) {
+  if (dt <= 0.f) return;
+  // Age and move what is there, then emit, so a new particle starts where it was born.
+  for (Particle& p : particles_) {
+    p.age += dt;
+    p.velocity.y -= gravity * dt;
+    if (drag > 0.f) p.velocity *= std::max(0.f, 1.f - drag * dt);
+    p.position += p.velocity * dt;
+  }
+  std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+
+  if (!playing_) return;
+  cycleTime_ += dt;
+  auto fireBursts = [&] {
+    for (; nextBurst_ < bursts.size() && bursts[nextBurst_].time <= cycleTime_; ++nextBurst_)
+      Emit(bursts[nextBurst_].count);
+  };
+  fireBursts();
+  rateCarry_ += rateOverTime * dt;
+  const int fromRate = static_cast<int>(rateCarry_);
+  rateCarry_ -= static_cast<float>(fromRate);
+  Emit(fromRate);
+  if (cycleTime_ >= duration) {
+    if (looping) {
+      cycleTime_ = std::fmod(cycleTime_, std::max(duration, 1e-3f));
+      nextBurst_ = 0;
+      fireBursts();
+    } else {
+      playing_ = false;
+    }
+  }
+}
+
+void ParticleSystem::appendGeometry(const Camera& camera, EffectDrawList& out) const {
+  if (particles_.empty()) return;
+  out.begin(look.texture.get(), look.additive);
+  const glm::vec3 origin = worldSpace ? glm::vec3(0.f) : transform().position();
+  for (const Particle& p : particles_) {
+    const float t = std::clamp(p.age / p.lifetime, 0.f, 1.f);
+    const float size = p.size * (1.f + (sizeAtEnd - 1.f) * t);
+    const glm::vec4 color = p.color * (glm::vec4(1.f) + (colorAtEnd - glm::vec4(1.f)) * t);
+    billboardQuad(origin + p.position, glm::vec2(size * 0.5f), camera, color, {0, 0, 1, 1}, out);
+  }
+}
+
+// ---------------------------------------------------------------- lines and trails
+
+void LineRenderer::appendGeometry(const Camera& camera, EffectDrawList& out) const {
+  const size_t n = positions.size();
+  if (n < 2) return;
+  std::vector<glm::vec3> points(n);
+  std::vector<float> widths(n);
+  std::vector<glm::vec4> colors(n);
+  const glm::mat4 toWorld = transform().localToWorldMatrix();
+  for (size_t i = 0; i < n; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(n - 1);
+    points[i] = useWorldSpace ? positions[i] : glm::vec3(toWorld * glm::vec4(positions[i], 1.f));
+    widths[i] = startWidth + (endWidth - startWidth) * t;
+    colors[i] = startColor + (endColor - startColor) * t;
+  }
+  ribbon(points, widths, colors, camera.transform().position(), look, out);
+}
+
+void TrailRenderer::LateUpdate() {
+  const double now = engine().time().time();
+  std::erase_if(points_, [&](const Point& p) { return now - p.born > time; });
+  if (!emitting) return;
+  const glm::vec3 here = transform().position();
+  if (points_.empty() || glm::distance(points_.back().position, here) >= minVertexDistance)
+    points_.push_back({here, now});
+}
+
+void TrailRenderer::appendGeometry(const Camera& camera, EffectDrawList& out) const {
+  if (points_.size() < 2 || time <= 0.f) return;
+  const double now = engine().time().time();
+  std::vector<glm::vec3> points;
+  std::vector<float> widths;
+  std::vector<glm::vec4> colors;
+  // Newest first: the head of the trail is at the object.
+  for (auto it = points_.rbegin(); it != points_.rend(); ++it) {
+    const float t = std::clamp(static_cast<float>((now - it->born) / time), 0.f, 1.f);
+    points.push_back(it->position);
+    widths.push_back(startWidth + (endWidth - startWidth) * t);
+    colors.push_back(startColor + (endColor - startColor) * t);
+  }
+  ribbon(points, widths, colors, camera.transform().position(), look, out);
+}
+
+// ---------------------------------------------------------------- sprites
+
+void SpriteRenderer::appendGeometry(const Camera& camera, EffectDrawList& out) const {
+  out.begin(texture.get(), additive);
+  const glm::vec3 scale = transform().lossyScale();
+  const glm::vec2 half = size * 0.5f * glm::vec2(scale.x, scale.y);
+  if (billboard) {
+    billboardQuad(transform().position(), half, camera, color, uvRect, out);
+    return;
+  }
+  const glm::vec3 right = transform().right() * half.x, up = transform().up() * half.y, c = transform().position();
+  const glm::vec3 corners[4] = {c - right - up, c + right - up, c + right + up, c - right + up};
+  out.quad(corners, color, uvRect);
+}
+
+void buildEffectGeometry(SceneManager& scenes, const Camera& camera, EffectDrawList& out) {
+  for (auto* p : scenes.findObjectsOfType<ParticleSystem>())
+    if (p->isActiveAndEnabled()) p->appendGeometry(camera, out);
+  for (auto* l : scenes.findObjectsOfType<LineRenderer>())
+    if (l->isActiveAndEnabled()) l->appendGeometry(camera, out);
+  for (auto* t : scenes.findObjectsOfType<TrailRenderer>())
+    if (t->isActiveAndEnabled()) t->appendGeometry(camera, out);
+  for (auto* s : scenes.findObjectsOfType<SpriteRenderer>())
+    if (s->isActiveAndEnabled()) s->appendGeometry(camera, out);
+}
+
+}  // namespace mb

@@ -1,0 +1,173 @@
+#pragma once
+// Effects drawn as camera-facing or ribbon geometry: particle systems, line and trail
+// renderers and world-space sprites. Their simulation is plain game logic (it runs
+// headless too); each frame the renderer asks for their triangles, per camera.
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/scene.h"
+
+namespace mb {
+
+class Camera;
+class Texture;
+
+struct EffectVertex {
+  glm::vec3 position{0.f};
+  glm::vec2 uv{0.f};
+  glm::vec4 color{1.f};
+};
+
+struct EffectDrawCommand {
+  const Texture* texture = nullptr;  // null: plain colour
+  bool additive = false;             // glows add light; otherwise alpha-blended
+  uint32_t firstIndex = 0;
+  uint32_t indexCount = 0;
+};
+
+// Triangles in world space, drawn after the opaque scene with depth test but no depth write.
+struct EffectDrawList {
+  std::vector<EffectVertex> vertices;
+  std::vector<uint32_t> indices;
+  std::vector<EffectDrawCommand> commands;
+  void clear() {
+    vertices.clear();
+    indices.clear();
+    commands.clear();
+  }
+  // Appends a quad (four corners in order around it) under the current command.
+  void quad(const glm::vec3 (&corners)[4], const glm::vec4& color, glm::vec4 uvRect = {0, 0, 1, 1});
+  void begin(const Texture* texture, bool additive);
+};
+
+// Shared look of the effect components.
+struct EffectLook {
+  std::shared_ptr<Texture> texture;  // null: plain colour (a soft round sprite looks best)
+  bool additive = false;
+};
+
+class ParticleSystem final : public Component {
+ public:
+  struct Burst {
+    float time = 0.f;  // seconds into the cycle
+    int count = 10;
+  };
+  enum class Shape { Point, Sphere, Cone };
+
+  struct Particle {
+    glm::vec3 position{0.f};
+    glm::vec3 velocity{0.f};
+    float age = 0.f;
+    float lifetime = 1.f;
+    float size = 1.f;
+    glm::vec4 color{1.f};
+  };
+
+  // Main
+  float duration = 1.f;  // one emission cycle
+  bool looping = false;
+  bool playOnAwake = true;
+  glm::vec2 startLifetime{1.f, 1.f};  // min, max seconds
+  glm::vec2 startSpeed{2.f, 4.f};
+  glm::vec2 startSize{0.2f, 0.4f};
+  glm::vec4 startColor{1.f};
+  float gravity = 0.f;  // units / s², pulls along -y
+  float drag = 0.f;     // fraction of speed lost per second
+  int maxParticles = 500;
+  bool worldSpace = true;  // false: particles follow the emitter
+  // Emission
+  float rateOverTime = 0.f;  // particles per second while playing
+  std::vector<Burst> bursts;
+  // Shape: emitted from the emitter's position, moving along its forward (Cone) or outward.
+  Shape shape = Shape::Sphere;
+  float shapeRadius = 0.f;
+  float coneAngle = 25.f;  // degrees
+  // Over the particle's life (linear from 1 to these multipliers).
+  float sizeAtEnd = 1.f;
+  glm::vec4 colorAtEnd{1.f, 1.f, 1.f, 0.f};
+  EffectLook look;
+
+  void Play();
+  // Stops emitting; with `clear` the live particles go too.
+  void Stop(bool clear = false);
+  void Clear() { particles_.clear(); }
+  void Emit(int count);
+  bool isPlaying() const { return playing_; }
+  // Playing, or still showing particles.
+  bool isAlive() const { return playing_ || !particles_.empty(); }
+  int particleCount() const { return static_cast<int>(particles_.size()); }
+  const std::vector<Particle>& particles() const { return particles_; }
+
+  // Advances the simulation by dt seconds (Update calls it with the frame time).
+  void simulate(float dt);
+  void appendGeometry(const Camera& camera, EffectDrawList& out) const;
+
+ protected:
+  void Awake() override;
+  void Update() override;
+
+ private:
+  void spawnOne();
+  std::vector<Particle> particles_;
+  bool playing_ = false;
+  float cycleTime_ = 0.f;
+  float rateCarry_ = 0.f;
+  size_t nextBurst_ = 0;
+};
+
+// A ribbon through points, facing the camera.
+class LineRenderer final : public Component {
+ public:
+  std::vector<glm::vec3> positions;
+  bool useWorldSpace = true;  // false: positions are in the object's local space
+  float startWidth = 0.1f, endWidth = 0.1f;
+  glm::vec4 startColor{1.f}, endColor{1.f};
+  EffectLook look;
+
+  void appendGeometry(const Camera& camera, EffectDrawList& out) const;
+};
+
+// A ribbon following the object: points are dropped as it moves and fade over `time`.
+class TrailRenderer final : public Component {
+ public:
+  float time = 0.4f;              // seconds a point lives
+  float minVertexDistance = 0.1f;
+  float startWidth = 0.2f, endWidth = 0.f;
+  glm::vec4 startColor{1.f}, endColor{1.f, 1.f, 1.f, 0.f};
+  bool emitting = true;
+  EffectLook look;
+
+  void Clear() { points_.clear(); }
+  int pointCount() const { return static_cast<int>(points_.size()); }
+  void appendGeometry(const Camera& camera, EffectDrawList& out) const;
+
+ protected:
+  void LateUpdate() override;
+
+ private:
+  struct Point {
+    glm::vec3 position;
+    double born;
+  };
+  std::vector<Point> points_;
+};
+
+// A flat picture in the world (camera-facing, or lying in the object's own plane).
+class SpriteRenderer final : public Component {
+ public:
+  std::shared_ptr<Texture> texture;
+  glm::vec4 uvRect{0, 0, 1, 1};  // x, y, width, height in texture coordinates
+  glm::vec2 size{1.f, 1.f};      // world units, before the object's scale
+  glm::vec4 color{1.f};
+  bool billboard = true;
+  bool additive = false;
+
+  void appendGeometry(const Camera& camera, EffectDrawList& out) const;
+};
+
+// Every active effect of the scene, as the camera sees it.
+void buildEffectGeometry(SceneManager& scenes, const Camera& camera, EffectDrawList& out);
+
+}  // namespace mb
