@@ -22,6 +22,11 @@ std::string helpText() {
          "\n"
          "Options:\n"
          "  --headless        run with no window and no sound, at a fixed 1/60 s per frame\n"
+         "  --offscreen       render as in a window but show nothing (no display needed),\n"
+         "                    at a fixed 1/60 s per frame\n"
+         "  --size WxH        window size (default 540x960)\n"
+         "  --fullscreen      start fullscreen (F11 toggles it)\n"
+         "  --screenshot FILE write the last rendered frame to FILE as PNG when the run ends\n"
          "  --frames N        stop after N frames\n"
          "  --seed N          seed the game's random generator (0 to 4294967295)\n"
          "  --data-dir DIR    keep the game's data in DIR (default: $XDG_DATA_HOME/merge-bastion,\n"
@@ -46,6 +51,28 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
     std::string_view v;
     if (arg == "--headless") {
       out.headless = true;
+    } else if (arg == "--offscreen") {
+      out.offscreen = true;
+    } else if (arg == "--fullscreen") {
+      out.fullscreen = true;
+    } else if (arg == "--size") {
+      if (!value(v)) return false;
+      const size_t x = v.find_first_of("xX");
+      int w = 0, h = 0;
+      if (x == std::string_view::npos || !parseNumber(v.substr(0, x), w) || !parseNumber(v.substr(x + 1), h) ||
+          w < 1 || h < 1 || w > 16384 || h > 16384) {
+        error = "--size needs WIDTHxHEIGHT from 1 to 16384, like 540x960, not '" + std::string(v) + "'";
+        return false;
+      }
+      out.width = w;
+      out.height = h;
+    } else if (arg == "--screenshot") {
+      if (!value(v)) return false;
+      if (v.empty()) {
+        error = "--screenshot needs a file";
+        return false;
+      }
+      out.screenshot = std::string(v);
     } else if (arg == "--help" || arg == "-h") {
       out.help = true;
     } else if (arg == "--version") {
@@ -84,6 +111,14 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
       error = "unknown option '" + std::string(arg) + "' (see --help)";
       return false;
     }
+  }
+  if (out.headless && out.offscreen) {
+    error = "--headless and --offscreen cannot be used together (--offscreen renders, --headless does not)";
+    return false;
+  }
+  if (out.headless && out.screenshot) {
+    error = "--screenshot needs a rendered frame and --headless renders nothing; use --offscreen instead";
+    return false;
   }
   return true;
 }

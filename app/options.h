@@ -9,6 +9,10 @@ namespace mb::app {
 
 struct Options {
   bool headless = false;
+  bool offscreen = false;           // render with no window and no display
+  bool fullscreen = false;
+  int width = 540, height = 960;    // the window, in window units
+  std::optional<std::filesystem::path> screenshot;  // the last frame as PNG when the run ends
   std::optional<int64_t> frames;    // stop after this many frames
   std::optional<uint32_t> seed;     // seed of the game's generator
   std::filesystem::path dataDir;    // empty: the default folder

@@ -45,8 +45,9 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
     out << "merge-bastion " << MB_VERSION << '\n';
     return kExitOk;
   }
-  if (!options.headless && !hasDisplay()) {
-    err << "merge-bastion: no display found (DISPLAY is not set); use --headless to run without a window\n";
+  if (!options.headless && !options.offscreen && !hasDisplay()) {
+    err << "merge-bastion: no display found (DISPLAY is not set); use --headless to run without a window,"
+           " or --offscreen to render without one\n";
     return kExitUsage;
   }
 
@@ -68,6 +69,9 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
   SessionConfig config;
   config.dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
   config.headless = options.headless;
+  config.offscreen = options.offscreen;
+  config.fullscreen = options.fullscreen;
+  config.size = {options.width, options.height};
   if (options.seed) config.seed = *options.seed;
   if (const char* channel = std::getenv("MB_CHANNEL"); channel && *channel) config.channel = channel;
   if (const char* appId = std::getenv("MB_CRASH_APP_ID"); appId && *appId) config.crashAppId = appId;
@@ -80,9 +84,17 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
   int status = kExitOk;
   {
     Session session(config);
+    if (!options.headless) {
+      std::string error;
+      if (!session.openDisplay(error)) {
+        err << "merge-bastion: " << error << '\n';
+        log::setFile({});
+        return kExitFailure;
+      }
+    }
     session.start();
-    if (!options.headless)
-      log::warn("No window renderer in this build yet: the game runs without showing anything");
+    // Offscreen runs are tools, like headless ones: fixed frame time, no pacing.
+    const bool fixedFrames = options.headless || options.offscreen;
 
     CommandTable commands;
     std::unique_ptr<ScriptRunner> script;
@@ -97,7 +109,8 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
     auto oldTerm = std::signal(SIGTERM, requestStop);
 
     auto last = std::chrono::steady_clock::now();
-    for (int64_t frame = 0; (!options.frames || frame < *options.frames) && !g_stopRequested; ++frame) {
+    for (int64_t frame = 0; (!options.frames || frame < *options.frames) && !g_stopRequested && !session.quitRequested();
+         ++frame) {
       if (script) {
         const ScriptRunner::Step step = script->beforeFrame(ctx);
         if (step == ScriptRunner::Step::Failed) {
@@ -108,23 +121,33 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
         if (step == ScriptRunner::Step::Quit) break;
         if (step == ScriptRunner::Step::Ended) {
           script.reset();
-          if (options.headless) break;  // a headless scripted run ends with its script
+          if (fixedFrames) break;  // a headless or offscreen scripted run ends with its script
         }
       }
       const auto frameStart = std::chrono::steady_clock::now();
       float dt = Session::kHeadlessFrameTime;
-      if (!options.headless) {
+      if (!fixedFrames) {
         dt = std::chrono::duration<float>(frameStart - last).count();
         last = frameStart;
       }
       session.frame(dt);
       if (script) script->afterFrame(dt);
-      if (!options.headless) pace(frameStart, session.engine().time().targetFrameRate() > 0
+      if (!fixedFrames) pace(frameStart, session.engine().time().targetFrameRate() > 0
                                                   ? session.engine().time().targetFrameRate()
                                                   : 60);
     }
     std::signal(SIGINT, oldInt);
     std::signal(SIGTERM, oldTerm);
+
+    if (options.screenshot) {
+      std::string error;
+      if (session.screenshot(*options.screenshot, error)) {
+        log::infof("Screenshot written to {}", options.screenshot->string());
+      } else {
+        err << "merge-bastion: no screenshot: " << error << '\n';
+        if (status == kExitOk) status = kExitFailure;
+      }
+    }
   }
   log::info("merge-bastion stopped");
   log::setFile({});

@@ -4,7 +4,9 @@
 #include "flow/GameState.h"
 #include "platform/log.h"
 #include "platform/publisher.h"
+#include "platform/render.h"
 #include "platform/storage.h"
+#include "platform/window.h"
 
 namespace mb::app {
 
@@ -14,10 +16,44 @@ Session::Session(const SessionConfig& config) : config_(config) {
   ec.dataDir = config.dataDir;
   engine_ = std::make_unique<Engine>(ec);
   CoreService::configure({config.channel});
+  engine_->screen().setSize(config.size);
+  installCameraRays(*engine_);
+  renderer_ = createNullRenderer();
+  engine_->addPhase(FramePhase::Input, [this] {
+    if (window_) window_->pollEvents(*engine_);
+  });
+  engine_->addPhase(FramePhase::Render, [this] {
+    renderer_->render(engine_->scenes(), engine_->screen().size(), interface_ ? interface_() : nullptr);
+    if (window_) window_->present();
+  });
   registerScenes(engine_->scenes());
 }
 
-Session::~Session() = default;
+Session::~Session() {
+  renderer_.reset();  // its GPU objects go while the window's context still exists
+  window_.reset();
+}
+
+bool Session::openDisplay(std::string& error) {
+  WindowConfig wc;
+  wc.size = config_.size;
+  wc.fullscreen = config_.fullscreen;
+  wc.offscreen = config_.offscreen;
+  window_ = Window::create(wc, error);
+  if (!window_) return false;
+  engine_->screen().setSize(window_->drawableSize());
+  if (auto gl = createGlRenderer())
+    renderer_ = std::move(gl);
+  else
+    renderer_ = createNullRenderer("the OpenGL renderer could not start on this GPU, so nothing was rendered");
+  return true;
+}
+
+bool Session::quitRequested() const { return window_ && window_->quitRequested(); }
+
+bool Session::screenshot(const std::filesystem::path& file, std::string& error) {
+  return renderer_->saveScreenshot(file, error);
+}
 
 void Session::start() { engine_->scenes().loadSceneNow(kFirstScene); }
 

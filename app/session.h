@@ -7,8 +7,15 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/engine.h"
+
+namespace mb {
+class Renderer;
+class Window;
+struct UiDrawList;
+}  // namespace mb
 
 namespace mb::app {
 
@@ -19,6 +26,9 @@ struct SessionConfig {
   // Settings of the publisher's layer and the crash reporter (see README).
   std::string channel = "official";
   std::string crashAppId = "merge-bastion-desktop";
+  bool offscreen = false;           // with openDisplay: render with no window and no display
+  bool fullscreen = false;
+  glm::ivec2 size{540, 960};        // the window (or, headless, the virtual screen)
 };
 
 class Session {
@@ -34,9 +44,22 @@ class Session {
   const std::filesystem::path& dataDir() const { return config_.dataDir; }
   const SessionConfig& config() const { return config_; }
 
+  // Opens the window (or the offscreen surface) and its renderer; headless sessions never
+  // call it. False with the reason when there is no window; a GPU that cannot run the
+  // renderer leaves the session running, drawing nothing (logged).
+  bool openDisplay(std::string& error);
   // Loads the first scene; call once before the first frame.
   void start();
   void frame(float unscaledDt);
+  // The player closed the window.
+  bool quitRequested() const;
+
+  // Writes the last rendered frame as a PNG; false with the reason (headless: always).
+  bool screenshot(const std::filesystem::path& file, std::string& error);
+  Renderer& renderer() { return *renderer_; }
+  Window* window() { return window_.get(); }
+  // Where the renderer takes the interface's triangles from each frame (null: none).
+  void setInterfaceDrawList(std::function<const UiDrawList*()> source) { interface_ = std::move(source); }
 
   // What the player would see, as one JSON object (see docs/scripting.md).
   nlohmann::json state();
@@ -56,6 +79,9 @@ class Session {
   std::function<glm::vec2(glm::vec2)> canvasMapping_;
   std::deque<FrameInput> queuedInput_;
   std::unique_ptr<Engine> engine_;
+  std::unique_ptr<Window> window_;
+  std::unique_ptr<Renderer> renderer_;  // after the window: it goes first, while the context lives
+  std::function<const UiDrawList*()> interface_;
 };
 
 }  // namespace mb::app

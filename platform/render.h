@@ -123,8 +123,9 @@ class Renderer {
   bool saveScreenshot(const std::filesystem::path& file, std::string& error);
 };
 
-// Draws nothing and costs nothing (headless runs).
-std::unique_ptr<Renderer> createNullRenderer();
+// Draws nothing and costs nothing (headless runs); `why` is what readFrame answers.
+std::unique_ptr<Renderer> createNullRenderer(
+    std::string why = "nothing is rendered in a headless run (use --offscreen to render without a window)");
 // Needs the window's OpenGL context current. Null (logged) when the GPU side cannot be set up.
 std::unique_ptr<Renderer> createGlRenderer();
 

@@ -14,16 +14,20 @@ namespace {
 
 class NullRenderer final : public Renderer {
  public:
+  explicit NullRenderer(std::string why) : why_(std::move(why)) {}
   void render(SceneManager&, glm::ivec2, const UiDrawList*) override {}
   FrameStats lastFrameStats() const override { return {}; }
   bool readFrame(Image&, std::string& error) override {
-    error = "nothing is rendered in a headless run (use --offscreen to render without a window)";
+    error = why_;
     return false;
   }
+
+ private:
+  std::string why_;
 };
 
 }  // namespace
 
-std::unique_ptr<Renderer> createNullRenderer() { return std::make_unique<NullRenderer>(); }
+std::unique_ptr<Renderer> createNullRenderer(std::string why) { return std::make_unique<NullRenderer>(std::move(why)); }
 
 }  // namespace mb

@@ -25,8 +25,7 @@ class SdlWindow final : public Window {
   ~SdlWindow() override {
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
-    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    if (SDL_WasInit(0) == 0) SDL_Quit();
+    // SDL's video stays up until the process ends (with the GL library loaded above).
   }
 
   bool open(const WindowConfig& config, std::string& error) {
@@ -39,7 +38,13 @@ class SdlWindow final : public Window {
       error = std::string("cannot start SDL's video: ") + SDL_GetError();
       return false;
     }
-    videoStarted_ = true;
+    // SDL unloads the GL library with the last GL window; one load of our own keeps the
+    // driver in memory until the process ends, so the leak checker can still name it.
+    static const bool glLibraryKept = SDL_GL_LoadLibrary(nullptr) == 0;
+    if (!glLibraryKept) {
+      error = std::string("cannot load the OpenGL library: ") + SDL_GetError();
+      return false;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -151,7 +156,6 @@ class SdlWindow final : public Window {
 
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
-  bool videoStarted_ = false;
   bool offscreen_ = false;
   bool quit_ = false;
   std::optional<SDL_FingerID> finger_;

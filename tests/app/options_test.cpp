@@ -24,7 +24,22 @@ TEST(Options, EveryOptionIsReadAndListedInTheHelp) {
   EXPECT_EQ(o.seed, 4294967295u);
   EXPECT_EQ(o.dataDir, "/tmp/x");
   EXPECT_EQ(o.script, "-");
-  for (const char* name : {"--headless", "--frames", "--seed", "--data-dir", "--script", "--help", "--version"})
+
+  Options shown;
+  ASSERT_TRUE(parse({"--offscreen", "--size", "720x1280", "--fullscreen", "--screenshot", "shot.png"}, shown, error))
+      << error;
+  EXPECT_TRUE(shown.offscreen);
+  EXPECT_TRUE(shown.fullscreen);
+  EXPECT_EQ(shown.width, 720);
+  EXPECT_EQ(shown.height, 1280);
+  EXPECT_EQ(shown.screenshot, "shot.png");
+  Options defaults;
+  ASSERT_TRUE(parse({}, defaults, error));
+  EXPECT_EQ(defaults.width, 540);
+  EXPECT_EQ(defaults.height, 960);
+
+  for (const char* name : {"--headless", "--frames", "--seed", "--data-dir", "--script", "--help", "--version",
+                           "--offscreen", "--size", "--fullscreen", "--screenshot"})
     EXPECT_NE(helpText().find(name), std::string::npos) << name;
 }
 
@@ -42,6 +57,14 @@ TEST(Options, BadOptionsAreRefusedWithAReason) {
       {{"--data-dir", ""}, "needs a folder"},
       {{"--script", ""}, "standard input"},
       {{"--fly"}, "unknown option '--fly'"},
+      {{"--size"}, "--size needs a value"},
+      {{"--size", "540"}, "WIDTHxHEIGHT"},
+      {{"--size", "0x960"}, "WIDTHxHEIGHT"},
+      {{"--size", "540x"}, "WIDTHxHEIGHT"},
+      {{"--size", "540x20000"}, "WIDTHxHEIGHT"},
+      {{"--screenshot", ""}, "needs a file"},
+      {{"--headless", "--screenshot", "x.png"}, "use --offscreen"},
+      {{"--offscreen", "--headless"}, "cannot be used together"},
   };
   for (const Case& c : cases) {
     Options o;

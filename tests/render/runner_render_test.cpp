@@ -1,0 +1,69 @@
+// The game program rendering: offscreen with no display at all, and in a window under Xvfb.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "support/process.h"
+#include "support/temp_dir.h"
+
+namespace mb {
+namespace {
+
+// Width and height from a PNG's header, or nothing when the file is not a PNG.
+std::optional<std::pair<int, int>> pngSize(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  unsigned char h[24] = {};
+  if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return std::nullopt;
+  if (h[0] != 0x89 || std::string(reinterpret_cast<char*>(h) + 1, 3) != "PNG") return std::nullopt;
+  auto be32 = [&](int at) { return h[at] << 24 | h[at + 1] << 16 | h[at + 2] << 8 | h[at + 3]; };
+  return std::make_pair(be32(16), be32(20));
+}
+
+class RunnerRender : public ::testing::Test {
+ protected:
+  test::ProcessResult game(std::vector<std::string> args, test::ProcessOptions options = {}) {
+    args.insert(args.begin(), {MB_GAME_BINARY, "--data-dir", (dir / "data").string()});
+    return test::runProcess(args, options);
+  }
+  test::TempDir dir;
+};
+
+TEST_F(RunnerRender, OffscreenWritesTheLastFrameAsAPngOfTheWindowsSizeWithNoDisplay) {
+  test::ProcessOptions noDisplay;
+  noDisplay.env["DISPLAY"] = std::nullopt;
+  noDisplay.env["WAYLAND_DISPLAY"] = std::nullopt;
+  const auto shot = dir / "shot.png";
+  const auto r = game({"--offscreen", "--frames", "120", "--screenshot", shot.string()}, noDisplay);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(pngSize(shot), std::make_pair(540, 960));
+
+  const auto small = dir / "small.png";
+  const auto sized = game({"--offscreen", "--size", "270x480", "--frames", "2", "--screenshot", small.string()}, noDisplay);
+  ASSERT_EQ(sized.status, 0) << sized.err;
+  EXPECT_EQ(pngSize(small), std::make_pair(270, 480));
+}
+
+TEST_F(RunnerRender, AScreenshotOfAHeadlessRunIsRefusedInOneLine) {
+  const auto r = game({"--headless", "--frames", "1", "--screenshot", (dir / "x.png").string()});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("--offscreen"), std::string::npos) << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(dir / "x.png"));
+}
+
+TEST_F(RunnerRender, AWindowUnderXvfbRendersToo) {
+  const std::filesystem::path xvfbRun = "/usr/bin/xvfb-run";
+  if (!std::filesystem::exists(xvfbRun)) GTEST_SKIP() << "no xvfb-run on this machine";
+  const auto shot = dir / "window.png";
+  test::ProcessOptions o;
+  o.env["SDL_VIDEODRIVER"] = std::nullopt;
+  const auto r = test::runProcess({xvfbRun.string(), "-a", "-s", "-screen 0 1280x1024x24", MB_GAME_BINARY, "--data-dir",
+                                   (dir / "data").string(), "--size", "270x480", "--frames", "20", "--screenshot",
+                                   shot.string()},
+                                  o);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(pngSize(shot), std::make_pair(270, 480));
+}
+
+}  // namespace
+}  // namespace mb
