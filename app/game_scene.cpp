@@ -133,8 +133,8 @@ void buildGameScene(SceneManager& s) {
   Camera* camera = cam->addComponent<Camera>();
   camera->fieldOfView = 52.f;
   camera->farClipPlane = 200.f;
-  cam->transform().setPosition({0, 12.5f, -13.f});
-  cam->transform().lookAt({0, 0, 6.f});
+  cam->transform().setPosition({0, 14.f, -12.f});
+  cam->transform().lookAt({0, 0, 7.5f});
 
   GameObject* sun = s.create("Sun");
   sun->addComponent<Light>()->intensity = 1.05f;
