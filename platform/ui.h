@@ -38,6 +38,7 @@ namespace mb {
 
 class Engine;
 class Font;
+struct AtlasGlyph;
 struct Sprite;
 
 namespace ui_detail {
@@ -61,13 +62,22 @@ struct UiRect {
   friend bool operator==(const UiRect&, const UiRect&) = default;
 };
 
+// Base of the interface's components, so that the layout pass tells an object's parts
+// apart with one cast each.
+class UiComponent : public Component {
+ public:
+  enum class Kind { Rect, Canvas, Group, Mask, SafeArea, Graphic, Button, Slider, ScrollView };
+  virtual Kind uiKind() const = 0;
+};
+
 // Screen pixels per canvas unit: the width ratio and the height ratio blended in log
 // space by `match` (0: width only, 1: height only).
 float canvasScaleFactor(glm::vec2 screen, glm::vec2 reference, float match);
 
 // The root of an interface tree; covers the whole screen.
-class Canvas : public Component {
+class Canvas : public UiComponent {
  public:
+  Kind uiKind() const override { return Kind::Canvas; }
   glm::vec2 referenceResolution{1080.f, 1920.f};
   // 0 (the default) keeps the reference width on screen: a portrait layout never loses
   // its sides, and windows wider or narrower than 9:16 get less or more height. Values
@@ -88,8 +98,9 @@ class Canvas : public Component {
   glm::vec2 size_{1080.f, 1920.f};
 };
 
-class RectTransform : public Component {
+class RectTransform : public UiComponent {
  public:
+  Kind uiKind() const override { return Kind::Rect; }
   glm::vec2 anchorMin{0.5f};
   glm::vec2 anchorMax{0.5f};
   glm::vec2 pivot{0.5f};
@@ -119,13 +130,17 @@ class RectTransform : public Component {
 };
 
 // Its object's rectangle is the screen's safe area (anchors and size are ignored).
-class SafeArea : public Component {};
+class SafeArea : public UiComponent {
+ public:
+  Kind uiKind() const override { return Kind::SafeArea; }
+};
 
 // A panel group: its alpha multiplies its children's; `interactable` false disables the
 // buttons and sliders below it; `blocksRaycasts` false makes everything below it
 // transparent to the pointer (a tap goes to what lies beneath, or to the game view).
-class CanvasGroup : public Component, public AlphaTweenable {
+class CanvasGroup : public UiComponent, public AlphaTweenable {
  public:
+  Kind uiKind() const override { return Kind::Group; }
   float alpha = 1.f;
   bool interactable = true;
   bool blocksRaycasts = true;
@@ -136,7 +151,10 @@ class CanvasGroup : public Component, public AlphaTweenable {
 
 // Children of an object with a RectMask (or a ScrollView) are clipped to its rectangle,
 // for drawing and for the pointer.
-class RectMask : public Component {};
+class RectMask : public UiComponent {
+ public:
+  Kind uiKind() const override { return Kind::Mask; }
+};
 
 // Geometry and hit area of an element in the last layout (internal to the canvas system).
 struct GraphicContext {
@@ -146,8 +164,9 @@ struct GraphicContext {
 };
 
 // Something drawn: an image or a text.
-class Graphic : public Component, public ColorTweenable, public AlphaTweenable {
+class Graphic : public UiComponent, public ColorTweenable, public AlphaTweenable {
  public:
+  Kind uiKind() const override { return Kind::Graphic; }
   glm::vec4 color{1.f};
   bool raycastTarget = true;  // whether it catches the pointer
 
@@ -237,6 +256,7 @@ class Text : public Graphic {
   };
   std::optional<Key> key_;
   TextLayout layout_;
+  std::vector<const AtlasGlyph*> glyphs_;  // of layout_, at the size drawn
   glm::vec2 lastBox_{0.f};
   float lastScale_ = 1.f;
 };
@@ -267,8 +287,9 @@ class UiPointerHandler {
 
 // Clicks when released over itself after a press on it. While held with the pointer over
 // it, it and its children draw darker and slightly smaller.
-class Button : public Component, public UiPointerHandler {
+class Button : public UiComponent, public UiPointerHandler {
  public:
+  Kind uiKind() const override { return Kind::Button; }
   UiEvent<> onClick;
   bool interactable = true;
   glm::vec4 pressedTint{0.75f, 0.75f, 0.75f, 1.f};
@@ -299,8 +320,9 @@ class Button : public Component, public UiPointerHandler {
 
 // A value between minValue and maxValue, shown by a fill rect stretched from the left and
 // a handle at the value; set by pressing and dragging along it.
-class Slider : public Component, public UiPointerHandler, public SliderTweenable {
+class Slider : public UiComponent, public UiPointerHandler, public SliderTweenable {
  public:
+  Kind uiKind() const override { return Kind::Slider; }
   float minValue = 0.f;
   float maxValue = 1.f;
   bool wholeNumbers = false;
@@ -335,8 +357,9 @@ class Slider : public Component, public UiPointerHandler, public SliderTweenable
 
 // Content larger than the view, dragged to scroll, clamped at the ends, clipped to the
 // view's rectangle; with inertia it glides on after a flick.
-class ScrollView : public Component, public UiPointerHandler {
+class ScrollView : public UiComponent, public UiPointerHandler {
  public:
+  Kind uiKind() const override { return Kind::ScrollView; }
   Ref<RectTransform> content;  // a child of this object
   bool horizontal = false;
   bool vertical = true;
@@ -437,6 +460,8 @@ class CanvasSystem : public Component {
   int hitNode(glm::vec2 screen) const;
   UiPointerHandler* handlerAbove(int node, bool wantDrag, Ref<Component>& owner) const;
   Canvas* topCanvas();
+  friend class Canvas;
+  std::vector<Ref<Canvas>> canvases_;  // every canvas that woke
 
   std::vector<Node> nodes_;
   std::vector<Target> targets_;

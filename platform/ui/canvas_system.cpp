@@ -19,6 +19,59 @@ bool hasCanvasAbove(const GameObject& go) {
   return false;
 }
 
+// What the layout pass needs to know of an object's components, found with one cast each.
+struct Parts {
+  RectTransform* rect = nullptr;
+  Slider* slider = nullptr;
+  Button* button = nullptr;
+  ScrollView* scroll = nullptr;
+  bool mask = false;
+  bool safeArea = false;
+  bool catches = false;  // a raycast target or a scroll view
+  float alpha = 1.f;     // of its panel groups
+  bool interactable = true;
+  bool blocks = true;
+};
+
+Parts partsOf(const GameObject& go) {
+  Parts p;
+  for (const auto& c : go.components()) {
+    if (c.get() == &go.transform()) continue;
+    auto* u = dynamic_cast<UiComponent*>(c.get());
+    if (!u) continue;
+    switch (u->uiKind()) {
+      case UiComponent::Kind::Rect: p.rect = static_cast<RectTransform*>(u); break;
+      case UiComponent::Kind::Group:
+        if (u->enabled()) {
+          const auto* g = static_cast<const CanvasGroup*>(u);
+          p.alpha *= g->alpha;
+          p.interactable = p.interactable && g->interactable;
+          p.blocks = p.blocks && g->blocksRaycasts;
+        }
+        break;
+      case UiComponent::Kind::Graphic:
+        p.catches = p.catches || (u->enabled() && static_cast<const Graphic*>(u)->raycastTarget);
+        break;
+      case UiComponent::Kind::Button:
+        if (u->enabled()) p.button = static_cast<Button*>(u);
+        break;
+      case UiComponent::Kind::Slider:
+        if (u->enabled()) p.slider = static_cast<Slider*>(u);
+        break;
+      case UiComponent::Kind::ScrollView:
+        if (u->enabled()) {
+          p.scroll = static_cast<ScrollView*>(u);
+          p.catches = true;
+        }
+        break;
+      case UiComponent::Kind::Mask: p.mask = p.mask || u->enabled(); break;
+      case UiComponent::Kind::SafeArea: p.safeArea = true; break;
+      case UiComponent::Kind::Canvas: break;
+    }
+  }
+  return p;
+}
+
 UiRect mapped(const UiRect& r, glm::vec2 scale, glm::vec2 offset) {
   const glm::vec2 a = offset + scale * r.min, b = offset + scale * r.max;
   return {glm::min(a, b), glm::max(a, b)};
@@ -52,9 +105,11 @@ CanvasSystem& CanvasSystem::of(Engine& engine) {
 void CanvasSystem::layout() {
   nodes_.clear();
   targets_.clear();
+  std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
   std::vector<Canvas*> canvases;
-  for (Canvas* c : engine().scenes().findObjectsOfType<Canvas>())
-    if (c->enabled() && !hasCanvasAbove(c->gameObject())) canvases.push_back(c);
+  for (const Ref<Canvas>& ref : canvases_)
+    if (Canvas* c = ref.get(); c->isActiveAndEnabled() && !hasCanvasAbove(c->gameObject()))
+      canvases.push_back(c);
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   for (Canvas* c : canvases) layoutCanvas(*c);
@@ -69,23 +124,18 @@ void CanvasSystem::layoutCanvas(Canvas& canvas) {
   n.object = &canvas.gameObject();
   n.rect = n.local = {glm::vec2(0.f), screen};
   n.canvasScale = s;
-  if (const CanvasGroup* g = n.object->getComponent<CanvasGroup>(); g && g->enabled()) {
-    n.tint.a = g->alpha;
-    n.interactable = g->interactable;
-    n.blocks = g->blocksRaycasts;
-  }
-  if (RectTransform* rt = n.object->getComponent<RectTransform>()) {
+  const Parts parts = partsOf(*n.object);
+  n.tint.a = parts.alpha;
+  n.interactable = parts.interactable;
+  n.blocks = parts.blocks;
+  if (RectTransform* rt = parts.rect) {
     rt->screenRect_ = n.rect;
     rt->rectSize_ = canvas.size_;
     rt->canvasScale_ = s;
   }
   nodes_.push_back(n);
   const int index = static_cast<int>(nodes_.size()) - 1;
-  for (const Graphic* g : n.object->getComponents<Graphic>())
-    if (g->enabled() && g->raycastTarget && n.blocks) {
-      targets_.push_back({index, n.rect});
-      break;
-    }
+  if (parts.catches && n.blocks) targets_.push_back({index, n.rect});
   layoutChildren(index);
 }
 
@@ -97,12 +147,13 @@ void CanvasSystem::layoutChildren(int parentIndex) {
   for (Transform* child : children) {
     GameObject& go = child->gameObject();
     if (!go.activeSelf() || go.destroyPending()) continue;
-    if (Slider* slider = go.getComponent<Slider>(); slider && slider->enabled()) slider->applyVisuals();
+    const Parts parts = partsOf(go);
+    if (parts.slider) parts.slider->applyVisuals();
 
     // Anchors, pivot and offsets in the parent's frame: pixels, y down.
     glm::vec2 aMin(0.f), aMax(1.f), pv(0.5f), ap(0.f), sd(0.f);
     const glm::vec3 lp = child->localPosition();
-    RectTransform* rt = go.getComponent<RectTransform>();
+    RectTransform* rt = parts.rect;
     if (rt) {
       aMin = {rt->anchorMin.x, 1.f - rt->anchorMax.y};
       aMax = {rt->anchorMax.x, 1.f - rt->anchorMin.y};
@@ -116,7 +167,7 @@ void CanvasSystem::layoutChildren(int parentIndex) {
     const glm::vec2 size = (a1 - a0) + sd;
     glm::vec2 pivotPos = a0 + (a1 - a0) * pv + ap;
     UiRect local{pivotPos - size * pv, pivotPos - size * pv + size};
-    if (go.getComponent<SafeArea>()) {
+    if (parts.safeArea) {
       const glm::ivec4 sa = engine().screen().safeArea();
       const UiRect safe{glm::vec2(sa.x, sa.y), glm::vec2(sa.x + sa.z, sa.y + sa.w)};
       local = {(safe.min - parent.offset) / parent.scale, (safe.max - parent.offset) / parent.scale};
@@ -138,13 +189,10 @@ void CanvasSystem::layoutChildren(int parentIndex) {
     n.childClip = parent.childClip;
     n.drawScale = parent.drawScale;
     n.drawOffset = parent.drawOffset;
-    for (const CanvasGroup* g : go.getComponents<CanvasGroup>()) {
-      if (!g->enabled()) continue;
-      n.tint.a *= g->alpha;
-      n.interactable = n.interactable && g->interactable;
-      n.blocks = n.blocks && g->blocksRaycasts;
-    }
-    if (const Button* b = go.getComponent<Button>(); b && b->enabled()) {
+    n.tint.a *= parts.alpha;
+    n.interactable = n.interactable && parts.interactable;
+    n.blocks = n.blocks && parts.blocks;
+    if (const Button* b = parts.button) {
       if (!b->interactable || !n.interactable) {
         n.tint *= glm::vec4(glm::vec3(b->disabledTint), 1.f);
       } else if (b->showsPressed()) {
@@ -156,8 +204,7 @@ void CanvasSystem::layoutChildren(int parentIndex) {
         n.drawScale *= k;
       }
     }
-    const ScrollView* scroll = go.getComponent<ScrollView>();
-    if (go.getComponent<RectMask>() || (scroll && scroll->enabled()))
+    if (parts.mask || parts.scroll)
       n.childClip = n.clip ? UiRect::intersect(*n.clip, n.rect) : n.rect;
     if (rt) {
       rt->screenRect_ = n.rect;
@@ -167,12 +214,9 @@ void CanvasSystem::layoutChildren(int parentIndex) {
     nodes_.push_back(n);
     const int index = static_cast<int>(nodes_.size()) - 1;
 
-    if (n.blocks) {
-      bool catches = scroll && scroll->enabled();
-      for (const Graphic* g : go.getComponents<Graphic>())
-        catches = catches || (g->enabled() && g->raycastTarget);
+    if (n.blocks && parts.catches) {
       const UiRect area = n.clip ? UiRect::intersect(n.rect, *n.clip) : n.rect;
-      if (catches && !area.empty()) targets_.push_back({index, area});
+      if (!area.empty()) targets_.push_back({index, area});
     }
     layoutChildren(index);
   }
@@ -198,8 +242,11 @@ const UiDrawList& CanvasSystem::buildDrawList() {
     ctx.rect = n.rect;
     ctx.pixelScale = n.scale * n.canvasScale;
     ctx.tint = n.tint;
-    for (Graphic* g : n.object->getComponents<Graphic>())
-      if (g->enabled()) g->populate(out, ctx);
+    for (const auto& c : n.object->components()) {
+      auto* u = c.get() == &n.object->transform() ? nullptr : dynamic_cast<UiComponent*>(c.get());
+      if (u && u->uiKind() == UiComponent::Kind::Graphic && u->enabled())
+        static_cast<Graphic*>(u)->populate(out, ctx);
+    }
   }
   return drawList_;
 }
@@ -303,8 +350,9 @@ bool CanvasSystem::clickButton(std::string_view name, std::string& error) {
 
 Canvas* CanvasSystem::topCanvas() {
   Canvas* top = nullptr;
-  for (Canvas* c : engine().scenes().findObjectsOfType<Canvas>())
-    if (c->enabled() && !hasCanvasAbove(c->gameObject()) && (!top || c->sortingOrder >= top->sortingOrder))
+  for (const Ref<Canvas>& ref : canvases_)
+    if (Canvas* c = ref.get(); c && c->isActiveAndEnabled() && !hasCanvasAbove(c->gameObject()) &&
+                               (!top || c->sortingOrder >= top->sortingOrder))
       top = c;
   return top;
 }

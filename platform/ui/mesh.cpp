@@ -45,12 +45,15 @@ void MeshWriter::triangle(uint32_t a, uint32_t b, uint32_t c) {
 
 void MeshWriter::quad(const UiRect& r, const glm::vec4& uv, const glm::vec4& color) {
   if (r.empty()) return;
-  const uint32_t a = vertex(r.min, {uv.x, uv.y}, color);
-  const uint32_t b = vertex({r.max.x, r.min.y}, {uv.z, uv.y}, color);
-  const uint32_t c = vertex(r.max, {uv.z, uv.w}, color);
-  const uint32_t d = vertex({r.min.x, r.max.y}, {uv.x, uv.w}, color);
-  triangle(a, b, c);
-  triangle(a, c, d);
+  UiDrawCommand& cmd = command();
+  const auto base = static_cast<uint32_t>(list_.vertices.size());
+  const glm::vec2 p0 = r.min * scale_ + offset_, p1 = r.max * scale_ + offset_;
+  list_.vertices.push_back({p0, {uv.x, uv.y}, color});
+  list_.vertices.push_back({{p1.x, p0.y}, {uv.z, uv.y}, color});
+  list_.vertices.push_back({p1, {uv.z, uv.w}, color});
+  list_.vertices.push_back({{p0.x, p1.y}, {uv.x, uv.w}, color});
+  list_.indices.insert(list_.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  cmd.indexCount += 6;
 }
 
 }  // namespace mb::ui_detail

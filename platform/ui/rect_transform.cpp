@@ -13,7 +13,7 @@ float canvasScaleFactor(glm::vec2 screen, glm::vec2 reference, float match) {
   return std::exp2(byWidth + (byHeight - byWidth) * m);
 }
 
-void Canvas::Awake() { CanvasSystem::of(engine()); }
+void Canvas::Awake() { CanvasSystem::of(engine()).canvases_.emplace_back(this); }
 
 RectTransform& RectTransform::anchorAt(glm::vec2 point) {
   anchorMin = anchorMax = pivot = point;

@@ -58,12 +58,14 @@ void Text::populate(ui_detail::MeshWriter& out, const GraphicContext& ctx) {
   if (px < 1) return;
   const float k = l.size / static_cast<float>(px);
   Font& f = usedFont();
+  glyphs_.clear();
+  for (const PlacedGlyph& g : l.glyphs) glyphs_.push_back(&f.glyph(g.codepoint, px));
   auto emit = [&](glm::vec2 shift, const glm::vec4& c) {
-    for (const PlacedGlyph& g : l.glyphs) {
-      const AtlasGlyph& a = f.glyph(g.codepoint, px);
+    for (size_t i = 0; i < glyphs_.size(); ++i) {
+      const AtlasGlyph& a = *glyphs_[i];
       if (!a.texture) continue;
       out.setTexture(a.texture);
-      const glm::vec2 p0 = ctx.rect.min + g.pen + a.offset * k + shift;
+      const glm::vec2 p0 = ctx.rect.min + l.glyphs[i].pen + a.offset * k + shift;
       out.quad({p0, p0 + a.size * k}, a.uv, c);
     }
   };
