@@ -121,10 +121,13 @@ TEST(SpriteAtlas, EveryIconAndShapeIsThereWithInk) {
 TEST(SpriteAtlas, AnUnknownNameIsTheWhiteSquareLoggedOnce) {
   LogCapture logs;
   const SpriteAtlas& atlas = SpriteAtlas::interfaceAtlas();
-  EXPECT_EQ(atlas.find("dragon"), nullptr);
-  EXPECT_EQ(&atlas.get("dragon"), atlas.find("white"));
-  atlas.get("dragon");
-  EXPECT_EQ(logs.count(LogLevel::Error, "dragon"), 1);
+  // The atlas lives for the whole run: a name no earlier run of this test asked for.
+  static int run = 0;
+  const std::string name = "dragon" + std::to_string(++run);
+  EXPECT_EQ(atlas.find(name), nullptr);
+  EXPECT_EQ(&atlas.get(name), atlas.find("white"));
+  atlas.get(name);
+  EXPECT_EQ(logs.count(LogLevel::Error, name), 1);
 }
 
 TEST(SpriteAtlas, WithoutAnIconFontIconsAreWhiteSquares) {

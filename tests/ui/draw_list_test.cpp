@@ -5,6 +5,7 @@
 
 #include "canvas_fixture.h"
 #include "platform/font.h"
+#include "platform/log.h"
 #include "platform/sprite_atlas.h"
 
 namespace mb {
@@ -152,6 +153,47 @@ TEST_F(CanvasTest, GroupAlphaMultipliesAndHiddenThingsDrawNothing) {
   group->alpha = 1.f;
   img->setEnabled(false);
   EXPECT_TRUE(system().buildDrawList().vertices.empty());
+}
+
+TEST_F(CanvasTest, BadTextIsDrawnWithStandInsAndLoggedOnceNotEveryFrame) {
+  GameObject* go = element("label", nullptr, {0.5f, 0.5f}, {1000, 200});
+  Text* text = go->addComponent<Text>();
+  text->font = Font::load(Font::kInterfaceFontFile);  // its own once-per-code-point record
+  text->setText("金币\xFF" "\xEE\x84\xA3");  // a stray byte, then U+E123, which no glyph has
+  for (int i = 0; i < 5; ++i) system().buildDrawList();
+  frames(3);
+  EXPECT_EQ(logs.count(LogLevel::Error, "malformed UTF-8"), 1);
+  EXPECT_EQ(logs.count(LogLevel::Error, "U+E123"), 1);
+  EXPECT_EQ(text->codepoints(), U"金币\uFFFD\uE123");
+  // Two ideographs, the replacement character (the font has one) and the box.
+  EXPECT_EQ(system().buildDrawList().vertices.size(), 4u * 4u);
+  EXPECT_EQ(text->layout().missingGlyphs, 1);
+  text->setText("金币\xFF");
+  system().buildDrawList();
+  EXPECT_EQ(logs.count(LogLevel::Error, "malformed UTF-8"), 2) << "a new string is a new line";
+}
+
+TEST_F(CanvasTest, AMaskClipsItsChildrenForDrawingAndTaps) {
+  GameObject* window = element("window", nullptr, {0.5f, 0.5f}, {400, 400});  // (170, 380)-(370, 580)
+  window->addComponent<RectMask>();
+  GameObject* inside = element("inside", window, {1, 0.5f}, {400, 100});  // centred on the right edge
+  inside->addComponent<UiImage>();
+  const UiDrawList& list = system().buildDrawList();
+  ASSERT_EQ(list.commands.size(), 1u);
+  EXPECT_EQ(list.commands[0].clip, glm::ivec4(170, 380, 200, 200));
+  EXPECT_EQ(system().raycast({360, 480}), inside);
+  EXPECT_EQ(system().raycast({400, 480}), nullptr) << "the part outside the mask is not there";
+}
+
+TEST_F(CanvasTest, PreservedAspectFitsTheSpriteInsideTheRect) {
+  GameObject* go = element("bar", nullptr, {0.5f, 0.5f}, {400, 400});  // 200 × 200 pixels
+  UiImage* img = go->addComponent<UiImage>();
+  img->sprite = SpriteAtlas::interfaceAtlas().find("bar");  // 64 × 32, 2 : 1
+  img->type = UiImage::Type::Simple;
+  img->preserveAspect = true;
+  const UiDrawList& list = system().buildDrawList();
+  EXPECT_NEAR(area(list), 200.f * 100.f, 0.01f);
+  EXPECT_EQ(list.vertices[0].position, glm::vec2(170, 430));
 }
 
 }  // namespace

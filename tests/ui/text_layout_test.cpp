@@ -170,11 +170,14 @@ TEST(TextLayout, LineSpacingAndShrinkingToFit) {
 
 TEST(TextLayout, AMissingGlyphIsABoxAndLoggedOncePerCodePoint) {
   LogCapture logs;
+  auto fresh = Font::load(Font::kInterfaceFontFile);  // its own once-per-code-point record
   const char32_t privateUse = 0xE123;  // no font has a glyph here
-  ASSERT_FALSE(font().hasGlyph(privateUse));
+  ASSERT_FALSE(fresh->hasGlyph(privateUse));
   const std::u32string text = {U'金', privateUse, U'币', privateUse};
+  TextSettings s;
+  s.size = kSize;
   for (int i = 0; i < 3; ++i) {
-    const TextLayout l = lay(text, {1000, 100});
+    const TextLayout l = layoutText(*fresh, text, {1000, 100}, s);
     EXPECT_EQ(l.missingGlyphs, 2);
     EXPECT_TRUE(l.glyphs[1].missing);
   }

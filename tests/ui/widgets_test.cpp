@@ -150,5 +150,25 @@ TEST_F(ScrollTest, AFlickGlidesOnWithInertiaAndSlowsDown) {
   EXPECT_LE(offset(), 1200.f);
 }
 
+TEST_F(CanvasTest, AHorizontalStripScrollsSidewaysOnly) {
+  // A 1000-wide view over a strip 3000 wide, anchored at its left.
+  GameObject* view = element("Worlds", nullptr, {0.5f, 0.5f}, {1000, 400});  // (20, 380)-(520, 580)
+  ScrollView* scroll = view->addComponent<ScrollView>();
+  scroll->horizontal = true;
+  scroll->vertical = false;
+  scroll->inertia = false;
+  GameObject* strip = ui::create(scenes(), "Strip", view);
+  rect(strip).setAnchors({0, 0}, {0, 1}).setPivot({0, 0.5f}).setSize({3000, 0});
+  scroll->content = &rect(strip);
+  gesture({{400, 480}, {300, 500}, {200, 700}});
+  EXPECT_FLOAT_EQ(rect(strip).anchoredPosition.x, -400.f);
+  EXPECT_FLOAT_EQ(rect(strip).anchoredPosition.y, 0.f);
+  gesture({{500, 480}, {400, 480}, {-3000, 480}});
+  EXPECT_FLOAT_EQ(rect(strip).screenRect().max.x, 520.f);
+  EXPECT_NEAR(scroll->normalizedPosition().x, 1.f, 1e-5f);
+  gesture({{100, 480}, {200, 480}, {3000, 480}});
+  EXPECT_FLOAT_EQ(rect(strip).screenRect().min.x, 20.f);
+}
+
 }  // namespace
 }  // namespace mb
