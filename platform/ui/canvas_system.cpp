@@ -1,0 +1,371 @@
+#include <algorithm>
+
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/ui.h"
+#include "platform/ui/groups.h"
+#include "platform/ui/mesh.h"
+
+namespace mb {
+
+namespace {
+
+// How far (canvas units) a held pointer must move before the gesture becomes a drag.
+constexpr float kDragThreshold = 20.f;
+
+bool hasCanvasAbove(const GameObject& go) {
+  for (const Transform* t = go.transform().parent(); t; t = t->parent())
+    if (t->gameObject().getComponent<Canvas>()) return true;
+  return false;
+}
+
+// What the layout pass needs to know of an object's components, found with one cast each.
+struct Parts {
+  RectTransform* rect = nullptr;
+  Slider* slider = nullptr;
+  Button* button = nullptr;
+  ScrollView* scroll = nullptr;
+  bool mask = false;
+  bool safeArea = false;
+  bool catches = false;  // a raycast target or a scroll view
+  float alpha = 1.f;     // of its panel groups
+  bool interactable = true;
+  bool blocks = true;
+};
+
+Parts partsOf(const GameObject& go) {
+  Parts p;
+  for (const auto& c : go.components()) {
+    if (c.get() == &go.transform()) continue;
+    auto* u = dynamic_cast<UiComponent*>(c.get());
+    if (!u) continue;
+    switch (u->uiKind()) {
+      case UiComponent::Kind::Rect: p.rect = static_cast<RectTransform*>(u); break;
+      case UiComponent::Kind::Group:
+        if (u->enabled()) {
+          const auto* g = static_cast<const CanvasGroup*>(u);
+          p.alpha *= g->alpha;
+          p.interactable = p.interactable && g->interactable;
+          p.blocks = p.blocks && g->blocksRaycasts;
+        }
+        break;
+      case UiComponent::Kind::Graphic:
+        p.catches = p.catches || (u->enabled() && static_cast<const Graphic*>(u)->raycastTarget);
+        break;
+      case UiComponent::Kind::Button:
+        if (u->enabled()) p.button = static_cast<Button*>(u);
+        break;
+      case UiComponent::Kind::Slider:
+        if (u->enabled()) p.slider = static_cast<Slider*>(u);
+        break;
+      case UiComponent::Kind::ScrollView:
+        if (u->enabled()) {
+          p.scroll = static_cast<ScrollView*>(u);
+          p.catches = true;
+        }
+        break;
+      case UiComponent::Kind::Mask: p.mask = p.mask || u->enabled(); break;
+      case UiComponent::Kind::SafeArea: p.safeArea = true; break;
+      case UiComponent::Kind::Canvas: break;
+    }
+  }
+  return p;
+}
+
+UiRect mapped(const UiRect& r, glm::vec2 scale, glm::vec2 offset) {
+  const glm::vec2 a = offset + scale * r.min, b = offset + scale * r.max;
+  return {glm::min(a, b), glm::max(a, b)};
+}
+
+}  // namespace
+
+CanvasSystem* CanvasSystem::find(Engine& engine) {
+  return engine.scenes().findObjectOfType<CanvasSystem>(true);
+}
+
+CanvasSystem& CanvasSystem::of(Engine& engine) {
+  if (CanvasSystem* existing = find(engine)) return *existing;
+  GameObject* holder = engine.scenes().createHidden("CanvasSystem");
+  engine.scenes().dontDestroyOnLoad(*holder);
+  CanvasSystem* system = holder->addComponent<CanvasSystem>();
+  Ref<CanvasSystem> ref(system);
+  engine.input().setInterfaceHandler([ref](const PointerEvent& e) {
+    CanvasSystem* s = ref.get();
+    return s && s->handlePointer(e);
+  });
+  // Fresh rects every frame for scripts, scroll views and the renderer.
+  engine.addPhase(FramePhase::Render, [ref] {
+    if (CanvasSystem* s = ref.get()) s->layout();
+  });
+  return *system;
+}
+
+// ---------------------------------------------------------------- layout
+
+void CanvasSystem::layout() {
+  nodes_.clear();
+  targets_.clear();
+  std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
+  std::vector<Canvas*> canvases;
+  for (const Ref<Canvas>& ref : canvases_)
+    if (Canvas* c = ref.get(); c->isActiveAndEnabled() && !hasCanvasAbove(c->gameObject()))
+      canvases.push_back(c);
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  for (Canvas* c : canvases) layoutCanvas(*c);
+}
+
+void CanvasSystem::layoutCanvas(Canvas& canvas) {
+  const glm::vec2 screen(engine().screen().size());
+  const float s = canvasScaleFactor(screen, canvas.referenceResolution, canvas.matchWidthOrHeight);
+  canvas.scale_ = s;
+  canvas.size_ = screen / s;
+  Node n;
+  n.object = &canvas.gameObject();
+  n.rect = n.local = {glm::vec2(0.f), screen};
+  n.canvasScale = s;
+  const Parts parts = partsOf(*n.object);
+  n.tint.a = parts.alpha;
+  n.interactable = parts.interactable;
+  n.blocks = parts.blocks;
+  if (RectTransform* rt = parts.rect) {
+    rt->screenRect_ = n.rect;
+    rt->rectSize_ = canvas.size_;
+    rt->canvasScale_ = s;
+  }
+  nodes_.push_back(n);
+  const int index = static_cast<int>(nodes_.size()) - 1;
+  if (parts.catches && n.blocks) targets_.push_back({index, n.rect});
+  layoutChildren(index);
+}
+
+void CanvasSystem::layoutChildren(int parentIndex) {
+  // Copies: nodes_ grows below us.
+  const Node parent = nodes_[parentIndex];
+  const std::vector<Transform*> children = parent.object->transform().children();
+  const float s = parent.canvasScale;
+  for (Transform* child : children) {
+    GameObject& go = child->gameObject();
+    if (!go.activeSelf() || go.destroyPending()) continue;
+    const Parts parts = partsOf(go);
+    if (parts.slider) parts.slider->applyVisuals();
+
+    // Anchors, pivot and offsets in the parent's frame: pixels, y down.
+    glm::vec2 aMin(0.f), aMax(1.f), pv(0.5f), ap(0.f), sd(0.f);
+    const glm::vec3 lp = child->localPosition();
+    RectTransform* rt = parts.rect;
+    if (rt) {
+      aMin = {rt->anchorMin.x, 1.f - rt->anchorMax.y};
+      aMax = {rt->anchorMax.x, 1.f - rt->anchorMin.y};
+      pv = {rt->pivot.x, 1.f - rt->pivot.y};
+      ap = glm::vec2(rt->anchoredPosition.x, -rt->anchoredPosition.y) * s;
+      sd = rt->sizeDelta * s;
+    }
+    ap += glm::vec2(lp.x, -lp.y) * s;
+    const glm::vec2 pMin = parent.local.min, pSize = parent.local.size();
+    const glm::vec2 a0 = pMin + aMin * pSize, a1 = pMin + aMax * pSize;
+    const glm::vec2 size = (a1 - a0) + sd;
+    glm::vec2 pivotPos = a0 + (a1 - a0) * pv + ap;
+    UiRect local{pivotPos - size * pv, pivotPos - size * pv + size};
+    if (parts.safeArea) {
+      const glm::ivec4 sa = engine().screen().safeArea();
+      const UiRect safe{glm::vec2(sa.x, sa.y), glm::vec2(sa.x + sa.z, sa.y + sa.w)};
+      local = {(safe.min - parent.offset) / parent.scale, (safe.max - parent.offset) / parent.scale};
+      pivotPos = local.min + local.size() * pv;
+    }
+
+    Node n;
+    n.object = &go;
+    n.parent = parentIndex;
+    n.canvasScale = s;
+    n.local = local;
+    n.scale = parent.scale * glm::vec2(child->localScale());
+    n.offset = parent.offset + parent.scale * pivotPos - n.scale * pivotPos;
+    n.rect = mapped(local, n.scale, n.offset);
+    n.tint = parent.tint;
+    n.interactable = parent.interactable;
+    n.blocks = parent.blocks;
+    n.clip = parent.childClip;
+    n.childClip = parent.childClip;
+    n.drawScale = parent.drawScale;
+    n.drawOffset = parent.drawOffset;
+    n.tint.a *= parts.alpha;
+    n.interactable = n.interactable && parts.interactable;
+    n.blocks = n.blocks && parts.blocks;
+    if (const Button* b = parts.button) {
+      if (!b->interactable || !n.interactable) {
+        n.tint *= glm::vec4(glm::vec3(b->disabledTint), 1.f);
+      } else if (b->showsPressed()) {
+        n.tint *= glm::vec4(glm::vec3(b->pressedTint), 1.f);
+        // Shrink about the button's centre as drawn.
+        const glm::vec2 c = n.rect.center();
+        const float k = b->pressedScale;
+        n.drawOffset = n.drawScale * c * (1.f - k) + n.drawOffset;
+        n.drawScale *= k;
+      }
+    }
+    if (parts.mask || parts.scroll)
+      n.childClip = n.clip ? UiRect::intersect(*n.clip, n.rect) : n.rect;
+    if (rt) {
+      rt->screenRect_ = n.rect;
+      rt->rectSize_ = size / s;
+      rt->canvasScale_ = s;
+    }
+    nodes_.push_back(n);
+    const int index = static_cast<int>(nodes_.size()) - 1;
+
+    if (n.blocks && parts.catches) {
+      const UiRect area = n.clip ? UiRect::intersect(n.rect, *n.clip) : n.rect;
+      if (!area.empty()) targets_.push_back({index, area});
+    }
+    layoutChildren(index);
+  }
+}
+
+// ---------------------------------------------------------------- drawing
+
+const UiDrawList& CanvasSystem::buildDrawList() {
+  layout();
+  drawList_.clear();
+  drawList_.size = engine().screen().size();
+  ui_detail::MeshWriter out(drawList_);
+  for (const Node& n : nodes_) {
+    if (n.tint.a <= 0.f) continue;
+    std::optional<UiRect> clip;
+    if (n.clip) {
+      clip = mapped(*n.clip, glm::vec2(n.drawScale), n.drawOffset);
+      if (clip->empty() || UiRect::intersect(*n.clip, n.rect).empty()) continue;
+    }
+    out.setClip(clip);
+    out.setTransform(n.drawScale, n.drawOffset);
+    GraphicContext ctx;
+    ctx.rect = n.rect;
+    ctx.pixelScale = n.scale * n.canvasScale;
+    ctx.tint = n.tint;
+    for (const auto& c : n.object->components()) {
+      auto* u = c.get() == &n.object->transform() ? nullptr : dynamic_cast<UiComponent*>(c.get());
+      if (u && u->uiKind() == UiComponent::Kind::Graphic && u->enabled())
+        static_cast<Graphic*>(u)->populate(out, ctx);
+    }
+  }
+  return drawList_;
+}
+
+// ---------------------------------------------------------------- the pointer
+
+int CanvasSystem::hitNode(glm::vec2 screen) const {
+  for (auto it = targets_.rbegin(); it != targets_.rend(); ++it)
+    if (it->area.contains(screen)) return it->node;
+  return -1;
+}
+
+GameObject* CanvasSystem::raycast(glm::vec2 screen) {
+  layout();
+  const int hit = hitNode(screen);
+  return hit < 0 ? nullptr : nodes_[hit].object;
+}
+
+UiPointerHandler* CanvasSystem::handlerAbove(int node, bool wantDrag, Ref<Component>& owner) const {
+  for (int i = node; i >= 0; i = nodes_[i].parent)
+    for (const auto& c : nodes_[i].object->components()) {
+      if (!c->enabled()) continue;
+      auto* h = dynamic_cast<UiPointerHandler*>(c.get());
+      if (h && (wantDrag ? h->handlesDrag() : h->handlesPress())) {
+        owner.reset(c.get());
+        return h;
+      }
+    }
+  owner.reset();
+  return nullptr;
+}
+
+bool CanvasSystem::handlePointer(const PointerEvent& event) {
+  const glm::vec2 pos = event.position;
+  if (event.phase == PointerEvent::Phase::Down) {
+    gesture_.reset();
+    layout();
+    const int hit = hitNode(pos);
+    if (hit < 0) return false;
+    Gesture g;
+    g.pressPosition = pos;
+    g.press = handlerAbove(hit, false, g.pressOwner);
+    g.drag = handlerAbove(hit, true, g.dragOwner);
+    gesture_ = g;
+    if (g.press) g.press->pointerPressed({pos, pos});
+    return true;
+  }
+  if (!gesture_) return false;
+  layout();
+  Gesture& g = *gesture_;
+  const UiPointer p{pos, g.pressPosition};
+  if (!g.pressOwner) g.press = nullptr;
+  if (!g.dragOwner) g.drag = nullptr;
+  if (event.phase == PointerEvent::Phase::Drag) {
+    if (g.press) g.press->pointerMoved(p);
+    const float threshold = kDragThreshold * scaleFactor();
+    if (!g.dragging && g.drag && glm::length(pos - g.pressPosition) >= threshold) {
+      g.dragging = true;
+      if (g.press && g.press != g.drag) {
+        g.press->pressCancelled();
+        g.press = nullptr;
+      }
+      g.drag->dragBegan(p);
+    }
+    if (g.dragging && g.drag) g.drag->dragged(p);
+    return true;
+  }
+  // Up
+  Gesture ended = g;
+  gesture_.reset();
+  if (ended.dragging && ended.drag) ended.drag->dragEnded(p);
+  if (ended.press && ended.pressOwner) ended.press->pointerReleased(p);
+  return true;
+}
+
+// ---------------------------------------------------------------- scripts
+
+Button* CanvasSystem::findButton(std::string_view name) {
+  layout();
+  for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
+    if (it->object->name() != name) continue;
+    for (Button* b : it->object->getComponents<Button>())
+      if (b->isActiveAndEnabled() && b->interactable && it->interactable) return b;
+  }
+  return nullptr;
+}
+
+bool CanvasSystem::clickButton(std::string_view name, std::string& error) {
+  Button* b = findButton(name);
+  if (!b) {
+    bool exists = false;
+    for (Button* any : engine().scenes().findObjectsOfType<Button>(true))
+      exists = exists || any->gameObject().name() == name;
+    error = exists ? fmt::format("the button \"{}\" is inactive or not interactable", name)
+                   : fmt::format("there is no button named \"{}\"", name);
+    return false;
+  }
+  b->click();
+  return true;
+}
+
+Canvas* CanvasSystem::topCanvas() {
+  Canvas* top = nullptr;
+  for (const Ref<Canvas>& ref : canvases_)
+    if (Canvas* c = ref.get(); c && c->isActiveAndEnabled() && !hasCanvasAbove(c->gameObject()) &&
+                               (!top || c->sortingOrder >= top->sortingOrder))
+      top = c;
+  return top;
+}
+
+float CanvasSystem::scaleFactor() {
+  const glm::vec2 screen(engine().screen().size());
+  if (const Canvas* c = topCanvas())
+    return canvasScaleFactor(screen, c->referenceResolution, c->matchWidthOrHeight);
+  return canvasScaleFactor(screen, {1080.f, 1920.f}, 0.f);  // a Canvas's defaults
+}
+
+glm::vec2 CanvasSystem::screenFromCanvas(glm::vec2 canvasPoint) { return canvasPoint * scaleFactor(); }
+
+glm::vec2 CanvasSystem::canvasFromScreen(glm::vec2 screenPoint) { return screenPoint / scaleFactor(); }
+
+}  // namespace mb
