@@ -9,6 +9,8 @@
 #include "platform/mesh.h"
 #include "platform/render.h"
 #include "platform/scene.h"
+#include "platform/storage.h"
+#include "platform/ui.h"
 
 namespace mb::app {
 
@@ -119,7 +121,41 @@ void buildWave(SceneManager& s) {
   }
 }
 
+void buildLabel(SceneManager& s) {
+  GameObject* canvas = ui::createCanvas(s, "HUD");
+  GameObject* banner = ui::create(s, "LevelBanner", canvas);
+  banner->getComponent<RectTransform>()->anchorAt({0.5f, 1.f}).setSize({560, 130}).setPosition({0, -140});
+  UiImage* plate = banner->addComponent<UiImage>();
+  plate->setSprite("panel");
+  plate->color = {0.12f, 0.2f, 0.36f, 0.8f};
+  plate->raycastTarget = false;
+  GameObject* textObject = ui::create(s, "LevelText", banner);
+  textObject->getComponent<RectTransform>()->stretch();
+  Text* text = textObject->addComponent<Text>();
+  text->setText("第 " + std::to_string(PlayerPrefs::GetInt("LM_CurrentLevel", 1)) + " 关");
+  text->fontSize = 76.f;
+  text->alignment = TextAnchor::MiddleCenter;
+  text->outlineColor = {0.05f, 0.08f, 0.15f, 1.f};
+  text->outlineWidth = 4.f;
+}
+
 }  // namespace
+
+void addGameScenePreparation(SceneManager& scenes, const char* sceneName) {
+  scenes.addScenePreparation(sceneName, {"soldiers", 2.f, [] {
+    for (SoldierWeapon w : {SoldierWeapon::Rifle, SoldierWeapon::Sniper, SoldierWeapon::Bazooka,
+                            SoldierWeapon::Grenade, SoldierWeapon::Minigun})
+      for (int level = 1; level <= 5; ++level) SoldierModel::mesh(w, level);
+  }});
+  scenes.addScenePreparation(sceneName, {"enemies", 1.f, [] {
+    EnemyModel::mesh(1.f);
+    EnemyModel::mesh(1.35f);
+  }});
+  scenes.addScenePreparation(sceneName, {"field", 1.f, [] {
+    CaseModel::tile();
+    CaseModel::padlock();
+  }});
+}
 
 void buildGameScene(SceneManager& s) {
   RenderSettings& look = RenderSettings::current();
@@ -143,6 +179,7 @@ void buildGameScene(SceneManager& s) {
   buildScenery(s);
   buildField(s);
   buildWave(s);
+  buildLabel(s);
 }
 
 }  // namespace mb::app

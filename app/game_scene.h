@@ -9,5 +9,8 @@ class SceneManager;
 namespace mb::app {
 
 void buildGameScene(SceneManager& scenes);
+// What the loading screen prepares before the game scene is built: its models and the
+// glyphs of its texts.
+void addGameScenePreparation(SceneManager& scenes, const char* sceneName);
 
 }  // namespace mb::app

@@ -6,9 +6,13 @@ class SceneManager;
 
 namespace mb::app {
 
-inline constexpr const char* kGameScene = "Game";
-inline constexpr const char* kFirstScene = kGameScene;
+struct SessionConfig;
 
-void registerScenes(SceneManager& scenes);
+// In build order: the loading screen first, the game second.
+inline constexpr const char* kLoadingScene = "Loading";
+inline constexpr const char* kGameScene = "Game";
+inline constexpr const char* kFirstScene = kLoadingScene;
+
+void registerScenes(SceneManager& scenes, const SessionConfig& config);
 
 }  // namespace mb::app

@@ -6,6 +6,7 @@
 
 #include "app/session.h"
 #include "platform/storage.h"
+#include "platform/ui.h"
 
 namespace mb::app {
 
@@ -135,6 +136,22 @@ CommandTable::CommandTable() {
     r.waitFrames = static_cast<int64_t>(frames.size());
     ctx.session.queueInput(std::move(frames));
     return r;
+  });
+  add("click", [](const auto& args, ScriptContext& ctx) {
+    if (auto r = expectArgs(args, 1, "click NAME"); !r.error.empty()) return r;
+    std::string error;
+    if (!CanvasSystem::of(ctx.session.engine()).clickButton(args[1], error)) return CommandResult::fail(error);
+    CommandResult r;
+    r.waitFrames = 1;  // what the click changed shows in the next frame
+    return r;
+  });
+  add("screenshot", [](const auto& args, ScriptContext& ctx) {
+    if (auto r = expectArgs(args, 1, "screenshot FILE"); !r.error.empty()) return r;
+    if (ctx.session.headless())
+      return CommandResult::fail("screenshot needs a rendered frame: this run is headless (use a window or --offscreen)");
+    std::string error;
+    if (!ctx.session.screenshot(args[1], error)) return CommandResult::fail("no screenshot: " + error);
+    return CommandResult{};
   });
   add("state", [](const auto& args, ScriptContext& ctx) {
     if (auto r = expectArgs(args, 0, "state"); !r.error.empty()) return r;

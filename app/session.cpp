@@ -6,6 +6,7 @@
 #include "platform/publisher.h"
 #include "platform/render.h"
 #include "platform/storage.h"
+#include "platform/ui.h"
 #include "platform/window.h"
 
 namespace mb::app {
@@ -26,7 +27,12 @@ Session::Session(const SessionConfig& config) : config_(config) {
     renderer_->render(engine_->scenes(), engine_->screen().size(), interface_ ? interface_() : nullptr);
     if (window_) window_->present();
   });
-  registerScenes(engine_->scenes());
+  // Only a frame that is shown needs the interface's triangles.
+  interface_ = [this]() -> const UiDrawList* {
+    CanvasSystem* canvases = window_ ? CanvasSystem::find(*engine_) : nullptr;
+    return canvases ? &canvases->buildDrawList() : nullptr;
+  };
+  registerScenes(engine_->scenes(), config_);
 }
 
 Session::~Session() {
@@ -66,8 +72,8 @@ void Session::frame(float unscaledDt) {
   engine_->frame(unscaledDt);
 }
 
-glm::vec2 Session::canvasToScreen(glm::vec2 canvas) const {
-  if (canvasMapping_) return canvasMapping_(canvas);
+glm::vec2 Session::canvasToScreen(glm::vec2 canvas) {
+  if (CanvasSystem* canvases = CanvasSystem::find(*engine_)) return canvases->screenFromCanvas(canvas);
   const float scale = static_cast<float>(engine_->screen().width()) / 1080.f;
   return canvas * scale;
 }

@@ -64,10 +64,9 @@ class Session {
   // What the player would see, as one JSON object (see docs/scripting.md).
   nlohmann::json state();
 
-  // Canvas coordinates (1080 x 1920, origin top-left) to screen pixels. The interface
-  // installs the real mapping; until then the canvas spans the screen's width.
-  glm::vec2 canvasToScreen(glm::vec2 canvas) const;
-  void setCanvasMapping(std::function<glm::vec2(glm::vec2)> mapping) { canvasMapping_ = std::move(mapping); }
+  // Canvas coordinates (1080 x 1920, origin top-left) to screen pixels, as the interface
+  // lays them out (the canvas spans the screen's width when there is no interface).
+  glm::vec2 canvasToScreen(glm::vec2 canvas);
 
   // Finger actions fed one per frame, just before the frame runs (scripted taps and drags).
   using FrameInput = std::function<void(Input&)>;
@@ -76,7 +75,6 @@ class Session {
 
  private:
   SessionConfig config_;
-  std::function<glm::vec2(glm::vec2)> canvasMapping_;
   std::deque<FrameInput> queuedInput_;
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<Window> window_;

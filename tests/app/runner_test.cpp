@@ -49,15 +49,15 @@ TEST_F(RunnerTest, WithoutADisplayItSuggestsHeadlessAndExitsWithTwo) {
 TEST_F(RunnerTest, HeadlessScriptPrintsStateAndTheStoreOutlivesTheRun) {
   const std::string data = (dir / "data").string();
   const auto first = game({"--headless", "--data-dir", data, "--script", "-"},
-                          {.input = "wait 1\nstate\nprefs LM_CurrentLevel\nquit\n"});
+                          {.input = "wait 4\nstate\nprefs LM_CurrentLevel\nquit\n"});
   ASSERT_EQ(first.status, 0) << first.err;
   std::istringstream lines(first.out);
   std::string stateLine, prefsLine;
   std::getline(lines, stateLine);
   std::getline(lines, prefsLine);
   const auto state = nlohmann::json::parse(stateLine);
-  EXPECT_EQ(state["frame"], 60);
-  EXPECT_EQ(state["scene"], "Game");
+  EXPECT_EQ(state["frame"], 240);
+  EXPECT_EQ(state["scene"], "Game") << "the loading screen has opened the game";
   EXPECT_EQ(prefsLine, "null");
   EXPECT_TRUE(std::filesystem::exists(dir / "data" / "prefs.db"));
   EXPECT_TRUE(std::filesystem::exists(dir / "data" / "log.txt"));

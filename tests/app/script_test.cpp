@@ -7,6 +7,7 @@
 
 #include "app/session.h"
 #include "platform/storage.h"
+#include "platform/ui.h"
 #include "support/temp_dir.h"
 
 namespace mb::app {
@@ -61,7 +62,7 @@ TEST_F(ScriptTest, WaitAndFramesAdvanceFrameTimeAndStateReportsIt) {
   EXPECT_EQ(lines[2]["frame"], 33);
   for (const char* field : {"scene", "state", "level", "coins", "timeScale"})
     EXPECT_TRUE(lines[0].contains(field)) << field;
-  EXPECT_EQ(lines[0]["scene"], "Game");
+  EXPECT_EQ(lines[0]["scene"], "Loading");
   EXPECT_EQ(lines[0]["state"], "INITIAL_STATE");
   EXPECT_EQ(lines[0]["level"], 1);
   EXPECT_EQ(lines[0]["timeScale"], 1.0);
@@ -129,7 +130,12 @@ TEST_F(ScriptTest, TapAndDragFeedTheFingerInCanvasCoordinates) {
   std::vector<int64_t> at;
   const ScriptRun r = run(
       "tap 540 960\ndrag 0 0 1080 1920 0.05\nstate\n",
-      [&](Session& s) { finger = s.engine().scenes().create("finger")->addComponent<FingerLog>(); },
+      [&](Session& s) {
+        // An empty scene: the loading screen's interface would take the finger.
+        s.engine().scenes().registerScene("Bare", [](SceneManager&) {});
+        s.engine().scenes().loadSceneNow("Bare");
+        finger = s.engine().scenes().create("finger")->addComponent<FingerLog>();
+      },
       [&](Session&) {
         events = finger->events;
         at = finger->eventFrames;
@@ -146,6 +152,27 @@ TEST_F(ScriptTest, TapAndDragFeedTheFingerInCanvasCoordinates) {
   EXPECT_EQ(events[5], std::make_pair(std::string("drag"), glm::vec2(540, 960)));
   EXPECT_EQ(events[6], std::make_pair(std::string("up"), glm::vec2(540, 960)));
   EXPECT_EQ(jsonLines(r.out)[0]["frame"], 7) << "the command waits until the release has happened";
+}
+
+TEST_F(ScriptTest, ClickPressesTheNamedButtonAndAnUnknownNameStopsTheRun) {
+  int clicks = 0;
+  const ScriptRun r = run("click buy\nclick buy\nclick sell\n", [&](Session& s) {
+    SceneManager& scenes = s.engine().scenes();
+    GameObject* canvas = ui::createCanvas(scenes, "Menu");
+    GameObject* buy = ui::create(scenes, "buy", canvas);
+    buy->addComponent<UiImage>();
+    buy->addComponent<Button>()->onClick.add([&] { ++clicks; });
+  });
+  EXPECT_EQ(clicks, 2);
+  EXPECT_EQ(r.step, ScriptRunner::Step::Failed);
+  EXPECT_EQ(r.failure.rfind("test.script:3: ", 0), 0u) << r.failure;
+  EXPECT_NE(r.failure.find("sell"), std::string::npos) << r.failure;
+}
+
+TEST_F(ScriptTest, ScreenshotIsAClearErrorHeadless) {
+  const ScriptRun r = run("screenshot shot.png\n");
+  EXPECT_EQ(r.step, ScriptRunner::Step::Failed);
+  EXPECT_NE(r.failure.find("this run is headless"), std::string::npos) << r.failure;
 }
 
 TEST_F(ScriptTest, BadLinesStopTheRunWithTheirLineNumberAndReason) {
