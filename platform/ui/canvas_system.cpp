@@ -240,7 +240,8 @@ const UiDrawList& CanvasSystem::buildDrawList() {
     out.setTransform(n.drawScale, n.drawOffset);
     GraphicContext ctx;
     ctx.rect = n.rect;
-    ctx.pixelScale = n.scale * n.canvasScale;
+    ctx.canvasScale = n.canvasScale;
+    ctx.objectScale = n.scale;
     ctx.tint = n.tint;
     for (const auto& c : n.object->components()) {
       auto* u = c.get() == &n.object->transform() ? nullptr : dynamic_cast<UiComponent*>(c.get());

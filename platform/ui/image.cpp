@@ -127,7 +127,7 @@ void UiImage::populate(MeshWriter& out, const GraphicContext& ctx) {
       out.quad(r, uv, c);
       break;
     case Type::Sliced:
-      if (sprite && sprite->sliced()) sliced(out, r, *sprite, ctx.pixelScale, sliceScale, c);
+      if (sprite && sprite->sliced()) sliced(out, r, *sprite, ctx.pixelScale(), sliceScale, c);
       else out.quad(r, uv, c);
       break;
     case Type::Filled: {
