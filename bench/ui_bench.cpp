@@ -3,7 +3,9 @@
 #include <string>
 
 #include "platform/engine.h"
+#include "platform/font.h"
 #include "platform/log.h"
+#include "platform/sprite_atlas.h"
 #include "platform/ui.h"
 
 namespace {
@@ -88,5 +90,26 @@ void BM_MenuLayout(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MenuLayout);
+
+}  // namespace
+
+namespace {
+
+// The start-up cost of the interface atlas: every icon rasterised and every shape drawn.
+void BM_InterfaceAtlasBuild(benchmark::State& state) {
+  mb::log::setConsole(false);
+  for (auto _ : state) benchmark::DoNotOptimize(mb::SpriteAtlas::build());
+}
+BENCHMARK(BM_InterfaceAtlasBuild)->Unit(benchmark::kMillisecond);
+
+// First use of 200 common ideographs at 32 pixels: what a new screen full of text costs.
+void BM_GlyphsOnFirstUse(benchmark::State& state) {
+  mb::log::setConsole(false);
+  for (auto _ : state) {
+    auto font = mb::Font::load(mb::Font::kInterfaceFontFile);
+    for (char32_t c = 0x4E00; c < 0x4E00 + 200; ++c) benchmark::DoNotOptimize(font->glyph(c, 32));
+  }
+}
+BENCHMARK(BM_GlyphsOnFirstUse)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/sprite_atlas.h"
 #include "platform/ui.h"
 #include "platform/ui/groups.h"
 #include "platform/ui/mesh.h"
@@ -85,6 +86,7 @@ CanvasSystem* CanvasSystem::find(Engine& engine) {
 
 CanvasSystem& CanvasSystem::of(Engine& engine) {
   if (CanvasSystem* existing = find(engine)) return *existing;
+  SpriteAtlas::interfaceAtlas();  // made once, when the first interface starts
   GameObject* holder = engine.scenes().createHidden("CanvasSystem");
   engine.scenes().dontDestroyOnLoad(*holder);
   CanvasSystem* system = holder->addComponent<CanvasSystem>();
