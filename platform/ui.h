@@ -214,7 +214,7 @@ class UiImage : public Graphic, public FillTweenable {
 
 class Text : public Graphic {
  public:
-  Text() { raycastTarget = false; }
+  Text() { raycastTarget = false; }  // labels let the pointer through to what they sit on
 
   std::string text;  // UTF-8; malformed bytes show as U+FFFD (logged once per string)
   float fontSize = 48.f;  // canvas units per em

@@ -81,7 +81,11 @@ UiRect mapped(const UiRect& r, glm::vec2 scale, glm::vec2 offset) {
 }  // namespace
 
 CanvasSystem* CanvasSystem::find(Engine& engine) {
-  return engine.scenes().findObjectOfType<CanvasSystem>(true);
+  // The renderer asks every frame: remember the last answer rather than search the scene.
+  static Ref<CanvasSystem> last;
+  if (CanvasSystem* s = last.get(); s && &s->gameObject().scenes().engine() == &engine) return s;
+  last = engine.scenes().findObjectOfType<CanvasSystem>(true);
+  return last.get();
 }
 
 CanvasSystem& CanvasSystem::of(Engine& engine) {

@@ -117,9 +117,8 @@ TextLayout layoutAt(Font& font, std::u32string_view text, glm::vec2 box,
   return layout;
 }
 
-bool fits(const TextLayout& l, glm::vec2 box, bool wrap) {
-  if (l.extent.y > box.y + 0.01f) return false;
-  return wrap ? l.extent.x <= box.x + 0.01f || l.lines.size() == 1 : l.extent.x <= box.x + 0.01f;
+bool fits(const TextLayout& l, glm::vec2 box) {
+  return l.extent.y <= box.y + 0.01f && l.extent.x <= box.x + 0.01f;
 }
 
 }  // namespace
@@ -136,15 +135,15 @@ TextLayout layoutText(Font& font, std::u32string_view text, glm::vec2 box,
   const float size = std::max(settings.size, 0.f);
   TextLayout best = layoutAt(font, text, box, settings, size);
   const float minSize = settings.minSize;
-  if (minSize <= 0.f || minSize >= size || fits(best, box, settings.wrap)) return best;
+  if (minSize <= 0.f || minSize >= size || fits(best, box)) return best;
   // The largest size that fits, to a tenth of a pixel.
   float lo = minSize, hi = size;
   TextLayout atLo = layoutAt(font, text, box, settings, lo);
-  if (!fits(atLo, box, settings.wrap)) return atLo;
+  if (!fits(atLo, box)) return atLo;
   while (hi - lo > 0.1f) {
     const float mid = (lo + hi) * 0.5f;
     TextLayout m = layoutAt(font, text, box, settings, mid);
-    if (fits(m, box, settings.wrap)) {
+    if (fits(m, box)) {
       lo = mid;
       atLo = std::move(m);
     } else {
