@@ -39,7 +39,8 @@ void buildMenu(mb::SceneManager& scenes) {
   label(add("Title", canvas, {0.5f, 1}, {900, 120}, {0, -200}), "商店 第 3 关", 72);
   const char* names[] = {"金币礼包", "超级士兵", "火箭炮", "护盾", "双倍金币", "自动合并"};
   for (int i = 0; i < 12; ++i) {
-    const glm::vec2 at{-360.f + 360.f * static_cast<float>(i % 3), -420.f - 380.f * static_cast<float>(i / 3)};
+    const glm::vec2 at{-360.f + 360.f * static_cast<float>(i % 3),
+                       -420.f - 380.f * static_cast<float>(i / 3)};
     GameObject* card = add("Offer" + std::to_string(i), canvas, {0.5f, 1}, {320, 340}, at);
     card->addComponent<UiImage>()->setSprite("panel");
     add("Icon", card, {0.5f, 0.7f}, {140, 140}, {0, 0})->addComponent<UiImage>()->setSprite("gift");
@@ -50,7 +51,8 @@ void buildMenu(mb::SceneManager& scenes) {
     label(buy, std::to_string(100 * (i + 1)) + " 金币", 36);
   }
   for (int i = 0; i < 3; ++i) {
-    GameObject* b = add("Tab" + std::to_string(i), canvas, {0.5f, 0}, {300, 140}, {-340.f + 340.f * static_cast<float>(i), 100});
+    GameObject* b = add("Tab" + std::to_string(i), canvas, {0.5f, 0}, {300, 140},
+                        {-340.f + 340.f * static_cast<float>(i), 100});
     b->addComponent<UiImage>()->setSprite("panel");
     b->addComponent<Button>();
     label(b, i == 0 ? "开始游戏" : i == 1 ? "升级" : "设置", 48);

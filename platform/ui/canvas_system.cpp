@@ -41,7 +41,9 @@ Parts partsOf(const GameObject& go) {
     auto* u = dynamic_cast<UiComponent*>(c.get());
     if (!u) continue;
     switch (u->uiKind()) {
-      case UiComponent::Kind::Rect: p.rect = static_cast<RectTransform*>(u); break;
+      case UiComponent::Kind::Rect:
+        p.rect = static_cast<RectTransform*>(u);
+        break;
       case UiComponent::Kind::Group:
         if (u->enabled()) {
           const auto* g = static_cast<const CanvasGroup*>(u);
@@ -65,9 +67,14 @@ Parts partsOf(const GameObject& go) {
           p.catches = true;
         }
         break;
-      case UiComponent::Kind::Mask: p.mask = p.mask || u->enabled(); break;
-      case UiComponent::Kind::SafeArea: p.safeArea = true; break;
-      case UiComponent::Kind::Canvas: break;
+      case UiComponent::Kind::Mask:
+        p.mask = p.mask || u->enabled();
+        break;
+      case UiComponent::Kind::SafeArea:
+        p.safeArea = true;
+        break;
+      case UiComponent::Kind::Canvas:
+        break;
     }
   }
   return p;
@@ -210,8 +217,7 @@ void CanvasSystem::layoutChildren(int parentIndex) {
         n.drawScale *= k;
       }
     }
-    if (parts.mask || parts.scroll)
-      n.childClip = n.clip ? UiRect::intersect(*n.clip, n.rect) : n.rect;
+    if (parts.mask || parts.scroll) n.childClip = n.clip ? UiRect::intersect(*n.clip, n.rect) : n.rect;
     if (rt) {
       rt->screenRect_ = n.rect;
       rt->rectSize_ = size / s;

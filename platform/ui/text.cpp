@@ -27,8 +27,8 @@ const TextLayout& Text::layoutFor(glm::vec2 box, float pixelsPerUnit) {
   lastBox_ = box;
   lastScale_ = pixelsPerUnit;
   Font& f = usedFont();
-  Key key{codepoints(), box, fontSize * pixelsPerUnit, alignment, lineSpacing,
-          minFontSize * pixelsPerUnit, wrap, &f};
+  Key key{codepoints(), box, fontSize * pixelsPerUnit, alignment, lineSpacing, minFontSize * pixelsPerUnit,
+          wrap,         &f};
   if (key_ && *key_ == key) return layout_;
   TextSettings settings;
   settings.size = key.size;
@@ -75,7 +75,7 @@ void Text::populate(ui_detail::MeshWriter& out, const GraphicContext& ctx) {
   if (outlined) {
     // The glyphs in the outline colour, pushed out in eight directions, under the fill.
     const float w = outlineWidth * ctx.canvasScale, d = w * 0.7071f;
-    const std::array<glm::vec2, 8> dirs{glm::vec2(w, 0), {-w, 0}, {0, w}, {0, -w},
+    const std::array<glm::vec2, 8> dirs{glm::vec2(w, 0), {-w, 0}, {0, w},  {0, -w},
                                         {d, d},          {-d, d}, {d, -d}, {-d, -d}};
     for (glm::vec2 dir : dirs) emit(dir, outline);
   }

@@ -11,8 +11,8 @@ namespace mb {
 namespace {
 
 struct Region {
-  int inked = 0;   // pixels with any coverage
-  int clear = 0;   // pixels with none
+  int inked = 0;  // pixels with any coverage
+  int clear = 0;  // pixels with none
   int pixels = 0;
   glm::vec3 meanColor{0.f};  // of inked pixels
 };
