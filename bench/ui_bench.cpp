@@ -3,7 +3,9 @@
 #include <string>
 
 #include "platform/engine.h"
+#include "platform/font.h"
 #include "platform/log.h"
+#include "platform/sprite_atlas.h"
 #include "platform/ui.h"
 
 namespace {
@@ -37,7 +39,8 @@ void buildMenu(mb::SceneManager& scenes) {
   label(add("Title", canvas, {0.5f, 1}, {900, 120}, {0, -200}), "商店 第 3 关", 72);
   const char* names[] = {"金币礼包", "超级士兵", "火箭炮", "护盾", "双倍金币", "自动合并"};
   for (int i = 0; i < 12; ++i) {
-    const glm::vec2 at{-360.f + 360.f * static_cast<float>(i % 3), -420.f - 380.f * static_cast<float>(i / 3)};
+    const glm::vec2 at{-360.f + 360.f * static_cast<float>(i % 3),
+                       -420.f - 380.f * static_cast<float>(i / 3)};
     GameObject* card = add("Offer" + std::to_string(i), canvas, {0.5f, 1}, {320, 340}, at);
     card->addComponent<UiImage>()->setSprite("panel");
     add("Icon", card, {0.5f, 0.7f}, {140, 140}, {0, 0})->addComponent<UiImage>()->setSprite("gift");
@@ -48,7 +51,8 @@ void buildMenu(mb::SceneManager& scenes) {
     label(buy, std::to_string(100 * (i + 1)) + " 金币", 36);
   }
   for (int i = 0; i < 3; ++i) {
-    GameObject* b = add("Tab" + std::to_string(i), canvas, {0.5f, 0}, {300, 140}, {-340.f + 340.f * static_cast<float>(i), 100});
+    GameObject* b = add("Tab" + std::to_string(i), canvas, {0.5f, 0}, {300, 140},
+                        {-340.f + 340.f * static_cast<float>(i), 100});
     b->addComponent<UiImage>()->setSprite("panel");
     b->addComponent<Button>();
     label(b, i == 0 ? "开始游戏" : i == 1 ? "升级" : "设置", 48);
@@ -88,5 +92,26 @@ void BM_MenuLayout(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MenuLayout);
+
+}  // namespace
+
+namespace {
+
+// The start-up cost of the interface atlas: every icon rasterised and every shape drawn.
+void BM_InterfaceAtlasBuild(benchmark::State& state) {
+  mb::log::setConsole(false);
+  for (auto _ : state) benchmark::DoNotOptimize(mb::SpriteAtlas::build());
+}
+BENCHMARK(BM_InterfaceAtlasBuild)->Unit(benchmark::kMillisecond);
+
+// First use of 200 common ideographs at 32 pixels: what a new screen full of text costs.
+void BM_GlyphsOnFirstUse(benchmark::State& state) {
+  mb::log::setConsole(false);
+  for (auto _ : state) {
+    auto font = mb::Font::load(mb::Font::kInterfaceFontFile);
+    for (char32_t c = 0x4E00; c < 0x4E00 + 200; ++c) benchmark::DoNotOptimize(font->glyph(c, 32));
+  }
+}
+BENCHMARK(BM_GlyphsOnFirstUse)->Unit(benchmark::kMillisecond);
 
 }  // namespace

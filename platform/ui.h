@@ -158,9 +158,11 @@ class RectMask : public UiComponent {
 
 // Geometry and hit area of an element in the last layout (internal to the canvas system).
 struct GraphicContext {
-  UiRect rect;                // window pixels (before the draw transform)
-  glm::vec2 pixelScale{1.f};  // window pixels per canvas unit here (canvas and object scales)
-  glm::vec4 tint{1.f};        // multiplies the colour: pressed looks and group alpha
+  UiRect rect;                 // window pixels (before the draw transform)
+  float canvasScale = 1.f;     // window pixels per canvas unit
+  glm::vec2 objectScale{1.f};  // the Transform scales from the canvas down to here
+  glm::vec2 pixelScale() const { return objectScale * canvasScale; }
+  glm::vec4 tint{1.f};         // multiplies the colour: pressed looks and group alpha
 };
 
 // Something drawn: an image or a text.
@@ -212,7 +214,7 @@ class UiImage : public Graphic, public FillTweenable {
 
 class Text : public Graphic {
  public:
-  Text() { raycastTarget = false; }
+  Text() { raycastTarget = false; }  // labels let the pointer through to what they sit on
 
   std::string text;  // UTF-8; malformed bytes show as U+FFFD (logged once per string)
   float fontSize = 48.f;  // canvas units per em
@@ -230,8 +232,8 @@ class Text : public Graphic {
   }
   // The code points of `text`.
   const std::u32string& codepoints();
-  // The layout for the rect and scale of the last layout pass (pixels, relative to the
-  // rect's top-left).
+  // The layout for the rect of the last layout pass, in pixels at the canvas's scale
+  // (before Transform scales), relative to the rect's top-left.
   const TextLayout& layout();
   Font& usedFont();
 

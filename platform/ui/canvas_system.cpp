@@ -2,6 +2,7 @@
 
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/sprite_atlas.h"
 #include "platform/ui.h"
 #include "platform/ui/groups.h"
 #include "platform/ui/mesh.h"
@@ -40,7 +41,9 @@ Parts partsOf(const GameObject& go) {
     auto* u = dynamic_cast<UiComponent*>(c.get());
     if (!u) continue;
     switch (u->uiKind()) {
-      case UiComponent::Kind::Rect: p.rect = static_cast<RectTransform*>(u); break;
+      case UiComponent::Kind::Rect:
+        p.rect = static_cast<RectTransform*>(u);
+        break;
       case UiComponent::Kind::Group:
         if (u->enabled()) {
           const auto* g = static_cast<const CanvasGroup*>(u);
@@ -64,9 +67,14 @@ Parts partsOf(const GameObject& go) {
           p.catches = true;
         }
         break;
-      case UiComponent::Kind::Mask: p.mask = p.mask || u->enabled(); break;
-      case UiComponent::Kind::SafeArea: p.safeArea = true; break;
-      case UiComponent::Kind::Canvas: break;
+      case UiComponent::Kind::Mask:
+        p.mask = p.mask || u->enabled();
+        break;
+      case UiComponent::Kind::SafeArea:
+        p.safeArea = true;
+        break;
+      case UiComponent::Kind::Canvas:
+        break;
     }
   }
   return p;
@@ -80,11 +88,16 @@ UiRect mapped(const UiRect& r, glm::vec2 scale, glm::vec2 offset) {
 }  // namespace
 
 CanvasSystem* CanvasSystem::find(Engine& engine) {
-  return engine.scenes().findObjectOfType<CanvasSystem>(true);
+  // The renderer asks every frame: remember the last answer rather than search the scene.
+  static Ref<CanvasSystem> last;
+  if (CanvasSystem* s = last.get(); s && &s->gameObject().scenes().engine() == &engine) return s;
+  last = engine.scenes().findObjectOfType<CanvasSystem>(true);
+  return last.get();
 }
 
 CanvasSystem& CanvasSystem::of(Engine& engine) {
   if (CanvasSystem* existing = find(engine)) return *existing;
+  SpriteAtlas::interfaceAtlas();  // made once, when the first interface starts
   GameObject* holder = engine.scenes().createHidden("CanvasSystem");
   engine.scenes().dontDestroyOnLoad(*holder);
   CanvasSystem* system = holder->addComponent<CanvasSystem>();
@@ -204,8 +217,7 @@ void CanvasSystem::layoutChildren(int parentIndex) {
         n.drawScale *= k;
       }
     }
-    if (parts.mask || parts.scroll)
-      n.childClip = n.clip ? UiRect::intersect(*n.clip, n.rect) : n.rect;
+    if (parts.mask || parts.scroll) n.childClip = n.clip ? UiRect::intersect(*n.clip, n.rect) : n.rect;
     if (rt) {
       rt->screenRect_ = n.rect;
       rt->rectSize_ = size / s;
@@ -240,7 +252,8 @@ const UiDrawList& CanvasSystem::buildDrawList() {
     out.setTransform(n.drawScale, n.drawOffset);
     GraphicContext ctx;
     ctx.rect = n.rect;
-    ctx.pixelScale = n.scale * n.canvasScale;
+    ctx.canvasScale = n.canvasScale;
+    ctx.objectScale = n.scale;
     ctx.tint = n.tint;
     for (const auto& c : n.object->components()) {
       auto* u = c.get() == &n.object->transform() ? nullptr : dynamic_cast<UiComponent*>(c.get());

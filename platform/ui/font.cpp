@@ -59,8 +59,7 @@ std::shared_ptr<Font> Font::load(const std::filesystem::path& file, int faceInde
   face->data = std::move(data);
   const int offset = stbtt_GetFontOffsetForIndex(face->data.data(), faceIndex);
   if (offset < 0 || !stbtt_InitFont(&face->info, face->data.data(), offset)) {
-    log::errorf("Font file {} has no usable face {}: its text shows as boxes", file.string(),
-                faceIndex);
+    log::errorf("Font file {} has no usable face {}: its text shows as boxes", file.string(), faceIndex);
     return font;
   }
   stbtt_GetFontVMetrics(&face->info, &face->ascent, &face->descent, &face->lineGap);
@@ -80,9 +79,7 @@ Font::~Font() = default;
 
 bool Font::valid() const { return face_ != nullptr; }
 
-float Font::scale(float size) const {
-  return face_ ? size / static_cast<float>(face_->unitsPerEm) : 0.f;
-}
+float Font::scale(float size) const { return face_ ? size / static_cast<float>(face_->unitsPerEm) : 0.f; }
 
 const Font::Metrics& Font::metrics(char32_t c) const {
   auto it = metrics_.find(c);
@@ -109,8 +106,7 @@ float Font::descent(float size) const {
 }
 
 float Font::lineHeight(float size) const {
-  return face_ ? ascent(size) + descent(size) + static_cast<float>(face_->lineGap) * scale(size)
-               : size;
+  return face_ ? ascent(size) + descent(size) + static_cast<float>(face_->lineGap) * scale(size) : size;
 }
 
 float Font::advance(char32_t c, float size) const {
@@ -138,8 +134,7 @@ GlyphBitmap Font::render(char32_t c, float pixelSize) const {
     bm.offset = {x0, y0};
     bm.coverage.assign(static_cast<size_t>(bm.width) * bm.height, 0);
     if (bm.width > 0 && bm.height > 0)
-      stbtt_MakeGlyphBitmap(&face_->info, bm.coverage.data(), bm.width, bm.height, bm.width, s,
-                            s, m.index);
+      stbtt_MakeGlyphBitmap(&face_->info, bm.coverage.data(), bm.width, bm.height, bm.width, s, s, m.index);
     return bm;
   }
   // The box: a hollow rectangle standing on the baseline.
@@ -203,8 +198,7 @@ const AtlasGlyph& Font::glyph(char32_t c, int pixelSize) {
 void Font::reportMissing(char32_t c) {
   if (!reported_.insert(c).second) return;
   if (!face_) return;  // the load already said why everything is a box
-  log::errorf("Font {} has no glyph for {}: a box stands in", file_.filename().string(),
-              codePointName(c));
+  log::errorf("Font {} has no glyph for {}: a box stands in", file_.filename().string(), codePointName(c));
 }
 
 }  // namespace mb

@@ -20,11 +20,13 @@ glm::vec2 uvAt(const UiRect& r, const glm::vec4& uv, glm::vec2 p) {
   return {uv.x + (uv.z - uv.x) * t.x, uv.y + (uv.w - uv.y) * t.y};
 }
 
-void sliced(MeshWriter& out, const UiRect& r, const Sprite& sprite, glm::vec2 pixelScale,
-            float sliceScale, const glm::vec4& color) {
+void sliced(MeshWriter& out, const UiRect& r, const Sprite& sprite, glm::vec2 pixelScale, float sliceScale,
+            const glm::vec4& color) {
   // Borders in window pixels, shrunk together when the rect is smaller than they are.
-  float left = sprite.border.x * pixelScale.x * sliceScale, right = sprite.border.z * pixelScale.x * sliceScale;
-  float top = sprite.border.y * pixelScale.y * sliceScale, bottom = sprite.border.w * pixelScale.y * sliceScale;
+  float left = sprite.border.x * pixelScale.x * sliceScale,
+        right = sprite.border.z * pixelScale.x * sliceScale;
+  float top = sprite.border.y * pixelScale.y * sliceScale,
+        bottom = sprite.border.w * pixelScale.y * sliceScale;
   if (left + right > r.width() && left + right > 0.f) {
     const float f = r.width() / (left + right);
     left *= f, right *= f;
@@ -37,8 +39,10 @@ void sliced(MeshWriter& out, const UiRect& r, const Sprite& sprite, glm::vec2 pi
   const glm::vec2 perPixel{(uv.z - uv.x) / sprite.size.x, (uv.w - uv.y) / sprite.size.y};
   const std::array<float, 4> xs{r.min.x, r.min.x + left, r.max.x - right, r.max.x};
   const std::array<float, 4> ys{r.min.y, r.min.y + top, r.max.y - bottom, r.max.y};
-  const std::array<float, 4> us{uv.x, uv.x + sprite.border.x * perPixel.x, uv.z - sprite.border.z * perPixel.x, uv.z};
-  const std::array<float, 4> vs{uv.y, uv.y + sprite.border.y * perPixel.y, uv.w - sprite.border.w * perPixel.y, uv.w};
+  const std::array<float, 4> us{uv.x, uv.x + sprite.border.x * perPixel.x,
+                                uv.z - sprite.border.z * perPixel.x, uv.z};
+  const std::array<float, 4> vs{uv.y, uv.y + sprite.border.y * perPixel.y,
+                                uv.w - sprite.border.w * perPixel.y, uv.w};
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 3; ++x)
       out.quad({{xs[x], ys[y]}, {xs[x + 1], ys[y + 1]}}, {us[x], vs[y], us[x + 1], vs[y + 1]}, color);
@@ -100,7 +104,9 @@ void radialFill(MeshWriter& out, const UiRect& r, const glm::vec4& uv, float amo
 
 }  // namespace
 
-UiImage& UiImage::setSprite(std::string_view name) { return setSprite(&SpriteAtlas::interfaceAtlas().get(name)); }
+UiImage& UiImage::setSprite(std::string_view name) {
+  return setSprite(&SpriteAtlas::interfaceAtlas().get(name));
+}
 
 UiImage& UiImage::setSprite(const Sprite* s) {
   sprite = s;
@@ -118,8 +124,10 @@ void UiImage::populate(MeshWriter& out, const GraphicContext& ctx) {
     const float aspect = sprite->size.x / sprite->size.y;
     const glm::vec2 centre = r.center();
     glm::vec2 size = r.size();
-    if (size.x / size.y > aspect) size.x = size.y * aspect;
-    else size.y = size.x / aspect;
+    if (size.x / size.y > aspect)
+      size.x = size.y * aspect;
+    else
+      size.y = size.x / aspect;
     r = {centre - size * 0.5f, centre + size * 0.5f};
   }
   switch (type) {
@@ -127,14 +135,18 @@ void UiImage::populate(MeshWriter& out, const GraphicContext& ctx) {
       out.quad(r, uv, c);
       break;
     case Type::Sliced:
-      if (sprite && sprite->sliced()) sliced(out, r, *sprite, ctx.pixelScale, sliceScale, c);
-      else out.quad(r, uv, c);
+      if (sprite && sprite->sliced())
+        sliced(out, r, *sprite, ctx.pixelScale(), sliceScale, c);
+      else
+        out.quad(r, uv, c);
       break;
     case Type::Filled: {
       const float amount = std::clamp(fillAmount, 0.f, 1.f);
       if (amount <= 0.f || r.empty()) break;
-      if (fillMethod == FillMethod::Horizontal) horizontalFill(out, r, uv, amount, fillOrigin == 1, c);
-      else radialFill(out, r, uv, amount, fillOrigin, fillClockwise, c);
+      if (fillMethod == FillMethod::Horizontal)
+        horizontalFill(out, r, uv, amount, fillOrigin == 1, c);
+      else
+        radialFill(out, r, uv, amount, fillOrigin, fillClockwise, c);
       break;
     }
   }

@@ -41,7 +41,8 @@ float starDistance(glm::vec2 p, glm::vec2 centre, float outer) {
   std::array<glm::vec2, 10> v;
   const float inner = outer * 0.4f;
   for (int i = 0; i < 10; ++i) {
-    const float angle = -std::numbers::pi_v<float> / 2 + static_cast<float>(i) * std::numbers::pi_v<float> / 5;
+    const float angle =
+        -std::numbers::pi_v<float> / 2 + static_cast<float>(i) * std::numbers::pi_v<float> / 5;
     const float r = i % 2 == 0 ? outer : inner;
     v[i] = centre + r * glm::vec2(std::cos(angle), std::sin(angle));
   }
@@ -64,9 +65,8 @@ Image whiteSquare(int size) {
 
 Image roundedPanel(int size, float radius) {
   const float half = static_cast<float>(size) * 0.5f;
-  return whiteShape(size, size, [&](glm::vec2 p) {
-    return roundedBox(p, glm::vec2(half), glm::vec2(half), radius);
-  });
+  return whiteShape(size, size,
+                    [&](glm::vec2 p) { return roundedBox(p, glm::vec2(half), glm::vec2(half), radius); });
 }
 
 Image circle(int diameter) {
@@ -84,9 +84,8 @@ Image star(int diameter) {
 
 Image capsule(int width, int height) {
   const glm::vec2 half(static_cast<float>(width) * 0.5f, static_cast<float>(height) * 0.5f);
-  return whiteShape(width, height, [&](glm::vec2 p) {
-    return roundedBox(p, half, half, std::min(half.x, half.y));
-  });
+  return whiteShape(width, height,
+                    [&](glm::vec2 p) { return roundedBox(p, half, half, std::min(half.x, half.y)); });
 }
 
 Image coin(int diameter) {

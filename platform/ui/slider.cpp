@@ -25,7 +25,9 @@ float Slider::normalizedValue() const {
   return std::clamp((clampValue(value_) - minValue) / (maxValue - minValue), 0.f, 1.f);
 }
 
-void Slider::setNormalizedValue(float t) { setValue(minValue + (maxValue - minValue) * std::clamp(t, 0.f, 1.f)); }
+void Slider::setNormalizedValue(float t) {
+  setValue(minValue + (maxValue - minValue) * std::clamp(t, 0.f, 1.f));
+}
 
 void Slider::applyVisuals() {
   const float t = normalizedValue();

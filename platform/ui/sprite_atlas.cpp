@@ -29,7 +29,8 @@ Image iconImage(const Font& font, char32_t codepoint) {
   float size = static_cast<float>(room) * 0.92f;
   GlyphBitmap bm = font.render(codepoint, size);
   const int widest = std::max(bm.width, bm.height);
-  if (widest > room) bm = font.render(codepoint, size * static_cast<float>(room) / static_cast<float>(widest));
+  if (widest > room)
+    bm = font.render(codepoint, size * static_cast<float>(room) / static_cast<float>(widest));
   Image img = ui_detail::whiteSquare(side);
   for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 0;
   const int ox = (side - bm.width) / 2, oy = (side - bm.height) / 2;
@@ -105,7 +106,8 @@ std::unique_ptr<SpriteAtlas> SpriteAtlas::build(const std::string& iconFont) {
   // Tallest first packs shelves tightly.
   std::stable_sort(entries.begin(), entries.end(),
                    [](const Entry& a, const Entry& b) { return a.image.height > b.image.height; });
-  Image page{kAtlasSize, kAtlasSize, std::vector<uint8_t>(static_cast<size_t>(kAtlasSize) * kAtlasSize * 4, 0)};
+  Image page{kAtlasSize, kAtlasSize,
+             std::vector<uint8_t>(static_cast<size_t>(kAtlasSize) * kAtlasSize * 4, 0)};
   ui_detail::ShelfPacker packer(kAtlasSize, kAtlasSize, kPadding);
   struct Placed {
     const Entry* entry;

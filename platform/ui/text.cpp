@@ -27,8 +27,8 @@ const TextLayout& Text::layoutFor(glm::vec2 box, float pixelsPerUnit) {
   lastBox_ = box;
   lastScale_ = pixelsPerUnit;
   Font& f = usedFont();
-  Key key{codepoints(), box, fontSize * pixelsPerUnit, alignment, lineSpacing,
-          minFontSize * pixelsPerUnit, wrap, &f};
+  Key key{codepoints(), box, fontSize * pixelsPerUnit, alignment, lineSpacing, minFontSize * pixelsPerUnit,
+          wrap,         &f};
   if (key_ && *key_ == key) return layout_;
   TextSettings settings;
   settings.size = key.size;
@@ -43,7 +43,7 @@ const TextLayout& Text::layoutFor(glm::vec2 box, float pixelsPerUnit) {
 
 const TextLayout& Text::layout() {
   if (const RectTransform* rt = gameObject().getComponent<RectTransform>())
-    return layoutFor(rt->screenRect().size(), rt->canvasScale());
+    return layoutFor(rt->rectSize() * rt->canvasScale(), rt->canvasScale());
   return layoutFor(lastBox_, lastScale_);
 }
 
@@ -53,7 +53,10 @@ void Text::populate(ui_detail::MeshWriter& out, const GraphicContext& ctx) {
   outline.a *= ctx.tint.a;
   const bool outlined = outlineWidth > 0.f && outline.a > 0.f;
   if (fill.a <= 0.f && !outlined) return;
-  const TextLayout& l = layoutFor(ctx.rect.size(), ctx.pixelScale.y);
+  // Laid out and rasterised at the canvas's scale; Transform scales (pop-ins, punches)
+  // stretch the quads instead, so an animation does not fill the atlas with sizes.
+  const glm::vec2 objectScale = glm::max(glm::abs(ctx.objectScale), glm::vec2(1e-4f));
+  const TextLayout& l = layoutFor(ctx.rect.size() / objectScale, ctx.canvasScale);
   const int px = std::clamp(static_cast<int>(std::lround(l.size)), 0, Font::kMaxPixelSize);
   if (px < 1) return;
   const float k = l.size / static_cast<float>(px);
@@ -65,14 +68,14 @@ void Text::populate(ui_detail::MeshWriter& out, const GraphicContext& ctx) {
       const AtlasGlyph& a = *glyphs_[i];
       if (!a.texture) continue;
       out.setTexture(a.texture);
-      const glm::vec2 p0 = ctx.rect.min + l.glyphs[i].pen + a.offset * k + shift;
-      out.quad({p0, p0 + a.size * k}, a.uv, c);
+      const glm::vec2 p0 = ctx.rect.min + (l.glyphs[i].pen + a.offset * k + shift) * objectScale;
+      out.quad({p0, p0 + a.size * k * objectScale}, a.uv, c);
     }
   };
   if (outlined) {
     // The glyphs in the outline colour, pushed out in eight directions, under the fill.
-    const float w = outlineWidth * ctx.pixelScale.y, d = w * 0.7071f;
-    const std::array<glm::vec2, 8> dirs{glm::vec2(w, 0), {-w, 0}, {0, w}, {0, -w},
+    const float w = outlineWidth * ctx.canvasScale, d = w * 0.7071f;
+    const std::array<glm::vec2, 8> dirs{glm::vec2(w, 0), {-w, 0}, {0, w},  {0, -w},
                                         {d, d},          {-d, d}, {d, -d}, {-d, -d}};
     for (glm::vec2 dir : dirs) emit(dir, outline);
   }

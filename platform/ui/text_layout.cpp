@@ -13,15 +13,13 @@ bool isSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; }
 
 // Ideographs, kana, hangul and full-width forms: text that breaks between characters.
 bool isCjk(char32_t c) {
-  return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) ||
-         (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
-         (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FFFF);
+  return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
+         (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FFFF);
 }
 
 // Characters that must not start a line, and ones that must not end it.
 bool closesPhrase(char32_t c) {
-  static constexpr std::u32string_view kClosing =
-      U"！？。，、；：）》」』】〕〉％!?.,;:)]}%…·ー～";
+  static constexpr std::u32string_view kClosing = U"！？。，、；：）》」』】〕〉％!?.,;:)]}%…·ー～";
   return kClosing.find(c) != std::u32string_view::npos;
 }
 bool opensPhrase(char32_t c) {
@@ -34,8 +32,7 @@ struct Lines {
 };
 
 // Greedy line filling; spaces at a wrap are dropped.
-Lines breakLines(const Font& font, std::u32string_view text, float width, float size,
-                 bool wrap) {
+Lines breakLines(const Font& font, std::u32string_view text, float width, float size, bool wrap) {
   Lines out;
   const size_t n = text.size();
   size_t start = 0;
@@ -67,8 +64,8 @@ Lines breakLines(const Font& font, std::u32string_view text, float width, float 
   return out;
 }
 
-TextLayout layoutAt(Font& font, std::u32string_view text, glm::vec2 box,
-                    const TextSettings& settings, float size) {
+TextLayout layoutAt(Font& font, std::u32string_view text, glm::vec2 box, const TextSettings& settings,
+                    float size) {
   TextLayout layout;
   layout.size = size;
   const Lines lines = breakLines(font, text, std::max(box.x, 0.f), size, settings.wrap);
@@ -78,10 +75,8 @@ TextLayout layoutAt(Font& font, std::u32string_view text, glm::vec2 box,
   const int row = static_cast<int>(settings.anchor) / 3;
 
   const size_t lineCount = lines.ranges.size();
-  layout.extent.y = lineCount == 0 ? 0.f
-                                   : lineStep * static_cast<float>(lineCount - 1) + ascent + descent;
-  const float top = row == 0 ? 0.f : row == 1 ? (box.y - layout.extent.y) * 0.5f
-                                              : box.y - layout.extent.y;
+  layout.extent.y = lineCount == 0 ? 0.f : lineStep * static_cast<float>(lineCount - 1) + ascent + descent;
+  const float top = row == 0 ? 0.f : row == 1 ? (box.y - layout.extent.y) * 0.5f : box.y - layout.extent.y;
   for (size_t li = 0; li < lineCount; ++li) {
     auto [begin, end] = lines.ranges[li];
     TextLine line;
@@ -108,8 +103,7 @@ TextLayout layoutAt(Font& font, std::u32string_view text, glm::vec2 box,
     }
     line.width = inkEnd;
     line.count = static_cast<int>(layout.glyphs.size()) - line.first;
-    const float shift = column == 0 ? 0.f : column == 1 ? (box.x - line.width) * 0.5f
-                                                        : box.x - line.width;
+    const float shift = column == 0 ? 0.f : column == 1 ? (box.x - line.width) * 0.5f : box.x - line.width;
     for (int g = line.first; g < line.first + line.count; ++g) layout.glyphs[g].pen.x += shift;
     layout.extent.x = std::max(layout.extent.x, line.width);
     layout.lines.push_back(line);
@@ -117,9 +111,8 @@ TextLayout layoutAt(Font& font, std::u32string_view text, glm::vec2 box,
   return layout;
 }
 
-bool fits(const TextLayout& l, glm::vec2 box, bool wrap) {
-  if (l.extent.y > box.y + 0.01f) return false;
-  return wrap ? l.extent.x <= box.x + 0.01f || l.lines.size() == 1 : l.extent.x <= box.x + 0.01f;
+bool fits(const TextLayout& l, glm::vec2 box) {
+  return l.extent.y <= box.y + 0.01f && l.extent.x <= box.x + 0.01f;
 }
 
 }  // namespace
@@ -131,20 +124,19 @@ bool canBreakBetween(char32_t before, char32_t after) {
   return isCjk(before) || isCjk(after);
 }
 
-TextLayout layoutText(Font& font, std::u32string_view text, glm::vec2 box,
-                      const TextSettings& settings) {
+TextLayout layoutText(Font& font, std::u32string_view text, glm::vec2 box, const TextSettings& settings) {
   const float size = std::max(settings.size, 0.f);
   TextLayout best = layoutAt(font, text, box, settings, size);
   const float minSize = settings.minSize;
-  if (minSize <= 0.f || minSize >= size || fits(best, box, settings.wrap)) return best;
+  if (minSize <= 0.f || minSize >= size || fits(best, box)) return best;
   // The largest size that fits, to a tenth of a pixel.
   float lo = minSize, hi = size;
   TextLayout atLo = layoutAt(font, text, box, settings, lo);
-  if (!fits(atLo, box, settings.wrap)) return atLo;
+  if (!fits(atLo, box)) return atLo;
   while (hi - lo > 0.1f) {
     const float mid = (lo + hi) * 0.5f;
     TextLayout m = layoutAt(font, text, box, settings, mid);
-    if (fits(m, box, settings.wrap)) {
+    if (fits(m, box)) {
       lo = mid;
       atLo = std::move(m);
     } else {

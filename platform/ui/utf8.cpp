@@ -60,8 +60,7 @@ std::u32string decodeUtf8Logged(std::string_view text) {
   if (errors > 0) {
     std::string shown = encodeUtf8(out);
     if (shown.size() > 60) shown = shown.substr(0, 60) + "...";
-    log::errorf("Text with {} malformed UTF-8 sequence(s), shown with U+FFFD: \"{}\"", errors,
-                shown);
+    log::errorf("Text with {} malformed UTF-8 sequence(s), shown with U+FFFD: \"{}\"", errors, shown);
   }
   return out;
 }

@@ -1,6 +1,8 @@
 // Glyph and sprite atlases: what a renderer will sample must have ink where it should.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/font.h"
 #include "platform/log.h"
 #include "platform/sprite_atlas.h"
@@ -9,8 +11,8 @@ namespace mb {
 namespace {
 
 struct Region {
-  int inked = 0;   // pixels with any coverage
-  int clear = 0;   // pixels with none
+  int inked = 0;  // pixels with any coverage
+  int clear = 0;  // pixels with none
   int pixels = 0;
   glm::vec3 meanColor{0.f};  // of inked pixels
 };
@@ -128,6 +130,22 @@ TEST(SpriteAtlas, AnUnknownNameIsTheWhiteSquareLoggedOnce) {
   EXPECT_EQ(&atlas.get(name), atlas.find("white"));
   atlas.get(name);
   EXPECT_EQ(logs.count(LogLevel::Error, name), 1);
+}
+
+TEST(SpriteAtlas, IconsComeOutOfTheTrueTypeAndTheOpenTypeFileAlike) {
+  const std::vector<std::string> files = {"/usr/share/fonts-font-awesome/fonts/fontawesome-webfont.ttf",
+                                          "/usr/share/fonts-font-awesome/fonts/FontAwesome.otf"};
+  for (const std::string& file : files) {
+    if (!std::filesystem::exists(file)) continue;
+    LogCapture logs;
+    auto atlas = SpriteAtlas::build(file);
+    EXPECT_EQ(logs.lines().size(), 0u) << file;
+    for (const char* name : {"heart", "lock", "gear", "trophy"}) {
+      const Region r = region(atlas->texture(), atlas->find(name)->uv);
+      EXPECT_GT(r.inked, r.pixels / 10) << file << " " << name;
+      EXPECT_GT(r.clear, r.pixels / 20) << file << " " << name;
+    }
+  }
 }
 
 TEST(SpriteAtlas, WithoutAnIconFontIconsAreWhiteSquares) {

@@ -134,6 +134,26 @@ TEST_F(CanvasTest, TextsBecomeGlyphQuadsOnTheFontsAtlasWithAnOptionalOutline) {
   EXPECT_EQ(outlined.vertices.back().color, text->color);
 }
 
+TEST_F(CanvasTest, ScaledTextStretchesItsGlyphsInsteadOfRasterisingNewSizes) {
+  GameObject* go = element("label", nullptr, {0.5f, 0.5f}, {1000, 200});
+  Text* text = go->addComponent<Text>();
+  text->font = Font::load(Font::kInterfaceFontFile);
+  text->setText("胜利");
+  text->fontSize = 80;
+  auto width = [&] {
+    const UiDrawList& list = system().buildDrawList();
+    return list.vertices.back().position.x - list.vertices.front().position.x;
+  };
+  const float full = width();
+  const size_t glyphs = text->font->cachedGlyphs();
+  // A pop-in from nothing: every frame a different scale.
+  for (float s = 0.05f; s <= 1.2f; s += 0.05f) {
+    go->transform().setLocalScale({s, s, 1});
+    EXPECT_NEAR(width(), full * s, 0.01f * full) << s;
+  }
+  EXPECT_EQ(text->font->cachedGlyphs(), glyphs);
+}
+
 TEST_F(CanvasTest, GroupAlphaMultipliesAndHiddenThingsDrawNothing) {
   GameObject* panel = ui::create(scenes(), "panel", canvas);
   rect(panel).stretch();

@@ -113,6 +113,20 @@ TEST_F(CanvasTest, InactiveObjectsAreLeftOutAndLaterSiblingsComeLater) {
   EXPECT_EQ(system().raycast({270, 480}), a);
   a->setActive(false);
   EXPECT_EQ(system().raycast({270, 480}), b);
+
+  // A canvas with a higher sorting order is drawn after and hit before, whenever it was made.
+  GameObject* popups = ui::createCanvas(scenes(), "Popups");
+  popups->getComponent<Canvas>()->sortingOrder = 10;
+  GameObject* popup = ui::create(scenes(), "popup", popups);
+  popup->addComponent<UiImage>();
+  GameObject* background = ui::createCanvas(scenes(), "Background");
+  background->getComponent<Canvas>()->sortingOrder = -10;
+  background->addComponent<UiImage>()->color = {0, 0, 1, 1};
+  EXPECT_EQ(system().raycast({270, 480}), popup);
+  popups->setActive(false);
+  EXPECT_EQ(system().raycast({270, 480}), b);
+  EXPECT_EQ(system().raycast({10, 10}), background);
+  EXPECT_EQ(system().buildDrawList().vertices.front().color, glm::vec4(0, 0, 1, 1)) << "drawn first";
 }
 
 }  // namespace
