@@ -30,7 +30,7 @@ class SdlWindow final : public Window {
 
   bool open(const WindowConfig& config, std::string& error) {
     offscreen_ = config.offscreen;
-    if (offscreen_) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (offscreen_) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     // One finger: a touch must not also arrive as a mouse press, nor the mouse as a touch.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");

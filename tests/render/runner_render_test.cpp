@@ -51,6 +51,22 @@ TEST_F(RunnerRender, AScreenshotOfAHeadlessRunIsRefusedInOneLine) {
   EXPECT_FALSE(std::filesystem::exists(dir / "x.png"));
 }
 
+TEST_F(RunnerRender, AWindowThatCannotBeMadeIsOneClearLineAndAFailedRun) {
+  test::ProcessOptions o;
+  o.env["DISPLAY"] = ":99";         // looks like a display...
+  o.env["SDL_VIDEODRIVER"] = "dummy";  // ...but this driver has no OpenGL
+  const auto r = game({"--frames", "3"}, o);
+  EXPECT_EQ(r.status, 1);
+  // One line in the log, one from the program: both say why.
+  auto lines = [&](const std::string& needle) {
+    int n = 0;
+    for (size_t at = r.err.find(needle); at != std::string::npos; at = r.err.find(needle, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(lines("[error]"), 1) << r.err;
+  EXPECT_EQ(lines("merge-bastion: cannot load the OpenGL library"), 1) << r.err;
+}
+
 TEST_F(RunnerRender, AWindowUnderXvfbRendersToo) {
   const std::filesystem::path xvfbRun = "/usr/bin/xvfb-run";
   if (!std::filesystem::exists(xvfbRun)) GTEST_SKIP() << "no xvfb-run on this machine";
