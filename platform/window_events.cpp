@@ -15,7 +15,9 @@ WindowEventRouter::Effect WindowEventRouter::route(const WindowEvent& e, Input& 
   // A touch must not count twice: the mouse events the system makes from it are dropped.
   const bool finger = !e.fromTouch && e.button == 1;
   switch (e.kind) {
-    case Kind::Quit: effect.quit = true; break;
+    case Kind::Quit:
+      effect.quit = true;
+      break;
     case Kind::KeyDown: {
       if (e.repeat) break;
       const std::string name = keyName(e.key);
@@ -23,7 +25,9 @@ WindowEventRouter::Effect WindowEventRouter::route(const WindowEvent& e, Input& 
       input.keyPressed(name);
       break;
     }
-    case Kind::KeyUp: input.keyReleased(keyName(e.key)); break;
+    case Kind::KeyUp:
+      input.keyReleased(keyName(e.key));
+      break;
     case Kind::MouseDown:
       if (finger) input.pointerDown(mouse);
       break;
@@ -48,7 +52,8 @@ WindowEventRouter::Effect WindowEventRouter::route(const WindowEvent& e, Input& 
         input.pointerUp(touch);
       }
       break;
-    case Kind::Other: break;
+    case Kind::Other:
+      break;
   }
   return effect;
 }

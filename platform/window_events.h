@@ -13,7 +13,18 @@ namespace mb {
 class Input;
 
 struct WindowEvent {
-  enum class Kind { Quit, KeyDown, KeyUp, MouseDown, MouseMove, MouseUp, TouchDown, TouchMove, TouchUp, Other };
+  enum class Kind {
+    Quit,
+    KeyDown,
+    KeyUp,
+    MouseDown,
+    MouseMove,
+    MouseUp,
+    TouchDown,
+    TouchMove,
+    TouchUp,
+    Other
+  };
   Kind kind = Kind::Other;
   std::string key;          // keys: the system's name for it ("Escape", "F11", "Left Shift")
   bool repeat = false;      // keys: held down and repeating

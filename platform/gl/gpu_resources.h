@@ -12,7 +12,7 @@
 namespace mb {
 class Mesh;
 class Texture;
-}
+}  // namespace mb
 
 namespace mb::gl {
 

@@ -95,7 +95,8 @@ class SdlWindow final : public Window {
     while (SDL_PollEvent(&e)) {
       int w = 0, h = 0;
       SDL_GetWindowSize(window_, &w, &h);
-      const auto effect = router_.route(translate(e), engine.input(), glm::vec2(w, h), glm::vec2(drawableSize()));
+      const auto effect =
+          router_.route(translate(e), engine.input(), glm::vec2(w, h), glm::vec2(drawableSize()));
       if (effect.quit) quit_ = true;
       if (effect.toggleFullscreen) setFullscreen(!fullscreen());
     }
@@ -107,7 +108,9 @@ class SdlWindow final : public Window {
     using Kind = WindowEvent::Kind;
     WindowEvent out;
     switch (e.type) {
-      case SDL_QUIT: out.kind = Kind::Quit; break;
+      case SDL_QUIT:
+        out.kind = Kind::Quit;
+        break;
       case SDL_KEYDOWN:
       case SDL_KEYUP:
         out.kind = e.type == SDL_KEYDOWN ? Kind::KeyDown : Kind::KeyUp;
@@ -129,11 +132,14 @@ class SdlWindow final : public Window {
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP:
-        out.kind = e.type == SDL_FINGERDOWN ? Kind::TouchDown : e.type == SDL_FINGERUP ? Kind::TouchUp : Kind::TouchMove;
+        out.kind = e.type == SDL_FINGERDOWN ? Kind::TouchDown
+                   : e.type == SDL_FINGERUP ? Kind::TouchUp
+                                            : Kind::TouchMove;
         out.finger = static_cast<int64_t>(e.tfinger.fingerId);
         out.position = {e.tfinger.x, e.tfinger.y};
         break;
-      default: break;
+      default:
+        break;
     }
     return out;
   }
