@@ -163,6 +163,30 @@ TEST_F(GlRender, TheInterfaceIsDrawnOverTheSceneBlendedAndClipped) {
   EXPECT_EQ(renderer->lastFrameStats().drawCalls, 3);
 }
 
+TEST_F(GlRender, AMeshWhoseDataChangesIsDrawnWithTheNewData) {
+  Camera& cam = camera({0, 0, -6}, {0, 0, 0});
+  cam.backgroundColor = {0, 0, 0, 1};
+  const auto white = Material::create();
+  white->unlit = true;
+  const auto left =
+      primitives::combine({{primitives::box(), glm::translate(glm::mat4(1), {-1.5f, 0, 0}), 0}});
+  const auto right =
+      primitives::combine({{primitives::box(), glm::translate(glm::mat4(1), {1.5f, 0, 0}), 0}});
+  auto trail = Mesh::create(left->vertices(), left->indices(), {}, "Trail");
+  model(trail, white, {0, 0, 0});
+  auto at = [&](const Image& image, float x) {
+    return pixel(image, glm::vec2(cam.worldToScreenPoint({x, 0, -0.5f})));
+  };
+
+  Image image = draw();
+  EXPECT_TRUE(near(at(image, -1.5f), {255, 255, 255, 255}));
+  EXPECT_TRUE(near(at(image, 1.5f), {0, 0, 0, 255}));
+  ASSERT_TRUE(trail->setData(right->vertices(), right->indices()));
+  image = draw();
+  EXPECT_TRUE(near(at(image, -1.5f), {0, 0, 0, 255}));
+  EXPECT_TRUE(near(at(image, 1.5f), {255, 255, 255, 255}));
+}
+
 TEST_F(GlRender, AScreenshotIsThePngOfTheLastFrameAndNeedsOne) {
   test::TempDir dir;
   std::string error;

@@ -169,5 +169,25 @@ TEST(Mesh, BadDataIsRefusedWithOneLineAndDrawsNothing) {
   }
 }
 
+TEST(Mesh, NewDataReplacesTheOldAndRaisesTheVersionEvenWhenRefused) {
+  const auto box = primitives::box();
+  auto mesh = Mesh::create(box->vertices(), box->indices(), {}, "Changing");
+  const uint64_t first = mesh->version();
+  const auto plane = primitives::plane(2.f);
+  ASSERT_TRUE(mesh->setData(plane->vertices(), plane->indices()));
+  EXPECT_GT(mesh->version(), first);
+  EXPECT_EQ(mesh->vertices().size(), 121u);
+  EXPECT_EQ(mesh->subMeshes()[0].indexCount, plane->indices().size());
+  EXPECT_FLOAT_EQ(mesh->bounds().max.x, 1.f);
+  EXPECT_FLOAT_EQ(mesh->bounds().max.y, 0.f);
+
+  LogCapture logs;
+  const uint64_t second = mesh->version();
+  EXPECT_FALSE(mesh->setData(plane->vertices(), {0, 1}));
+  EXPECT_GT(mesh->version(), second) << "what was uploaded before must go";
+  EXPECT_TRUE(mesh->empty());
+  EXPECT_EQ(logs.count(LogLevel::Error, "Mesh 'Changing' refused"), 1);
+}
+
 }  // namespace
 }  // namespace mb
