@@ -30,7 +30,8 @@ float Camera::aspect() const {
 
 glm::mat4 Camera::viewMatrix() const {
   // The camera's pose without scale; camera space then has +z forward, +y up, +x right.
-  const glm::mat4 pose = glm::translate(glm::mat4(1.f), transform().position()) * glm::mat4_cast(transform().rotation());
+  const glm::mat4 pose =
+      glm::translate(glm::mat4(1.f), transform().position()) * glm::mat4_cast(transform().rotation());
   return glm::inverse(pose);
 }
 

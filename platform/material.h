@@ -21,7 +21,7 @@ class Material {
   static const std::shared_ptr<Material>& defaultMaterial();
 
   std::string name;
-  glm::vec4 color{1.f};  // straight alpha; alpha only shows when `transparent`
+  glm::vec4 color{1.f};              // straight alpha; alpha only shows when `transparent`
   std::shared_ptr<Texture> texture;  // null: colour only
   glm::vec2 textureOffset{0.f};
   glm::vec2 textureScale{1.f};

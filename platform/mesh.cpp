@@ -39,23 +39,34 @@ std::shared_ptr<Mesh> Mesh::create(std::vector<Vertex> vertices, std::vector<uin
   auto mesh = std::shared_ptr<Mesh>(new Mesh());
   mesh->id_ = nextMeshId();
   mesh->name_ = std::move(name);
+  mesh->setData(std::move(vertices), std::move(indices), std::move(subMeshes));
+  return mesh;
+}
+
+bool Mesh::setData(std::vector<Vertex> vertices, std::vector<uint32_t> indices,
+                   std::vector<SubMesh> subMeshes) {
+  ++version_;
   if (std::string why = checkMesh(vertices, indices, subMeshes); !why.empty()) {
-    log::errorf("Mesh '{}' refused: {}; it draws nothing", mesh->name_, why);
-    mesh->subMeshes_ = {SubMesh{}};
-    return mesh;
+    log::errorf("Mesh '{}' refused: {}; it draws nothing", name_, why);
+    vertices_.clear();
+    indices_.clear();
+    subMeshes_ = {SubMesh{}};
+    bounds_ = {};
+    return false;
   }
   if (subMeshes.empty()) subMeshes.push_back({0, static_cast<uint32_t>(indices.size())});
+  bounds_ = {};
   if (!vertices.empty()) {
-    mesh->bounds_.min = mesh->bounds_.max = vertices.front().position;
+    bounds_.min = bounds_.max = vertices.front().position;
     for (const Vertex& v : vertices) {
-      mesh->bounds_.min = glm::min(mesh->bounds_.min, v.position);
-      mesh->bounds_.max = glm::max(mesh->bounds_.max, v.position);
+      bounds_.min = glm::min(bounds_.min, v.position);
+      bounds_.max = glm::max(bounds_.max, v.position);
     }
   }
-  mesh->vertices_ = std::move(vertices);
-  mesh->indices_ = std::move(indices);
-  mesh->subMeshes_ = std::move(subMeshes);
-  return mesh;
+  vertices_ = std::move(vertices);
+  indices_ = std::move(indices);
+  subMeshes_ = std::move(subMeshes);
+  return true;
 }
 
 }  // namespace mb

@@ -42,6 +42,11 @@ class Mesh {
   static std::shared_ptr<Mesh> create(std::vector<Vertex> vertices, std::vector<uint32_t> indices,
                                       std::vector<SubMesh> subMeshes = {}, std::string name = "");
 
+  // Replaces the data (lines, trails and other geometry that changes every frame); checked
+  // as create() checks it, false (logged, empty mesh) when refused. The next frame uploads it.
+  bool setData(std::vector<Vertex> vertices, std::vector<uint32_t> indices,
+               std::vector<SubMesh> subMeshes = {});
+
   const std::string& name() const { return name_; }
   const std::vector<Vertex>& vertices() const { return vertices_; }
   const std::vector<uint32_t>& indices() const { return indices_; }
@@ -52,6 +57,8 @@ class Mesh {
   bool empty() const { return indices_.empty(); }
   // Unique for the run, never reused: what renderers key their GPU copies by.
   uint64_t id() const { return id_; }
+  // Rises with every setData.
+  uint64_t version() const { return version_; }
 
  private:
   Mesh() = default;
@@ -61,6 +68,7 @@ class Mesh {
   std::vector<SubMesh> subMeshes_;
   Bounds bounds_;
   uint64_t id_ = 0;
+  uint64_t version_ = 0;
 };
 
 // One primitive placed inside a combined mesh, drawn with material slot `slot`.

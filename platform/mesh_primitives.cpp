@@ -64,7 +64,8 @@ class FlatBuilder {
 std::shared_ptr<Mesh> revolve(const std::vector<glm::vec2>& profile, int sides, std::string name) {
   sides = std::max(sides, 3);
   std::vector<float> along(profile.size(), 0.f);  // profile length from the top, for v
-  for (size_t i = 1; i < profile.size(); ++i) along[i] = along[i - 1] + glm::distance(profile[i - 1], profile[i]);
+  for (size_t i = 1; i < profile.size(); ++i)
+    along[i] = along[i - 1] + glm::distance(profile[i - 1], profile[i]);
   const float total = std::max(along.back(), 1e-6f);
 
   FlatBuilder b;
@@ -78,8 +79,8 @@ std::shared_ptr<Mesh> revolve(const std::vector<glm::vec2>& profile, int sides, 
     const float v0 = along[i] / total, v1 = along[i + 1] / total;
     for (int k = 0; k < sides; ++k) {
       const float mid = glm::two_pi<float>() * (static_cast<float>(k) + 0.5f) / static_cast<float>(sides);
-      const glm::vec3 outward = normal2d.x * glm::vec3(std::cos(mid), 0.f, std::sin(mid)) +
-                                glm::vec3(0.f, normal2d.y, 0.f);
+      const glm::vec3 outward =
+          normal2d.x * glm::vec3(std::cos(mid), 0.f, std::sin(mid)) + glm::vec3(0.f, normal2d.y, 0.f);
       const float u0 = static_cast<float>(k) / static_cast<float>(sides);
       const float u1 = static_cast<float>(k + 1) / static_cast<float>(sides);
       const glm::vec3 a = ring(p0, k), bb = ring(p0, k + 1), c = ring(p1, k + 1), d = ring(p1, k);

@@ -94,7 +94,10 @@ class MeshRenderer final : public Component {
   void setTint(int slot, glm::vec4 tint);
   void setTint(glm::vec4 tint);  // every slot (replaces the per-slot tints)
   glm::vec4 tint(int slot) const;
-  void clearTint() { tints_.clear(); allTint_ = glm::vec4(1.f); }
+  void clearTint() {
+    tints_.clear();
+    allTint_ = glm::vec4(1.f);
+  }
 
  private:
   std::shared_ptr<Mesh> mesh_;

@@ -42,7 +42,8 @@ void MeshRenderer::setTint(glm::vec4 tint) {
 }
 
 glm::vec4 MeshRenderer::tint(int slot) const {
-  return slot >= 0 && static_cast<size_t>(slot) < tints_.size() ? tints_[static_cast<size_t>(slot)] : allTint_;
+  return slot >= 0 && static_cast<size_t>(slot) < tints_.size() ? tints_[static_cast<size_t>(slot)]
+                                                                : allTint_;
 }
 
 }  // namespace mb

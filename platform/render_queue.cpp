@@ -18,7 +18,8 @@ void RenderQueue::build(const std::vector<MeshRenderer*>& renderers, glm::vec3 v
     const Mesh* mesh = r->mesh().get();
     if (!mesh || mesh->empty()) continue;
     const glm::mat4 model = r->transform().localToWorldMatrix();
-    const float depth = glm::dot(glm::vec3(model * glm::vec4(mesh->bounds().center(), 1.f)) - viewPosition, viewForward);
+    const float depth =
+        glm::dot(glm::vec3(model * glm::vec4(mesh->bounds().center(), 1.f)) - viewPosition, viewForward);
     for (int s = 0; s < mesh->subMeshCount(); ++s) {
       if (mesh->subMeshes()[static_cast<size_t>(s)].indexCount == 0) continue;
       const Material* material = r->material(s).get();

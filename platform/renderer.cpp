@@ -28,6 +28,8 @@ class NullRenderer final : public Renderer {
 
 }  // namespace
 
-std::unique_ptr<Renderer> createNullRenderer(std::string why) { return std::make_unique<NullRenderer>(std::move(why)); }
+std::unique_ptr<Renderer> createNullRenderer(std::string why) {
+  return std::make_unique<NullRenderer>(std::move(why));
+}
 
 }  // namespace mb

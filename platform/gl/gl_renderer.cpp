@@ -45,9 +45,10 @@ class GlRenderer final : public Renderer {
     program_ = gl::buildProgram("scene", gl::kSceneVertexShader, gl::kSceneFragmentShader);
     if (!program_ || !ui_.init() || !resources_.init()) return false;
     auto at = [&](const char* name) { return glGetUniformLocation(program_, name); };
-    u_ = {at("u_viewProjection"), at("u_uvTransform"), at("u_flipV"),   at("u_texture"),
-          at("u_color"),          at("u_unlit"),       at("u_lightDirection"), at("u_lightColor"),
-          at("u_ambient"),        at("u_cameraPosition"), at("u_fog"),   at("u_fogColor")};
+    u_ = {at("u_viewProjection"), at("u_uvTransform"), at("u_flipV"),
+          at("u_texture"),        at("u_color"),       at("u_unlit"),
+          at("u_lightDirection"), at("u_lightColor"),  at("u_ambient"),
+          at("u_cameraPosition"), at("u_fog"),         at("u_fogColor")};
     glGenBuffers(1, &instanceBuffer_);
     return true;
   }
@@ -228,8 +229,8 @@ class GlRenderer final : public Renderer {
       std::memcpy(packed_[i].tint, glm::value_ptr(src[i].tint), sizeof(packed_[i].tint));
     }
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(packed_.size() * sizeof(gl::GpuInstance)), packed_.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(packed_.size() * sizeof(gl::GpuInstance)),
+                 packed_.data(), GL_STREAM_DRAW);
   }
 
   void drawBatch(const DrawBatch& batch) {
@@ -248,17 +249,19 @@ class GlRenderer final : public Renderer {
     const size_t base = static_cast<size_t>(batch.firstInstance) * sizeof(gl::GpuInstance);
     constexpr GLsizei stride = sizeof(gl::GpuInstance);
     for (GLuint c = 0; c < 4; ++c)
-      glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride,
-                            reinterpret_cast<void*>(base + offsetof(gl::GpuInstance, model) + c * 4 * sizeof(float)));
+      glVertexAttribPointer(
+          3 + c, 4, GL_FLOAT, GL_FALSE, stride,
+          reinterpret_cast<void*>(base + offsetof(gl::GpuInstance, model) + c * 4 * sizeof(float)));
     for (GLuint c = 0; c < 3; ++c)
-      glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, stride,
-                            reinterpret_cast<void*>(base + offsetof(gl::GpuInstance, normalMatrix) +
-                                                    c * 3 * sizeof(float)));
+      glVertexAttribPointer(
+          7 + c, 3, GL_FLOAT, GL_FALSE, stride,
+          reinterpret_cast<void*>(base + offsetof(gl::GpuInstance, normalMatrix) + c * 3 * sizeof(float)));
     glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(base + offsetof(gl::GpuInstance, tint)));
-    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
-                            reinterpret_cast<void*>(static_cast<uintptr_t>(sub.firstIndex) * sizeof(uint32_t)),
-                            static_cast<GLsizei>(batch.instanceCount));
+    glDrawElementsInstanced(
+        GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
+        reinterpret_cast<void*>(static_cast<uintptr_t>(sub.firstIndex) * sizeof(uint32_t)),
+        static_cast<GLsizei>(batch.instanceCount));
     ++stats_.drawCalls;
     stats_.instances += static_cast<int>(batch.instanceCount);
     stats_.triangles += static_cast<int64_t>(sub.indexCount / 3) * batch.instanceCount;

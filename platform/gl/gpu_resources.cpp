@@ -52,30 +52,38 @@ bool GpuResources::init() {
 const GpuMesh& GpuResources::mesh(const Mesh& mesh, GLuint instanceBuffer) {
   GpuMesh& m = meshes_[mesh.id()];
   m.lastUsed = frame_;
-  if (m.vao) return m;
-  glGenVertexArrays(1, &m.vao);
-  glGenBuffers(1, &m.vertices);
-  glGenBuffers(1, &m.indices);
+  if (m.vao && m.version == mesh.version()) return m;
+  if (!m.vao) {
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vertices);
+    glGenBuffers(1, &m.indices);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
+    // Instance attributes: the pointers are set per batch (their offset moves), the rate once.
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    for (GLuint a = 3; a <= 10; ++a) {
+      glEnableVertexAttribArray(a);
+      glVertexAttribDivisor(a, 1);
+    }
+  }
   glBindVertexArray(m.vao);
   glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices().size() * sizeof(Vertex)),
                mesh.vertices().data(), GL_STATIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices().size() * sizeof(uint32_t)),
                mesh.indices().data(), GL_STATIC_DRAW);
-  // Instance attributes: the pointers are set per batch (their offset moves), the rate once.
-  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-  for (GLuint a = 3; a <= 10; ++a) {
-    glEnableVertexAttribArray(a);
-    glVertexAttribDivisor(a, 1);
-  }
   glBindVertexArray(0);
+  m.version = mesh.version();
   return m;
 }
 

@@ -12,7 +12,7 @@
 namespace mb {
 class Mesh;
 class Texture;
-}
+}  // namespace mb
 
 namespace mb::gl {
 
@@ -25,6 +25,7 @@ struct GpuInstance {
 
 struct GpuMesh {
   GLuint vao = 0, vertices = 0, indices = 0;
+  uint64_t version = 0;
   uint64_t lastUsed = 0;
 };
 

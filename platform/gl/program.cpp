@@ -16,9 +16,9 @@ std::string firstLine(std::string text) {
   return text.empty() ? "no reason given" : text;
 }
 
-GLuint compile(const char* program, GLenum stage, const char* body) {
+GLuint compile(const char* program, GLenum stage, const char* header, const char* body) {
   const GLuint shader = glCreateShader(stage);
-  const char* sources[] = {kShaderHeader, body};
+  const char* sources[] = {header, body};
   glShaderSource(shader, 2, sources, nullptr);
   glCompileShader(shader);
   GLint ok = GL_FALSE;
@@ -37,8 +37,12 @@ GLuint compile(const char* program, GLenum stage, const char* body) {
 }  // namespace
 
 GLuint buildProgram(const char* name, const char* vertexBody, const char* fragmentBody) {
-  const GLuint vs = compile(name, GL_VERTEX_SHADER, vertexBody);
-  const GLuint fs = vs ? compile(name, GL_FRAGMENT_SHADER, fragmentBody) : 0;
+  return buildProgram(name, vertexBody, fragmentBody, kShaderHeader);
+}
+
+GLuint buildProgram(const char* name, const char* vertexBody, const char* fragmentBody, const char* header) {
+  const GLuint vs = compile(name, GL_VERTEX_SHADER, header, vertexBody);
+  const GLuint fs = vs ? compile(name, GL_FRAGMENT_SHADER, header, fragmentBody) : 0;
   if (!vs || !fs) {
     if (vs) glDeleteShader(vs);
     return 0;
@@ -59,6 +63,25 @@ GLuint buildProgram(const char* name, const char* vertexBody, const char* fragme
   log::errorf("The shader program '{}' does not link: {}", name, firstLine(info.c_str()));
   glDeleteProgram(program);
   return 0;
+}
+
+bool buildAllWithHeader(const char* header, std::string& error) {
+  struct Program {
+    const char* name;
+    const char* vertex;
+    const char* fragment;
+  };
+  const Program programs[] = {{"scene", kSceneVertexShader, kSceneFragmentShader},
+                              {"interface", kUiVertexShader, kUiFragmentShader}};
+  for (const Program& p : programs) {
+    const GLuint program = buildProgram(p.name, p.vertex, p.fragment, header);
+    if (!program) {
+      error = std::string("the ") + p.name + " program does not build";
+      return false;
+    }
+    glDeleteProgram(program);
+  }
+  return true;
 }
 
 }  // namespace mb::gl

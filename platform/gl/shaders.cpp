@@ -3,6 +3,7 @@
 namespace mb::gl {
 
 const char* const kShaderHeader = "#version 330 core\n";
+const char* const kGles3ShaderHeader = "#version 300 es\nprecision highp float;\n";
 
 const char* const kSceneVertexShader = R"(
 layout(location = 0) in vec3 a_position;

@@ -3,22 +3,14 @@
 
 #include <SDL.h>
 
-#include <cctype>
-#include <optional>
-
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/window.h"
+#include "platform/window_events.h"
 
 namespace mb {
 
 namespace {
-
-std::string keyName(SDL_Keycode key) {
-  std::string name = SDL_GetKeyName(key);
-  for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  return name;
-}
 
 class SdlWindow final : public Window {
  public:
@@ -30,7 +22,7 @@ class SdlWindow final : public Window {
 
   bool open(const WindowConfig& config, std::string& error) {
     offscreen_ = config.offscreen;
-    if (offscreen_) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (offscreen_) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     // One finger: a touch must not also arrive as a mouse press, nor the mouse as a touch.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -99,66 +91,64 @@ class SdlWindow final : public Window {
   void present() override { SDL_GL_SwapWindow(window_); }
 
   void pollEvents(Engine& engine) override {
-    Input& input = engine.input();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-      switch (e.type) {
-        case SDL_QUIT: quit_ = true; break;
-        case SDL_KEYDOWN:
-          if (e.key.repeat) break;
-          if (e.key.keysym.sym == SDLK_F11) setFullscreen(!fullscreen());
-          input.keyPressed(keyName(e.key.keysym.sym));
-          break;
-        case SDL_KEYUP: input.keyReleased(keyName(e.key.keysym.sym)); break;
-        case SDL_MOUSEBUTTONDOWN:
-          if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-            input.pointerDown(fromWindowUnits(e.button.x, e.button.y));
-          break;
-        case SDL_MOUSEMOTION:
-          if (e.motion.which != SDL_TOUCH_MOUSEID) input.pointerMoved(fromWindowUnits(e.motion.x, e.motion.y));
-          break;
-        case SDL_MOUSEBUTTONUP:
-          if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-            input.pointerUp(fromWindowUnits(e.button.x, e.button.y));
-          break;
-        // The first finger down is the pointer until it lifts; other fingers are ignored.
-        case SDL_FINGERDOWN:
-          if (!finger_) {
-            finger_ = e.tfinger.fingerId;
-            input.pointerDown(fromTouch(e.tfinger.x, e.tfinger.y));
-          }
-          break;
-        case SDL_FINGERMOTION:
-          if (finger_ == e.tfinger.fingerId) input.pointerMoved(fromTouch(e.tfinger.x, e.tfinger.y));
-          break;
-        case SDL_FINGERUP:
-          if (finger_ == e.tfinger.fingerId) {
-            finger_.reset();
-            input.pointerUp(fromTouch(e.tfinger.x, e.tfinger.y));
-          }
-          break;
-        default: break;
-      }
+      int w = 0, h = 0;
+      SDL_GetWindowSize(window_, &w, &h);
+      const auto effect =
+          router_.route(translate(e), engine.input(), glm::vec2(w, h), glm::vec2(drawableSize()));
+      if (effect.quit) quit_ = true;
+      if (effect.toggleFullscreen) setFullscreen(!fullscreen());
     }
     engine.screen().setSize(drawableSize());
   }
 
  private:
-  // Mouse positions come in window units; HiDPI drawables have more pixels per unit.
-  glm::vec2 fromWindowUnits(int x, int y) const {
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window_, &w, &h);
-    const glm::vec2 scale = glm::vec2(drawableSize()) / glm::max(glm::vec2(w, h), glm::vec2(1.f));
-    return glm::vec2(static_cast<float>(x), static_cast<float>(y)) * scale;
+  static WindowEvent translate(const SDL_Event& e) {
+    using Kind = WindowEvent::Kind;
+    WindowEvent out;
+    switch (e.type) {
+      case SDL_QUIT:
+        out.kind = Kind::Quit;
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        out.kind = e.type == SDL_KEYDOWN ? Kind::KeyDown : Kind::KeyUp;
+        out.key = SDL_GetKeyName(e.key.keysym.sym);
+        out.repeat = e.key.repeat != 0;
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        out.kind = e.type == SDL_MOUSEBUTTONDOWN ? Kind::MouseDown : Kind::MouseUp;
+        out.button = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button;
+        out.fromTouch = e.button.which == SDL_TOUCH_MOUSEID;
+        out.position = {e.button.x, e.button.y};
+        break;
+      case SDL_MOUSEMOTION:
+        out.kind = Kind::MouseMove;
+        out.fromTouch = e.motion.which == SDL_TOUCH_MOUSEID;
+        out.position = {e.motion.x, e.motion.y};
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP:
+        out.kind = e.type == SDL_FINGERDOWN ? Kind::TouchDown
+                   : e.type == SDL_FINGERUP ? Kind::TouchUp
+                                            : Kind::TouchMove;
+        out.finger = static_cast<int64_t>(e.tfinger.fingerId);
+        out.position = {e.tfinger.x, e.tfinger.y};
+        break;
+      default:
+        break;
+    }
+    return out;
   }
-  // Touches come as 0 .. 1 across the window.
-  glm::vec2 fromTouch(float x, float y) const { return glm::vec2(x, y) * glm::vec2(drawableSize()); }
 
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   bool offscreen_ = false;
   bool quit_ = false;
-  std::optional<SDL_FingerID> finger_;
+  WindowEventRouter router_;
 };
 
 }  // namespace

@@ -30,9 +30,10 @@ class BatchTest : public test::EngineTest {
 
 TEST_F(BatchTest, AFieldOfThirtySoldiersAndThreeHundredEnemiesIsAHandfulOfInstancedBatches) {
   const auto box = primitives::box();
-  const auto soldierMesh = primitives::combine(
-      {{primitives::sphere(), glm::translate(glm::mat4(1), {0, 1, 0}), 0}, {box, glm::mat4(1), 1},
-       {primitives::cylinder(0.1f), glm::translate(glm::mat4(1), {0.4f, 0.5f, 0}), 2}});
+  const auto soldierMesh =
+      primitives::combine({{primitives::sphere(), glm::translate(glm::mat4(1), {0, 1, 0}), 0},
+                           {box, glm::mat4(1), 1},
+                           {primitives::cylinder(0.1f), glm::translate(glm::mat4(1), {0.4f, 0.5f, 0}), 2}});
   const auto skin = Material::create({1, .8f, .6f, 1}), uniform = Material::create({.2f, .4f, .2f, 1}),
              steel = Material::create({.5f, .5f, .5f, 1});
   const auto enemyMesh = primitives::capsule();
@@ -131,7 +132,8 @@ TEST_F(BatchTest, TransparentThingsComeAfterOpaqueOnesFarthestFirst) {
 }
 
 TEST_F(BatchTest, ATintIsCheapAndPerSlot) {
-  const auto mesh = primitives::combine({{primitives::box(), glm::mat4(1), 0}, {primitives::box(), glm::mat4(1), 1}});
+  const auto mesh =
+      primitives::combine({{primitives::box(), glm::mat4(1), 0}, {primitives::box(), glm::mat4(1), 1}});
   const auto m = Material::create();
   MeshRenderer& r = place(mesh, {m}, {0, 0, 0});
   r.setTint(1, {0, 0, 1, 1});

@@ -59,7 +59,8 @@ class GlTest : public EngineTest {
     l->intensity = intensity;
     return *l;
   }
-  MeshRenderer& model(const std::shared_ptr<Mesh>& mesh, std::shared_ptr<Material> material, glm::vec3 position) {
+  MeshRenderer& model(const std::shared_ptr<Mesh>& mesh, std::shared_ptr<Material> material,
+                      glm::vec3 position) {
     GameObject* go = scenes().create("Model");
     go->transform().setPosition(position);
     auto* r = go->addComponent<MeshRenderer>();
@@ -91,9 +92,9 @@ class GlTest : public EngineTest {
 inline ::testing::AssertionResult near(glm::ivec4 actual, glm::ivec4 expected, int tolerance = 3) {
   for (int i = 0; i < 3; ++i)
     if (std::abs(actual[i] - expected[i]) > tolerance)
-      return ::testing::AssertionFailure() << "pixel (" << actual.r << ", " << actual.g << ", " << actual.b
-                                           << ") is not (" << expected.r << ", " << expected.g << ", "
-                                           << expected.b << ")";
+      return ::testing::AssertionFailure()
+             << "pixel (" << actual.r << ", " << actual.g << ", " << actual.b << ") is not (" << expected.r
+             << ", " << expected.g << ", " << expected.b << ")";
   return ::testing::AssertionSuccess();
 }
 

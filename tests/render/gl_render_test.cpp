@@ -83,8 +83,8 @@ TEST_F(GlRender, FogFadesFarThingsToTheFogColour) {
 
 TEST_F(GlRender, TintingOneSlotRecoloursOnlyThatSlotOfThatRendererInTheSameBatches) {
   const auto box = primitives::box();
-  const auto twoTone = primitives::combine(
-      {{box, glm::translate(glm::mat4(1), {-0.6f, 0, 0}), 0}, {box, glm::translate(glm::mat4(1), {0.6f, 0, 0}), 1}});
+  const auto twoTone = primitives::combine({{box, glm::translate(glm::mat4(1), {-0.6f, 0, 0}), 0},
+                                            {box, glm::translate(glm::mat4(1), {0.6f, 0, 0}), 1}});
   const auto white = Material::create({1, 1, 1, 1});
   white->unlit = true;
   Camera& cam = camera({0, 0, -8}, {0, 0, 0});
@@ -163,6 +163,30 @@ TEST_F(GlRender, TheInterfaceIsDrawnOverTheSceneBlendedAndClipped) {
   EXPECT_EQ(renderer->lastFrameStats().drawCalls, 3);
 }
 
+TEST_F(GlRender, AMeshWhoseDataChangesIsDrawnWithTheNewData) {
+  Camera& cam = camera({0, 0, -6}, {0, 0, 0});
+  cam.backgroundColor = {0, 0, 0, 1};
+  const auto white = Material::create();
+  white->unlit = true;
+  const auto left =
+      primitives::combine({{primitives::box(), glm::translate(glm::mat4(1), {-1.5f, 0, 0}), 0}});
+  const auto right =
+      primitives::combine({{primitives::box(), glm::translate(glm::mat4(1), {1.5f, 0, 0}), 0}});
+  auto trail = Mesh::create(left->vertices(), left->indices(), {}, "Trail");
+  model(trail, white, {0, 0, 0});
+  auto at = [&](const Image& image, float x) {
+    return pixel(image, glm::vec2(cam.worldToScreenPoint({x, 0, -0.5f})));
+  };
+
+  Image image = draw();
+  EXPECT_TRUE(near(at(image, -1.5f), {255, 255, 255, 255}));
+  EXPECT_TRUE(near(at(image, 1.5f), {0, 0, 0, 255}));
+  ASSERT_TRUE(trail->setData(right->vertices(), right->indices()));
+  image = draw();
+  EXPECT_TRUE(near(at(image, -1.5f), {0, 0, 0, 255}));
+  EXPECT_TRUE(near(at(image, 1.5f), {255, 255, 255, 255}));
+}
+
 TEST_F(GlRender, AScreenshotIsThePngOfTheLastFrameAndNeedsOne) {
   test::TempDir dir;
   std::string error;
@@ -177,7 +201,9 @@ TEST_F(GlRender, AScreenshotIsThePngOfTheLastFrameAndNeedsOne) {
   in.read(reinterpret_cast<char*>(header), sizeof header);
   ASSERT_TRUE(in);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(header) + 1, 3), "PNG");
-  auto be32 = [&](int at) { return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3]; };
+  auto be32 = [&](int at) {
+    return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3];
+  };
   EXPECT_EQ(be32(16), kSize.x);
   EXPECT_EQ(be32(20), kSize.y);
 
@@ -188,21 +214,25 @@ TEST_F(GlRender, AScreenshotIsThePngOfTheLastFrameAndNeedsOne) {
 TEST_F(GlRender, AFieldOfThirtySoldiersAndThreeHundredEnemiesTakesFourDrawCalls) {
   camera({0, 15, -15}, {0, 0, 5});
   light({0.3f, -1, 0.5f});
-  const auto soldier = primitives::combine({{primitives::sphere(0.3f), glm::translate(glm::mat4(1), {0, 1.1f, 0}), 0},
-                                            {primitives::box({0.6f, 0.8f, 0.4f}), glm::translate(glm::mat4(1), {0, 0.5f, 0}), 1},
-                                            {primitives::cylinder(0.05f, 0.8f), glm::translate(glm::mat4(1), {0.35f, 0.6f, 0.2f}), 2}});
+  const auto soldier = primitives::combine(
+      {{primitives::sphere(0.3f), glm::translate(glm::mat4(1), {0, 1.1f, 0}), 0},
+       {primitives::box({0.6f, 0.8f, 0.4f}), glm::translate(glm::mat4(1), {0, 0.5f, 0}), 1},
+       {primitives::cylinder(0.05f, 0.8f), glm::translate(glm::mat4(1), {0.35f, 0.6f, 0.2f}), 2}});
   const auto skin = Material::create({1, .8f, .6f, 1}), cloth = Material::create({.2f, .4f, .2f, 1}),
              steel = Material::create({.4f, .4f, .45f, 1});
-  for (int i = 0; i < 30; ++i) model(soldier, nullptr, {i % 6 - 3, 0, i / 6}).setMaterials({skin, cloth, steel});
+  for (int i = 0; i < 30; ++i)
+    model(soldier, nullptr, {i % 6 - 3, 0, i / 6}).setMaterials({skin, cloth, steel});
   const auto enemy = primitives::capsule(0.3f, 1.2f);
   const auto body = Material::create();
   for (int i = 0; i < 300; ++i)
-    model(enemy, body, {(i % 20) - 10, 0.6f, 8 + i / 20}).setTint(0, i % 3 ? glm::vec4(1, 0, 0, 1) : glm::vec4(0, 1, 0, 1));
+    model(enemy, body, {(i % 20) - 10, 0.6f, 8 + i / 20})
+        .setTint(0, i % 3 ? glm::vec4(1, 0, 0, 1) : glm::vec4(0, 1, 0, 1));
   draw();
   const FrameStats stats = renderer->lastFrameStats();
   EXPECT_EQ(stats.drawCalls, 4);
   EXPECT_EQ(stats.instances, 390);
-  EXPECT_EQ(stats.triangles, static_cast<int64_t>(30 * soldier->triangleCount() + 300 * enemy->triangleCount()));
+  EXPECT_EQ(stats.triangles,
+            static_cast<int64_t>(30 * soldier->triangleCount() + 300 * enemy->triangleCount()));
 }
 
 }  // namespace

@@ -21,7 +21,13 @@ struct PrimitiveCase {
 
 const PrimitiveCase kPrimitives[] = {
     {"unit box", [] { return primitives::box(); }, {{-.5f, -.5f, -.5f}, {.5f, .5f, .5f}}, 24, true},
-    {"wide box", [] { return primitives::box({2, 1, 4}); }, {{-1, -.5f, -2}, {1, .5f, 2}}, 24, true},
+    {"wide box",
+     [] {
+       return primitives::box({2, 1, 4});
+     },
+     {{-1, -.5f, -2}, {1, .5f, 2}},
+     24,
+     true},
     {"plane", [] { return primitives::plane(); }, {{-5, 0, -5}, {5, 0, 5}}, 121, false},
     {"cylinder", [] { return primitives::cylinder(); }, {{-.5f, -1, -.5f}, {.5f, 1, .5f}}, 0, true},
     {"cone", [] { return primitives::cone(); }, {{-.5f, -.5f, -.5f}, {.5f, .5f, .5f}}, 0, true},
@@ -60,7 +66,8 @@ TEST(Primitives, AreWellFormedFlatShadedAndSizedAsDocumented) {
       ASSERT_LT(is[i + 1], vs.size());
       ASSERT_LT(is[i + 2], vs.size());
       const Vertex &a = vs[is[i]], &b = vs[is[i + 1]], &cc = vs[is[i + 2]];
-      const glm::vec3 faceNormal = glm::normalize(glm::cross(b.position - a.position, cc.position - a.position));
+      const glm::vec3 faceNormal =
+          glm::normalize(glm::cross(b.position - a.position, cc.position - a.position));
       // The winding agrees with the normals (culling keeps the side that is lit), and the
       // face is flat: its three normals are one.
       EXPECT_GT(glm::dot(faceNormal, a.normal), 0.999f) << "triangle " << i / 3;
@@ -91,7 +98,9 @@ TEST(Combine, EachSlotKeepsExactlyItsPartsTriangles) {
   // A little soldier: body and head skin (slot 0 and 1 ...), a rifle in slot 2, nothing in 3.
   const glm::mat4 head = glm::translate(glm::mat4(1.f), {0, 1.2f, 0});
   const glm::mat4 rifle = glm::scale(glm::translate(glm::mat4(1.f), {0.4f, 0.5f, 0.3f}), {0.1f, 0.4f, 0.1f});
-  const auto soldier = primitives::combine({{sphere, head, 0}, {box, glm::mat4(1.f), 1}, {cylinder, rifle, 2},
+  const auto soldier = primitives::combine({{sphere, head, 0},
+                                            {box, glm::mat4(1.f), 1},
+                                            {cylinder, rifle, 2},
                                             {box, glm::translate(glm::mat4(1.f), {0, -1, 0}), 1}},
                                            "Soldier");
   ASSERT_EQ(soldier->subMeshCount(), 3);
@@ -158,6 +167,26 @@ TEST(Mesh, BadDataIsRefusedWithOneLineAndDrawsNothing) {
     EXPECT_TRUE(logs.contains("Mesh 'Broken' refused")) << c.what;
     EXPECT_TRUE(logs.contains(c.reason)) << logs.lines()[0].text;
   }
+}
+
+TEST(Mesh, NewDataReplacesTheOldAndRaisesTheVersionEvenWhenRefused) {
+  const auto box = primitives::box();
+  auto mesh = Mesh::create(box->vertices(), box->indices(), {}, "Changing");
+  const uint64_t first = mesh->version();
+  const auto plane = primitives::plane(2.f);
+  ASSERT_TRUE(mesh->setData(plane->vertices(), plane->indices()));
+  EXPECT_GT(mesh->version(), first);
+  EXPECT_EQ(mesh->vertices().size(), 121u);
+  EXPECT_EQ(mesh->subMeshes()[0].indexCount, plane->indices().size());
+  EXPECT_FLOAT_EQ(mesh->bounds().max.x, 1.f);
+  EXPECT_FLOAT_EQ(mesh->bounds().max.y, 0.f);
+
+  LogCapture logs;
+  const uint64_t second = mesh->version();
+  EXPECT_FALSE(mesh->setData(plane->vertices(), {0, 1}));
+  EXPECT_GT(mesh->version(), second) << "what was uploaded before must go";
+  EXPECT_TRUE(mesh->empty());
+  EXPECT_EQ(logs.count(LogLevel::Error, "Mesh 'Changing' refused"), 1);
 }
 
 }  // namespace

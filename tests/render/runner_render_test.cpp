@@ -38,7 +38,8 @@ TEST_F(RunnerRender, OffscreenWritesTheLastFrameAsAPngOfTheWindowsSizeWithNoDisp
   EXPECT_EQ(pngSize(shot), std::make_pair(540, 960));
 
   const auto small = dir / "small.png";
-  const auto sized = game({"--offscreen", "--size", "270x480", "--frames", "2", "--screenshot", small.string()}, noDisplay);
+  const auto sized =
+      game({"--offscreen", "--size", "270x480", "--frames", "2", "--screenshot", small.string()}, noDisplay);
   ASSERT_EQ(sized.status, 0) << sized.err;
   EXPECT_EQ(pngSize(small), std::make_pair(270, 480));
 }
@@ -51,16 +52,32 @@ TEST_F(RunnerRender, AScreenshotOfAHeadlessRunIsRefusedInOneLine) {
   EXPECT_FALSE(std::filesystem::exists(dir / "x.png"));
 }
 
+TEST_F(RunnerRender, AWindowThatCannotBeMadeIsOneClearLineAndAFailedRun) {
+  test::ProcessOptions o;
+  o.env["DISPLAY"] = ":99";            // looks like a display...
+  o.env["SDL_VIDEODRIVER"] = "dummy";  // ...but this driver has no OpenGL
+  const auto r = game({"--frames", "3"}, o);
+  EXPECT_EQ(r.status, 1);
+  // One line in the log, one from the program: both say why.
+  auto lines = [&](const std::string& needle) {
+    int n = 0;
+    for (size_t at = r.err.find(needle); at != std::string::npos; at = r.err.find(needle, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(lines("[error]"), 1) << r.err;
+  EXPECT_EQ(lines("merge-bastion: cannot load the OpenGL library"), 1) << r.err;
+}
+
 TEST_F(RunnerRender, AWindowUnderXvfbRendersToo) {
   const std::filesystem::path xvfbRun = "/usr/bin/xvfb-run";
   if (!std::filesystem::exists(xvfbRun)) GTEST_SKIP() << "no xvfb-run on this machine";
   const auto shot = dir / "window.png";
   test::ProcessOptions o;
   o.env["SDL_VIDEODRIVER"] = std::nullopt;
-  const auto r = test::runProcess({xvfbRun.string(), "-a", "-s", "-screen 0 1280x1024x24", MB_GAME_BINARY, "--data-dir",
-                                   (dir / "data").string(), "--size", "270x480", "--frames", "20", "--screenshot",
-                                   shot.string()},
-                                  o);
+  const auto r = test::runProcess(
+      {xvfbRun.string(), "-a", "-s", "-screen 0 1280x1024x24", MB_GAME_BINARY, "--data-dir",
+       (dir / "data").string(), "--size", "270x480", "--frames", "20", "--screenshot", shot.string()},
+      o);
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(pngSize(shot), std::make_pair(270, 480));
 }
