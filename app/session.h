@@ -58,8 +58,6 @@ class Session {
   bool screenshot(const std::filesystem::path& file, std::string& error);
   Renderer& renderer() { return *renderer_; }
   Window* window() { return window_.get(); }
-  // Where the renderer takes the interface's triangles from each frame (null: none).
-  void setInterfaceDrawList(std::function<const UiDrawList*()> source) { interface_ = std::move(source); }
 
   // What the player would see, as one JSON object (see docs/scripting.md).
   nlohmann::json state();

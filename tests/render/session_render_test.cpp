@@ -22,7 +22,9 @@ TEST(SessionRender, OffscreenFramesFollowTheDrawableAndCanBeSavedAtAnyTime) {
   if (!session.openDisplay(error)) GTEST_SKIP() << "no OpenGL context offscreen: " << error;
   ASSERT_NE(session.window(), nullptr);
   EXPECT_EQ(session.engine().screen().size(), session.window()->drawableSize());
-  session.start();
+  // A bare scene: the loading screen's interface would cover the whole frame.
+  session.engine().scenes().registerScene("Bare", [](SceneManager&) {});
+  session.engine().scenes().loadSceneNow("Bare");
 
   EXPECT_FALSE(session.screenshot(dir / "early.png", error)) << "no frame yet";
   RenderSettings::current().fog = true;
