@@ -6,6 +6,8 @@
 #include <glm/gtc/constants.hpp>
 
 #include "platform/engine.h"
+#include "platform/font.h"
+#include "platform/utf8.h"
 #include "platform/render.h"
 
 namespace mb {
@@ -222,7 +224,47 @@ void SpriteRenderer::appendGeometry(const Camera& camera, EffectDrawList& out) c
   out.quad(corners, color, uvRect);
 }
 
+// ---------------------------------------------------------------- 3D text
+
+void TextMesh::appendGeometry(const Camera& camera, EffectDrawList& out) {
+  if (text.empty()) return;
+  if (text != decodedText_) {
+    decodedText_ = text;
+    codepoints_ = decodeUtf8Logged(text);
+  }
+  Font& font = *Font::interfaceFont();
+  TextSettings settings;
+  settings.size = static_cast<float>(kPixelsPerEm);
+  settings.anchor = TextAnchor::UpperLeft;
+  settings.wrap = false;
+  const TextLayout layout = layoutText(font, codepoints_, glm::vec2(1e6f), settings);
+  // Where the anchor falls within the text's extent, in pixels from its top-left.
+  const int a = static_cast<int>(anchor);
+  const glm::vec2 pivot(layout.extent.x * static_cast<float>(a % 3) * 0.5f,
+                        layout.extent.y * static_cast<float>(a / 3) * 0.5f);
+  const glm::vec3 scale = transform().lossyScale();
+  const float unit = characterSize / static_cast<float>(kPixelsPerEm);
+  const Transform& basis = billboard ? camera.transform() : transform();
+  const glm::vec3 right = basis.right() * (unit * scale.x);
+  const glm::vec3 down = -basis.up() * (unit * scale.y);
+  const glm::vec3 origin = transform().position();
+  for (const PlacedGlyph& g : layout.glyphs) {
+    const AtlasGlyph& glyph = font.glyph(g.codepoint, kPixelsPerEm);
+    if (!glyph.texture) continue;
+    out.begin(glyph.texture, false);
+    const glm::vec2 topLeft = g.pen + glyph.offset - pivot;
+    const glm::vec2 bottomRight = topLeft + glyph.size;
+    auto at = [&](glm::vec2 p) { return origin + right * p.x + down * p.y; };
+    const glm::vec3 corners[4] = {at({topLeft.x, bottomRight.y}), at(bottomRight), at({bottomRight.x, topLeft.y}),
+                                  at(topLeft)};
+    // Quad uvs run bottom-up; the atlas stores rows top-down (v0 top, v1 bottom).
+    out.quad(corners, color, {glyph.uv.x, glyph.uv.y, glyph.uv.z - glyph.uv.x, glyph.uv.w - glyph.uv.y});
+  }
+}
+
 void buildEffectGeometry(SceneManager& scenes, const Camera& camera, EffectDrawList& out) {
+  for (auto* t : scenes.findObjectsOfType<TextMesh>())
+    if (t->isActiveAndEnabled()) t->appendGeometry(camera, out);
   for (auto* p : scenes.findObjectsOfType<ParticleSystem>())
     if (p->isActiveAndEnabled()) p->appendGeometry(camera, out);
   for (auto* l : scenes.findObjectsOfType<LineRenderer>())

@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/scene.h"
+#include "platform/text_layout.h"
 
 namespace mb {
 
@@ -165,6 +166,23 @@ class SpriteRenderer final : public Component {
   bool additive = false;
 
   void appendGeometry(const Camera& camera, EffectDrawList& out) const;
+};
+
+// Text standing in the world (UTF-8, every CJK glyph), from the interface font's atlas.
+class TextMesh final : public Component {
+ public:
+  std::string text;
+  float characterSize = 0.5f;  // world units per em, before the object's scale
+  glm::vec4 color{1.f};
+  TextAnchor anchor = TextAnchor::MiddleCenter;  // which point of the text sits at the object
+  bool billboard = true;  // false: lies in the object's own x-y plane, facing its -z
+
+  void appendGeometry(const Camera& camera, EffectDrawList& out);
+
+ private:
+  static constexpr int kPixelsPerEm = 64;  // rasterised size; the quads scale it
+  std::string decodedText_;
+  std::u32string codepoints_;
 };
 
 // Every active effect of the scene, as the camera sees it.

@@ -12,7 +12,9 @@
 #include "platform/gl/gpu_resources.h"
 #include "platform/gl/program.h"
 #include "platform/gl/shaders.h"
+#include "platform/gl/effect_pass.h"
 #include "platform/gl/ui_pass.h"
+#include "platform/effects.h"
 #include "platform/log.h"
 #include "platform/render.h"
 #include "platform/render_queue.h"
@@ -43,7 +45,7 @@ class GlRenderer final : public Renderer {
 
   bool init() {
     program_ = gl::buildProgram("scene", gl::kSceneVertexShader, gl::kSceneFragmentShader);
-    if (!program_ || !ui_.init() || !resources_.init()) return false;
+    if (!program_ || !ui_.init() || !effects_.init() || !resources_.init()) return false;
     auto at = [&](const char* name) { return glGetUniformLocation(program_, name); };
     u_ = {at("u_viewProjection"), at("u_uvTransform"), at("u_flipV"),
           at("u_texture"),        at("u_color"),       at("u_unlit"),
@@ -81,9 +83,9 @@ class GlRenderer final : public Renderer {
     for (const Camera* camera : cameras) {
       if (camera->targetTexture) {
         const gl::GpuTexture& target = resources_.renderTarget(*camera->targetTexture);
-        drawCamera(*camera, target.framebuffer, target.size, light, settings);
+        drawCamera(scenes, *camera, target.framebuffer, target.size, light, settings);
       } else {
-        drawCamera(*camera, frame_.framebuffer, size, light, settings);
+        drawCamera(scenes, *camera, frame_.framebuffer, size, light, settings);
         screenCleared = true;
       }
     }
@@ -161,7 +163,7 @@ class GlRenderer final : public Renderer {
     frame_ = {};
   }
 
-  void drawCamera(const Camera& camera, GLuint framebuffer, glm::ivec2 size, const Light* light,
+  void drawCamera(SceneManager& scenes, const Camera& camera, GLuint framebuffer, glm::ivec2 size, const Light* light,
                   const RenderSettings& settings) {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, size.x, size.y);
@@ -177,11 +179,15 @@ class GlRenderer final : public Renderer {
     const glm::vec3 eye = camera.transform().position();
     const glm::vec3 forward = camera.transform().forward();
     queue_.build(renderers_, eye, forward, camera.targetTexture.get());
-    if (queue_.batches().empty()) return;
-    uploadInstances();
-
     const float aspect = static_cast<float>(size.x) / static_cast<float>(std::max(size.y, 1));
     const glm::mat4 viewProjection = camera.projectionMatrix(aspect) * camera.viewMatrix();
+    effectList_.clear();
+    buildEffectGeometry(scenes, camera, effectList_);
+    if (queue_.batches().empty()) {
+      stats_.drawCalls += effects_.draw(effectList_, viewProjection, eye, settings, resources_);
+      return;
+    }
+    uploadInstances();
 
     glUseProgram(program_);
     glUniformMatrix4fv(u_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
@@ -212,6 +218,8 @@ class GlRenderer final : public Renderer {
       }
       drawBatch(batches[i]);
     }
+    glBindVertexArray(0);
+    stats_.drawCalls += effects_.draw(effectList_, viewProjection, eye, settings, resources_);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -280,6 +288,8 @@ class GlRenderer final : public Renderer {
   GLuint instanceBuffer_ = 0;
   gl::GpuResources resources_;
   gl::UiPass ui_;
+  gl::EffectPass effects_;
+  EffectDrawList effectList_;
   FrameTarget frame_;
   RenderQueue queue_;
   std::vector<MeshRenderer*> renderers_;

@@ -73,6 +73,49 @@ void main() {
 }
 )";
 
+const char* const kEffectVertexShader = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+
+uniform mat4 u_viewProjection;
+
+out vec3 v_worldPosition;
+out vec2 v_uv;
+out vec4 v_color;
+
+void main() {
+  v_worldPosition = a_position;
+  v_uv = a_uv;
+  v_color = a_color;
+  gl_Position = u_viewProjection * vec4(a_position, 1.0);
+}
+)";
+
+const char* const kEffectFragmentShader = R"(
+in vec3 v_worldPosition;
+in vec2 v_uv;
+in vec4 v_color;
+
+uniform sampler2D u_texture;
+uniform vec3 u_cameraPosition;
+uniform vec3 u_fog;  // on (0 or 1), start distance, end distance
+uniform vec3 u_fogColor;
+uniform float u_additive;  // additive glows fade to nothing in fog, blended ones to its colour
+
+layout(location = 0) out vec4 o_color;
+
+void main() {
+  vec4 c = v_color * texture(u_texture, v_uv);
+  if (u_fog.x > 0.5) {
+    float d = distance(v_worldPosition, u_cameraPosition);
+    float visible = clamp((u_fog.z - d) / max(u_fog.z - u_fog.y, 0.0001), 0.0, 1.0);
+    c.rgb = mix(mix(u_fogColor, c.rgb, visible), c.rgb * visible, u_additive);
+  }
+  o_color = c;
+}
+)";
+
 const char* const kUiVertexShader = R"(
 layout(location = 0) in vec2 a_position;
 layout(location = 1) in vec2 a_uv;

@@ -20,6 +20,11 @@ bool buildAllWithHeader(const char* header, std::string& error);
 extern const char* const kSceneVertexShader;
 extern const char* const kSceneFragmentShader;
 
+// Effect triangles in world space (particles, ribbons, sprites, 3D text), fogged like the
+// scene: position (0), uv (1), colour (2).
+extern const char* const kEffectVertexShader;
+extern const char* const kEffectFragmentShader;
+
 // Interface triangles in window pixels: position (0), uv (1), colour (2).
 extern const char* const kUiVertexShader;
 extern const char* const kUiFragmentShader;

@@ -1,0 +1,92 @@
+#include "platform/gl/effect_pass.h"
+
+#include <cstddef>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/effects.h"
+#include "platform/gl/gpu_resources.h"
+#include "platform/gl/program.h"
+#include "platform/gl/shaders.h"
+#include "platform/render.h"
+
+namespace mb::gl {
+
+EffectPass::~EffectPass() {
+  if (program_) glDeleteProgram(program_);
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+  if (vertices_) glDeleteBuffers(1, &vertices_);
+  if (indices_) glDeleteBuffers(1, &indices_);
+}
+
+bool EffectPass::init() {
+  program_ = buildProgram("effects", kEffectVertexShader, kEffectFragmentShader);
+  if (!program_) return false;
+  viewProjection_ = glGetUniformLocation(program_, "u_viewProjection");
+  texture_ = glGetUniformLocation(program_, "u_texture");
+  cameraPosition_ = glGetUniformLocation(program_, "u_cameraPosition");
+  fog_ = glGetUniformLocation(program_, "u_fog");
+  fogColor_ = glGetUniformLocation(program_, "u_fogColor");
+  additive_ = glGetUniformLocation(program_, "u_additive");
+  glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &vertices_);
+  glGenBuffers(1, &indices_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vertices_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(EffectVertex),
+                        reinterpret_cast<void*>(offsetof(EffectVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(EffectVertex),
+                        reinterpret_cast<void*>(offsetof(EffectVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(EffectVertex),
+                        reinterpret_cast<void*>(offsetof(EffectVertex, color)));
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_);
+  glBindVertexArray(0);
+  return true;
+}
+
+int EffectPass::draw(const EffectDrawList& list, const glm::mat4& viewProjection, const glm::vec3& eye,
+                     const RenderSettings& settings, GpuResources& resources) {
+  if (list.commands.empty() || list.vertices.empty() || list.indices.empty()) return 0;
+  glUseProgram(program_);
+  glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glUniform1i(texture_, 0);
+  glUniform3fv(cameraPosition_, 1, glm::value_ptr(eye));
+  glUniform3f(fog_, settings.fog ? 1.f : 0.f, settings.fogStartDistance, settings.fogEndDistance);
+  glUniform3fv(fogColor_, 1, glm::value_ptr(settings.fogColor));
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vertices_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(EffectVertex)),
+               list.vertices.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(uint32_t)),
+               list.indices.data(), GL_STREAM_DRAW);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  int draws = 0;
+  for (const EffectDrawCommand& cmd : list.commands) {
+    if (cmd.indexCount == 0 || uint64_t(cmd.firstIndex) + cmd.indexCount > list.indices.size()) continue;
+    if (cmd.additive)
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    else
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUniform1f(additive_, cmd.additive ? 1.f : 0.f);
+    glBindTexture(GL_TEXTURE_2D, resources.texture(cmd.texture));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<uintptr_t>(cmd.firstIndex) * sizeof(uint32_t)));
+    ++draws;
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_DEPTH_TEST);
+  glBindVertexArray(0);
+  return draws;
+}
+
+}  // namespace mb::gl

@@ -1,0 +1,34 @@
+#pragma once
+// Draws a camera's effect triangles after its opaque and transparent batches: depth-tested
+// against the scene but not writing depth, alpha-blended or additive per command, fogged.
+#include <epoxy/gl.h>
+
+#include <glm/glm.hpp>
+
+namespace mb {
+struct EffectDrawList;
+struct RenderSettings;
+}  // namespace mb
+
+namespace mb::gl {
+
+class GpuResources;
+
+class EffectPass {
+ public:
+  EffectPass() = default;
+  ~EffectPass();
+  EffectPass(const EffectPass&) = delete;
+  EffectPass& operator=(const EffectPass&) = delete;
+
+  bool init();
+  // Into the bound framebuffer; returns the number of draw calls.
+  int draw(const EffectDrawList& list, const glm::mat4& viewProjection, const glm::vec3& eye,
+           const RenderSettings& settings, GpuResources& resources);
+
+ private:
+  GLuint program_ = 0, vao_ = 0, vertices_ = 0, indices_ = 0;
+  GLint viewProjection_ = -1, texture_ = -1, cameraPosition_ = -1, fog_ = -1, fogColor_ = -1, additive_ = -1;
+};
+
+}  // namespace mb::gl
