@@ -69,6 +69,8 @@ void buildLoadingScene(SceneManager& s, const std::string& gameScene, const std:
 
   LoadingController* loader = s.create("Loader")->addComponent<LoadingController>();
   loader->sceneName = gameScene;
+  // The desktop's services are ready at once; a second and a half keeps the title readable.
+  loader->servicesMaxLoadTime = 1.5f;
   loader->crashAppId = crashAppId;
   loader->fill_image = fill;
 }
