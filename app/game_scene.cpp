@@ -55,24 +55,24 @@ void buildScenery(SceneManager& s) {
   for (int i = -5; i <= 5; i += 2)
     place(s, "Merlon", prim::box(), {stone}, {static_cast<float>(i), 2.0f, 0}, {}, {0.7f, 0.5f, 1.2f},
           &base->transform());
-  // Smoke curling from the towers' braziers.
-  for (float x : {-6.5f, 6.5f}) {
+  // Smoke curling from two braziers on the wall.
+  for (float x : {-3.f, 3.f}) {
     GameObject* fire = s.create("Brazier", &base->transform());
-    fire->transform().setLocalPosition({x, 5.1f, 0});
+    fire->transform().setLocalPosition({x, 2.3f, 0});
     fire->transform().setEulerAngles({-90.f, 0, 0});
     SceneManager::BuildScope scope(s);
     ParticleSystem* smoke = fire->addComponent<ParticleSystem>();
     smoke->looping = true;
-    smoke->rateOverTime = 8.f;
+    smoke->rateOverTime = 14.f;
     smoke->shape = ParticleSystem::Shape::Cone;
     smoke->coneAngle = 12.f;
     smoke->startSpeed = {0.8f, 1.3f};
     smoke->startLifetime = {1.6f, 2.4f};
-    smoke->startSize = {0.35f, 0.55f};
+    smoke->startSize = {0.6f, 0.9f};
     smoke->sizeAtEnd = 2.6f;
     smoke->startColor = {0.92f, 0.92f, 0.95f, 0.55f};
     smoke->colorAtEnd = {1.f, 1.f, 1.f, 0.f};
-    smoke->look.texture = nullptr;
+    smoke->look.texture = EffectLook::softDot();
   }
 
   // Trees and rocks along both sides of the road, fading into the fog.

@@ -7,6 +7,7 @@
 
 #include "platform/engine.h"
 #include "platform/font.h"
+#include "platform/texture.h"
 #include "platform/utf8.h"
 #include "platform/render.h"
 
@@ -66,6 +67,22 @@ void billboardQuad(const glm::vec3& center, glm::vec2 halfSize, const Camera& ca
 }
 
 }  // namespace
+
+const std::shared_ptr<Texture>& EffectLook::softDot() {
+  static const std::shared_ptr<Texture> dot = [] {
+    constexpr int n = 64;
+    Image image{n, n, std::vector<uint8_t>(n * n * 4, 255)};
+    for (int y = 0; y < n; ++y)
+      for (int x = 0; x < n; ++x) {
+        const float dx = (static_cast<float>(x) + 0.5f) / n * 2.f - 1.f;
+        const float dy = (static_cast<float>(y) + 0.5f) / n * 2.f - 1.f;
+        const float falloff = std::clamp(1.f - std::sqrt(dx * dx + dy * dy), 0.f, 1.f);
+        image.rgba[static_cast<size_t>(y * n + x) * 4 + 3] = static_cast<uint8_t>(255.f * falloff * falloff);
+      }
+    return Texture::fromImage(std::move(image));
+  }();
+  return dot;
+}
 
 // ---------------------------------------------------------------- particles
 

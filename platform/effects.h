@@ -45,8 +45,11 @@ struct EffectDrawList {
 
 // Shared look of the effect components.
 struct EffectLook {
-  std::shared_ptr<Texture> texture;  // null: plain colour (a soft round sprite looks best)
+  std::shared_ptr<Texture> texture;  // null: plain colour (squares)
   bool additive = false;
+
+  // A white dot fading to transparent at its rim: smoke, sparks, glows.
+  static const std::shared_ptr<Texture>& softDot();
 };
 
 class ParticleSystem final : public Component {
