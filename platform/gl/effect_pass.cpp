@@ -14,9 +14,6 @@ namespace mb::gl {
 
 EffectPass::~EffectPass() {
   if (program_) glDeleteProgram(program_);
-  if (vao_) glDeleteVertexArrays(1, &vao_);
-  if (vertices_) glDeleteBuffers(1, &vertices_);
-  if (indices_) glDeleteBuffers(1, &indices_);
 }
 
 bool EffectPass::init() {
@@ -28,22 +25,9 @@ bool EffectPass::init() {
   fog_ = glGetUniformLocation(program_, "u_fog");
   fogColor_ = glGetUniformLocation(program_, "u_fogColor");
   additive_ = glGetUniformLocation(program_, "u_additive");
-  glGenVertexArrays(1, &vao_);
-  glGenBuffers(1, &vertices_);
-  glGenBuffers(1, &indices_);
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vertices_);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(EffectVertex),
-                        reinterpret_cast<void*>(offsetof(EffectVertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(EffectVertex),
-                        reinterpret_cast<void*>(offsetof(EffectVertex, uv)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(EffectVertex),
-                        reinterpret_cast<void*>(offsetof(EffectVertex, color)));
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_);
-  glBindVertexArray(0);
+  geometry_.init(sizeof(EffectVertex), {{0, 3, offsetof(EffectVertex, position)},
+                                        {1, 2, offsetof(EffectVertex, uv)},
+                                        {2, 4, offsetof(EffectVertex, color)}});
   return true;
 }
 
@@ -57,12 +41,8 @@ int EffectPass::draw(const EffectDrawList& list, const glm::mat4& viewProjection
   glUniform3f(fog_, settings.fog ? 1.f : 0.f, settings.fogStartDistance, settings.fogEndDistance);
   glUniform3fv(fogColor_, 1, glm::value_ptr(settings.fogColor));
   glActiveTexture(GL_TEXTURE0);
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vertices_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(EffectVertex)),
-               list.vertices.data(), GL_STREAM_DRAW);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(uint32_t)),
-               list.indices.data(), GL_STREAM_DRAW);
+  geometry_.upload(list.vertices.data(), list.vertices.size() * sizeof(EffectVertex), list.indices.data(),
+                   list.indices.size());
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);

@@ -5,6 +5,8 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/gl/stream_geometry.h"
+
 namespace mb {
 struct EffectDrawList;
 struct RenderSettings;
@@ -27,7 +29,8 @@ class EffectPass {
            const RenderSettings& settings, GpuResources& resources);
 
  private:
-  GLuint program_ = 0, vao_ = 0, vertices_ = 0, indices_ = 0;
+  GLuint program_ = 0;
+  StreamGeometry geometry_;
   GLint viewProjection_ = -1, texture_ = -1, cameraPosition_ = -1, fog_ = -1, fogColor_ = -1, additive_ = -1;
 };
 

@@ -12,9 +12,6 @@ namespace mb::gl {
 
 UiPass::~UiPass() {
   if (program_) glDeleteProgram(program_);
-  if (vao_) glDeleteVertexArrays(1, &vao_);
-  if (vertices_) glDeleteBuffers(1, &vertices_);
-  if (indices_) glDeleteBuffers(1, &indices_);
 }
 
 bool UiPass::init() {
@@ -23,22 +20,9 @@ bool UiPass::init() {
   viewSize_ = glGetUniformLocation(program_, "u_viewSize");
   flipV_ = glGetUniformLocation(program_, "u_flipV");
   texture_ = glGetUniformLocation(program_, "u_texture");
-  glGenVertexArrays(1, &vao_);
-  glGenBuffers(1, &vertices_);
-  glGenBuffers(1, &indices_);
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vertices_);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                        reinterpret_cast<void*>(offsetof(UiVertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                        reinterpret_cast<void*>(offsetof(UiVertex, uv)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                        reinterpret_cast<void*>(offsetof(UiVertex, color)));
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_);
-  glBindVertexArray(0);
+  geometry_.init(sizeof(UiVertex), {{0, 2, offsetof(UiVertex, position)},
+                                    {1, 2, offsetof(UiVertex, uv)},
+                                    {2, 4, offsetof(UiVertex, color)}});
   return true;
 }
 
@@ -52,12 +36,8 @@ int UiPass::draw(const UiDrawList& list, glm::ivec2 frameSize, GpuResources& res
   glUniform2f(viewSize_, listSize.x, listSize.y);
   glUniform1i(texture_, 0);
   glActiveTexture(GL_TEXTURE0);
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vertices_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(UiVertex)),
-               list.vertices.data(), GL_STREAM_DRAW);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(uint32_t)),
-               list.indices.data(), GL_STREAM_DRAW);
+  geometry_.upload(list.vertices.data(), list.vertices.size() * sizeof(UiVertex), list.indices.data(),
+                   list.indices.size());
 
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);

@@ -5,6 +5,8 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/gl/stream_geometry.h"
+
 namespace mb {
 struct UiDrawList;
 }
@@ -25,7 +27,8 @@ class UiPass {
   int draw(const UiDrawList& list, glm::ivec2 frameSize, GpuResources& resources);
 
  private:
-  GLuint program_ = 0, vao_ = 0, vertices_ = 0, indices_ = 0;
+  GLuint program_ = 0;
+  StreamGeometry geometry_;
   GLint viewSize_ = -1, flipV_ = -1, texture_ = -1;
 };
 
