@@ -44,6 +44,21 @@ TEST_F(RunnerRender, OffscreenWritesTheLastFrameAsAPngOfTheWindowsSizeWithNoDisp
   EXPECT_EQ(pngSize(small), std::make_pair(270, 480));
 }
 
+TEST_F(RunnerRender, AScriptTakesScreenshotsOfTheLoadingScreenAndThenOfTheGame) {
+  const auto loading = dir / "loading.png", game1 = dir / "game.png";
+  const auto r = game({"--offscreen", "--script", "-"},
+                      {.input = "wait 0.5\nscreenshot " + loading.string() + "\nwait 2\nstate\nscreenshot " +
+                                game1.string() + "\nquit\n"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(pngSize(loading), std::make_pair(540, 960));
+  EXPECT_EQ(pngSize(game1), std::make_pair(540, 960));
+  EXPECT_NE(r.out.find("\"scene\":\"Game\""), std::string::npos) << r.out;
+  // Two different pictures: the loading screen's title card, then the field.
+  std::ifstream a(loading, std::ios::binary), b(game1, std::ios::binary);
+  const std::string bytesA((std::istreambuf_iterator<char>(a)), {}), bytesB((std::istreambuf_iterator<char>(b)), {});
+  EXPECT_NE(bytesA, bytesB);
+}
+
 TEST_F(RunnerRender, AScreenshotOfAHeadlessRunIsRefusedInOneLine) {
   const auto r = game({"--headless", "--frames", "1", "--screenshot", (dir / "x.png").string()});
   EXPECT_EQ(r.status, 2);
