@@ -190,9 +190,15 @@ class AnimationSystem final : public Component {
     const float dt = engine().time().deltaTime();
     // By index: an event handler may add animators.
     for (size_t i = 0; i < animators_.size(); ++i)
-      if (Animator* a = animators_[i].get(); a && a->isActiveAndEnabled()) a->advance(dt);
+      if (Animator* a = live(i)) a->advance(dt);
     for (size_t i = 0; i < animators_.size(); ++i)
-      if (Animator* a = animators_[i].get(); a && a->isActiveAndEnabled()) a->runIkPass();
+      if (Animator* a = live(i)) a->runIkPass();
+  }
+
+  // Objects destroyed this frame no longer animate or hear events.
+  Animator* live(size_t i) const {
+    Animator* a = animators_[i].get();
+    return a && a->isActiveAndEnabled() && !a->gameObject().destroyPending() ? a : nullptr;
   }
 
   std::vector<Ref<Animator>> animators_;

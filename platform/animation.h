@@ -45,7 +45,7 @@ struct BoneTrack {
   std::string bone;
   Interpolation interpolation = Interpolation::Linear;
   std::vector<Key<glm::vec3>> position;  // keys in rising time order
-  std::vector<Key<glm::quat>> rotation;
+  std::vector<Key<glm::quat>> rotation;   // neighbours less than half a turn apart
   std::vector<Key<glm::vec3>> scale;
 };
 
@@ -60,7 +60,7 @@ class AnimationClip {
   AnimationClip(std::string name, float length, bool loop);
 
   std::string name;
-  float length = 1.f;  // seconds; a length of zero or less is treated as 1 (logged at sampling)
+  float length = 1.f;  // seconds; a length of zero or less counts as 1
   bool loop = true;
   std::vector<BoneTrack> tracks;
   std::vector<AnimationEvent> events;
