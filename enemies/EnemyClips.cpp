@@ -94,7 +94,7 @@ std::shared_ptr<const mb::AnimationClip> clip(std::string_view name) {
   static const std::map<std::string, std::shared_ptr<const AnimationClip>, std::less<>> clips = [] {
     std::map<std::string, std::shared_ptr<const AnimationClip>, std::less<>> m;
     for (AnimationClip c : {idle(), run(), die(), dance1(), dance2(), dance3()})
-      m[c.name] = std::make_shared<const AnimationClip>(std::move(c));
+      m.emplace(c.name, std::make_shared<const AnimationClip>(c));
     return m;
   }();
   auto it = clips.find(name);
