@@ -41,14 +41,16 @@ BonePose blend(const BonePose& a, const BonePose& b, float w) {
           glm::mix(a.scale, b.scale, w)};
 }
 
-// One line per clip and bone for the whole run: a wave of 300 enemies shares its clips.
-void warnMissingBone(const std::string& clip, const std::string& bone, const std::string& object) {
+// One line per mistake for the whole run: a wave of 300 enemies shares its clips and controller.
+bool firstTime(std::string key) {
   static std::mutex mutex;
   static std::set<std::string> seen;
   std::lock_guard lock(mutex);
-  if (seen.insert(clip + "/" + bone).second)
-    log::warnf("Animation clip '{}' moves a bone '{}' that '{}' does not have; it is skipped", clip,
-               bone, object);
+  return seen.insert(std::move(key)).second;
+}
+
+std::string controllerName(const std::shared_ptr<const AnimatorController>& c) {
+  return c ? c->name : std::string("(none)");
 }
 
 }  // namespace
@@ -255,11 +257,9 @@ Animator::ParameterValue* Animator::parameter(std::string_view n, AnimatorParame
   const bool typeOk = p && (p->type == type || (type == AnimatorParameterType::Bool &&
                                                 p->type == AnimatorParameterType::Trigger));
   if (typeOk) return p;
-  if (std::find(warned_.begin(), warned_.end(), n) == warned_.end()) {
-    warned_.emplace_back(n);
-    log::warnf("Animator on '{}': {} '{}' is not a parameter of controller '{}'; ignored", name(), what,
-               n, controller_ ? controller_->name : std::string("(none)"));
-  }
+  if (firstTime(fmt::format("parameter:{}/{}/{}", controllerName(controller_), what, n)))
+    log::warnf("Animator on '{}': {} '{}' is not a parameter of controller '{}'; ignored", name(), what, n,
+               controllerName(controller_));
   return nullptr;
 }
 
@@ -289,8 +289,9 @@ bool Animator::play(std::string_view stateName) { return crossFade(stateName, 0.
 bool Animator::crossFade(std::string_view stateName, float duration) {
   const int s = controller_ ? controller_->stateIndex(stateName) : -1;
   if (s < 0) {
-    log::warnf("Animator on '{}': no state '{}' in controller '{}'", name(), stateName,
-               controller_ ? controller_->name : std::string("(none)"));
+    if (firstTime(fmt::format("state:{}/{}", controllerName(controller_), stateName)))
+      log::warnf("Animator on '{}': no state '{}' in controller '{}'", name(), stateName,
+                 controllerName(controller_));
     return false;
   }
   enter(s, std::isfinite(duration) ? std::max(duration, 0.f) : 0.f);
@@ -369,7 +370,9 @@ void Animator::bind() {
       }
       Transform* t = bone(track.bone);
       if (!t) {
-        warnMissingBone(s.clip->name, track.bone, gameObject().name());
+        if (firstTime("bone:" + s.clip->name + "/" + track.bone))
+          log::warnf("Animation clip '{}' moves a bone '{}' that '{}' does not have; it is skipped",
+                     s.clip->name, track.bone, gameObject().name());
         continue;
       }
       bones.push_back({track.bone, Ref<Transform>(t), {t->localPosition(), t->localRotation(), t->localScale()}});
@@ -439,11 +442,9 @@ void Animator::takeTransitions() {
     if (!conditionsHold(t)) continue;
     const int target = controller_->stateIndex(t.to);
     if (target < 0) {
-      if (std::find(warned_.begin(), warned_.end(), t.to) == warned_.end()) {
-        warned_.push_back(t.to);
+      if (firstTime(fmt::format("target:{}/{}", controller_->name, t.to)))
         log::warnf("Animator controller '{}': a transition leads to an unknown state '{}'", controller_->name,
                    t.to);
-      }
       continue;
     }
     for (const AnimatorCondition& c : t.conditions)
@@ -465,8 +466,8 @@ void Animator::collectEvents(const AnimationClip& clip, double from, double to,
       if ((at > from || (freshPlay_ && at == from)) && at <= to) out.push_back(e.name);
       continue;
     }
-    // Every loop's occurrence in (from, to]; a huge step fires a bounded number of times.
-    if (at >= len) continue;
+    // Every loop's occurrence in (from, to]; one at the length fires as each loop ends.
+    // A huge step fires a bounded number of times.
     double k = std::ceil((from - at) / len);
     if (k < 0) k = 0;
     int fired = 0;

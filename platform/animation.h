@@ -51,7 +51,7 @@ struct BoneTrack {
 
 struct AnimationEvent {
   std::string name;
-  float time = 0.f;  // seconds; at or past the length fires when a one-shot clip ends
+  float time = 0.f;  // seconds; at or past the length: fires as the clip (or each loop) ends
 };
 
 class AnimationClip {
@@ -168,7 +168,8 @@ class Animator final : public Component {
   void setSpeed(float speed);
   float speed() const { return speed_; }
 
-  // Unknown names or wrong types are logged once per name and ignored (reads give false / 0).
+  // Unknown names or wrong types are logged once per controller and name for the whole run,
+  // and ignored (reads give false / 0).
   void setBool(std::string_view name, bool value);
   void setFloat(std::string_view name, float value);
   void setTrigger(std::string_view name);
@@ -176,9 +177,10 @@ class Animator final : public Component {
   bool getBool(std::string_view name) const;  // also reads a trigger
   float getFloat(std::string_view name) const;
 
-  // Starts the state from its beginning now (no fade); false (logged) for an unknown state.
+  // Starts the state from its beginning now (no fade); false for an unknown state (logged once).
   bool play(std::string_view state);
-  // Fades into the state over `duration` seconds; false (logged) for an unknown state.
+  // Fades into the state over `duration` seconds of animator time, starting it from its
+  // beginning; false for an unknown state (logged once).
   bool crossFade(std::string_view state, float duration);
 
   // The state playing, or being faded into (empty without a controller).
@@ -239,7 +241,6 @@ class Animator final : public Component {
   bool bound_ = false;
   bool freshPlay_ = false;  // the first step of a play also fires the events at time 0
   bool registered_ = false;  // with the engine's animation pass
-  mutable std::vector<std::string> warned_;  // parameter names already logged
 };
 
 }  // namespace mb

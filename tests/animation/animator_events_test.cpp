@@ -64,6 +64,16 @@ TEST_F(AnimationEvents, PlayingAgainFiresAgainAndEventsAtTheStartFireOnTheFirstS
   EXPECT_EQ(recorder->count("End"), 2);
 }
 
+TEST_F(AnimationEvents, AnEventAtTheLengthOfALoopFiresAsEachLoopEnds) {
+  auto clip = turnClip("turn", true, 0.5f);
+  clip->event("LoopEnd", 0.5f);
+  makeRig(singleState(clip));
+  frames(29);  // 0.48 s
+  EXPECT_EQ(recorder->count("LoopEnd"), 0);
+  frames(62);  // 1.52 s
+  EXPECT_EQ(recorder->count("LoopEnd"), 3);
+}
+
 TEST_F(AnimationEvents, SkipDisabledAnimatorsAndDisabledListeners) {
   makeRig(singleState(turnClip()));
   animator->setEnabled(false);

@@ -113,6 +113,12 @@ TEST_F(AnimatorStates, CrossFadeBlendsFromThePoseItLeaves) {
   frames(30);
   EXPECT_FALSE(animator->isInTransition());
   EXPECT_NEAR(chestYaw(), 67.5f, 0.5f);
+  // Asked for directly: from 67.5 degrees into lean, which starts at 0.
+  ASSERT_TRUE(animator->crossFade("lean", 0.25f));
+  frames(6);  // 0.1 s: 40% of the fade, lean at 9 degrees
+  EXPECT_NEAR(chestYaw(), 0.6f * 67.5f + 0.4f * 9.f, 0.5f);
+  frames(30);
+  EXPECT_NEAR(chestYaw(), 9.f * 36.f / 6.f, 0.5f);
 }
 
 TEST_F(AnimatorStates, PlayJumpsToAStateAndRefusesUnknownOnes) {
@@ -133,6 +139,11 @@ TEST_F(AnimatorStates, UnknownParametersAreLoggedOnceAndIgnored) {
   EXPECT_FALSE(animator->getBool("Flying"));
   EXPECT_EQ(logs.count(LogLevel::Warning, "'Flying' is not a parameter"), 1);
   EXPECT_EQ(logs.count(LogLevel::Warning, "'Moving' is not a parameter"), 1);
+  // A wave shares its controller: a second animator's same mistake adds no line.
+  GameObject* other = scenes().create("other");
+  other->addComponent<Animator>()->setController(animator->controller());
+  other->getComponent<Animator>()->setBool("Flying", true);
+  EXPECT_EQ(logs.count(LogLevel::Warning, "'Flying' is not a parameter"), 1);
   frames(1);
   EXPECT_EQ(animator->currentState(), "idle");
 }
