@@ -485,13 +485,15 @@ void Animator::advance(float dt) {
   if (!bound_) bind();
   takeTransitions();
   const AnimatorState& state = controller_->states[static_cast<size_t>(state_)];
-  const double step = static_cast<double>(std::max(dt, 0.f)) * speed_ * std::max(state.speed, 0.f);
+  if (!std::isfinite(dt) || dt < 0.f) dt = 0.f;
+  const float stateSpeed = std::isfinite(state.speed) ? std::max(state.speed, 0.f) : 0.f;
+  const double step = static_cast<double>(dt) * speed_ * stateSpeed;
   const double from = stateTime_;
   stateTime_ += step;
   std::vector<std::string> fired;
   if (state.clip) collectEvents(*state.clip, from, stateTime_, fired);
   if (step > 0.0) freshPlay_ = false;
-  if (fadeDuration_ > 0.f) fadeTime_ = std::min(fadeTime_ + static_cast<float>(step), fadeDuration_);
+  if (fadeDuration_ > 0.f) fadeTime_ = std::min(fadeTime_ + dt * speed_, fadeDuration_);
   writePose();
   if (fired.empty()) return;
   // Collected first: a handler may add components or play another state.
