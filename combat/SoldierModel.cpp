@@ -10,9 +10,10 @@
 
 namespace SoldierModel {
 
+using mb::MeshPart;
+
 namespace {
 
-using mb::MeshPart;
 namespace prim = mb::primitives;
 
 glm::mat4 at(glm::vec3 p, glm::vec3 scale = glm::vec3(1.f), glm::vec3 eulerDeg = glm::vec3(0.f)) {
@@ -23,74 +24,80 @@ glm::mat4 at(glm::vec3 p, glm::vec3 scale = glm::vec3(1.f), glm::vec3 eulerDeg =
   return glm::scale(m, scale);
 }
 
-void addWeapon(std::vector<MeshPart>& parts, SoldierWeapon weapon) {
+void addWeapon(std::vector<Part>& parts, SoldierWeapon weapon) {
   const auto box = prim::box();
   const auto tube = prim::cylinder(0.5f, 1.f, 8);
   // Held at the right hip, pointing forward.
   const glm::vec3 grip{0.2f, 0.62f, 0.16f};
   switch (weapon) {
     case SoldierWeapon::Rifle:
-      parts.push_back({box, at(grip + glm::vec3(0, 0, 0.18f), {0.07f, 0.1f, 0.5f}), Weapon});
-      parts.push_back({box, at(grip + glm::vec3(0, -0.07f, 0.12f), {0.05f, 0.12f, 0.06f}), Weapon});
+      parts.push_back({"weapon", {box, at(grip + glm::vec3(0, 0, 0.18f), {0.07f, 0.1f, 0.5f}), Weapon}});
+      parts.push_back({"weapon", {box, at(grip + glm::vec3(0, -0.07f, 0.12f), {0.05f, 0.12f, 0.06f}), Weapon}});
       break;
     case SoldierWeapon::Sniper:
-      parts.push_back({box, at(grip + glm::vec3(0, 0, 0.28f), {0.06f, 0.08f, 0.78f}), Weapon});
-      parts.push_back({tube, at(grip + glm::vec3(0, 0.08f, 0.18f), {0.07f, 0.2f, 0.07f}, {90, 0, 0}), Gear});
+      parts.push_back({"weapon", {box, at(grip + glm::vec3(0, 0, 0.28f), {0.06f, 0.08f, 0.78f}), Weapon}});
+      parts.push_back({"weapon", {tube, at(grip + glm::vec3(0, 0.08f, 0.18f), {0.07f, 0.2f, 0.07f}, {90, 0, 0}), Gear}});
       break;
     case SoldierWeapon::Bazooka:
       // On the shoulder, a fat tube with a warhead.
-      parts.push_back({tube, at({0.2f, 0.86f, 0.1f}, {0.16f, 0.8f, 0.16f}, {90, 0, 0}), Weapon});
-      parts.push_back({prim::cone(0.5f, 1.f, 8), at({0.2f, 0.86f, 0.56f}, {0.13f, 0.16f, 0.13f}, {90, 0, 0}), Gear});
+      parts.push_back({"weapon", {tube, at({0.2f, 0.86f, 0.1f}, {0.16f, 0.8f, 0.16f}, {90, 0, 0}), Weapon}});
+      parts.push_back({"weapon", {prim::cone(0.5f, 1.f, 8), at({0.2f, 0.86f, 0.56f}, {0.13f, 0.16f, 0.13f}, {90, 0, 0}), Gear}});
       break;
     case SoldierWeapon::Grenade:
-      parts.push_back({prim::sphere(0.5f, 8, 6), at({0.3f, 0.95f, 0.05f}, glm::vec3(0.12f)), Weapon});
+      parts.push_back({"weapon", {prim::sphere(0.5f, 8, 6), at({0.3f, 0.95f, 0.05f}, glm::vec3(0.12f)), Weapon}});
       break;
     case SoldierWeapon::Minigun:
       for (int i = 0; i < 3; ++i)
-        parts.push_back({tube, at(grip + glm::vec3(-0.04f + 0.04f * i, 0, 0.3f), {0.04f, 0.55f, 0.04f}, {90, 0, 0}), Weapon});
-      parts.push_back({box, at(grip + glm::vec3(0, 0, 0.02f), {0.16f, 0.14f, 0.18f}), Gear});
+        parts.push_back({"weapon", {tube, at(grip + glm::vec3(-0.04f + 0.04f * i, 0, 0.3f), {0.04f, 0.55f, 0.04f}, {90, 0, 0}), Weapon}});
+      parts.push_back({"weapon", {box, at(grip + glm::vec3(0, 0, 0.02f), {0.16f, 0.14f, 0.18f}), Gear}});
       break;
   }
 }
 
 }  // namespace
 
+std::vector<Part> parts(SoldierWeapon weapon, int level) {
+  level = std::clamp(level, 1, 10);
+  const auto box = prim::box();
+  const auto ball = prim::sphere(0.5f, 10, 7);
+  const float bulk = 1.f + 0.06f * static_cast<float>(level - 1);
+  std::vector<Part> parts;
+  // Legs and boots.
+  for (float side : {-1.f, 1.f}) {
+    parts.push_back({side < 0 ? "legL" : "legR", {box, at({0.1f * side, 0.22f, 0}, {0.15f * bulk, 0.36f, 0.17f}), Uniform}});
+    parts.push_back({side < 0 ? "legL" : "legR", {box, at({0.1f * side, 0.04f, 0.03f}, {0.17f * bulk, 0.08f, 0.24f}), Gear}});
+  }
+  // Torso, belt and vest.
+  parts.push_back({"chest", {box, at({0, 0.6f, 0}, {0.42f * bulk, 0.4f, 0.26f * bulk}), Uniform}});
+  parts.push_back({"hips", {box, at({0, 0.42f, 0}, {0.44f * bulk, 0.06f, 0.28f * bulk}), Gear}});
+  parts.push_back({"chest", {box, at({0, 0.64f, 0.02f}, {0.34f * bulk, 0.26f, 0.27f * bulk}), Gear}});
+  // Arms forward to the weapon, hands.
+  for (float side : {-1.f, 1.f}) {
+    parts.push_back({side < 0 ? "armL" : "armR", {box, at({0.26f * side * bulk, 0.66f, 0.08f}, {0.11f, 0.3f, 0.11f}, {-60, 0, 0}), Uniform}});
+    parts.push_back({side < 0 ? "armL" : "armR", {ball, at({0.2f * side, 0.6f, 0.22f}, glm::vec3(0.1f)), Skin}});
+  }
+  // Head, helmet.
+  parts.push_back({"head", {ball, at({0, 0.94f, 0}, glm::vec3(0.26f)), Skin}});
+  parts.push_back({"head", {ball, at({0, 1.0f, -0.01f}, {0.31f, 0.18f, 0.31f}), Gear}});
+  parts.push_back({"head", {box, at({0, 0.95f, 0.11f}, {0.2f, 0.04f, 0.06f}), Gear}});
+  // Rank: shoulder pads from level 2, a crest from level 3, a second one from level 5.
+  if (level >= 2)
+    for (float side : {-1.f, 1.f})
+      parts.push_back({"chest", {box, at({0.25f * side * bulk, 0.82f, 0}, {0.16f, 0.07f, 0.22f}), Weapon}});
+  if (level >= 3) parts.push_back({"head", {box, at({0, 1.1f, -0.01f}, {0.05f, 0.08f + 0.02f * level, 0.22f}), Uniform}});
+  if (level >= 5) parts.push_back({"chest", {ball, at({0, 0.62f, -0.18f}, {0.3f, 0.34f, 0.14f}), Uniform}});
+  addWeapon(parts, weapon);
+  return parts;
+}
+
 std::shared_ptr<mb::Mesh> mesh(SoldierWeapon weapon, int level) {
   static std::map<std::pair<int, int>, std::shared_ptr<mb::Mesh>> cache;
   level = std::clamp(level, 1, 10);
   auto& cached = cache[{static_cast<int>(weapon), level}];
   if (cached) return cached;
-
-  const auto box = prim::box();
-  const auto ball = prim::sphere(0.5f, 10, 7);
-  const float bulk = 1.f + 0.06f * static_cast<float>(level - 1);
-  std::vector<MeshPart> parts;
-  // Legs and boots.
-  for (float side : {-1.f, 1.f}) {
-    parts.push_back({box, at({0.1f * side, 0.22f, 0}, {0.15f * bulk, 0.36f, 0.17f}), Uniform});
-    parts.push_back({box, at({0.1f * side, 0.04f, 0.03f}, {0.17f * bulk, 0.08f, 0.24f}), Gear});
-  }
-  // Torso, belt and vest.
-  parts.push_back({box, at({0, 0.6f, 0}, {0.42f * bulk, 0.4f, 0.26f * bulk}), Uniform});
-  parts.push_back({box, at({0, 0.42f, 0}, {0.44f * bulk, 0.06f, 0.28f * bulk}), Gear});
-  parts.push_back({box, at({0, 0.64f, 0.02f}, {0.34f * bulk, 0.26f, 0.27f * bulk}), Gear});
-  // Arms forward to the weapon, hands.
-  for (float side : {-1.f, 1.f}) {
-    parts.push_back({box, at({0.26f * side * bulk, 0.66f, 0.08f}, {0.11f, 0.3f, 0.11f}, {-60, 0, 0}), Uniform});
-    parts.push_back({ball, at({0.2f * side, 0.6f, 0.22f}, glm::vec3(0.1f)), Skin});
-  }
-  // Head, helmet.
-  parts.push_back({ball, at({0, 0.94f, 0}, glm::vec3(0.26f)), Skin});
-  parts.push_back({ball, at({0, 1.0f, -0.01f}, {0.31f, 0.18f, 0.31f}), Gear});
-  parts.push_back({box, at({0, 0.95f, 0.11f}, {0.2f, 0.04f, 0.06f}), Gear});
-  // Rank: shoulder pads from level 2, a crest from level 3, a second one from level 5.
-  if (level >= 2)
-    for (float side : {-1.f, 1.f})
-      parts.push_back({box, at({0.25f * side * bulk, 0.82f, 0}, {0.16f, 0.07f, 0.22f}), Weapon});
-  if (level >= 3) parts.push_back({box, at({0, 1.1f, -0.01f}, {0.05f, 0.08f + 0.02f * level, 0.22f}), Uniform});
-  if (level >= 5) parts.push_back({ball, at({0, 0.62f, -0.18f}, {0.3f, 0.34f, 0.14f}), Uniform});
-  addWeapon(parts, weapon);
-  cached = prim::combine(parts, "soldier");
+  std::vector<MeshPart> all;
+  for (const Part& p : parts(weapon, level)) all.push_back(p.part);
+  cached = prim::combine(all, "soldier");
   return cached;
 }
 

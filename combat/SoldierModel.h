@@ -6,9 +6,10 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/mesh.h"
+
 namespace mb {
 class Material;
-class Mesh;
 }  // namespace mb
 
 enum class SoldierWeapon { Rifle, Sniper, Bazooka, Grenade, Minigun };
@@ -21,6 +22,13 @@ enum Slot { Uniform = 0, Skin = 1, Gear = 2, Weapon = 3, SlotCount = 4 };
 // About 1.1 units tall, standing on y = 0 and facing +z. Higher levels get a bulkier
 // build, shoulder pads and a taller helmet crest, so a level reads at a glance.
 std::shared_ptr<mb::Mesh> mesh(SoldierWeapon weapon, int level);
+
+// The primitives of that mesh, each with the rig bone that carries it (see SoldierRig).
+struct Part {
+  const char* bone;
+  mb::MeshPart part;
+};
+std::vector<Part> parts(SoldierWeapon weapon, int level);
 std::vector<std::shared_ptr<mb::Material>> materials(glm::vec4 uniformColor);
 
 }  // namespace SoldierModel

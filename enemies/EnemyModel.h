@@ -6,9 +6,10 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/mesh.h"
+
 namespace mb {
 class Material;
-class Mesh;
 }  // namespace mb
 
 namespace EnemyModel {
@@ -17,6 +18,13 @@ enum Slot { Body = 0, Skin = 1, Dark = 2, SlotCount = 3 };
 
 // A hunched raider about 1.2 units tall on y = 0, facing +z; `bulk` widens it (brutes, giants).
 std::shared_ptr<mb::Mesh> mesh(float bulk = 1.f);
+
+// The primitives of that mesh, each with the rig bone that carries it (see EnemyRig).
+struct Part {
+  const char* bone;
+  mb::MeshPart part;
+};
+std::vector<Part> parts(float bulk = 1.f);
 std::vector<std::shared_ptr<mb::Material>> materials();
 
 // The body colour of each life level, from weak to strong.

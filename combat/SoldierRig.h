@@ -1,0 +1,31 @@
+#pragma once
+// The soldier cut into bones for the Animator, looking exactly like SoldierModel's combined
+// mesh at rest: hips (at the feet, so the whole body turns about them) > legL, legR, chest;
+// chest > head, armL, armR, weapon. Same material slots as SoldierModel.
+#include <memory>
+
+#include <glm/glm.hpp>
+
+#include "combat/SoldierModel.h"
+#include "platform/animation.h"
+#include "platform/rig.h"
+
+namespace SoldierRig {
+
+// Shared per weapon and level (levels clamp to 1..10).
+std::shared_ptr<const mb::Rig> rig(SoldierWeapon weapon, int level);
+// A soldier object tree with an Animator playing controller(); the root is named "soldier".
+mb::GameObject* build(mb::SceneManager& scenes, SoldierWeapon weapon, int level, glm::vec4 uniformColor,
+                      mb::Transform* parent = nullptr);
+
+// Parameters: bools "Moving" and "Aiming", triggers "Throw" and "Die".
+// States: idle (default), run, aim, throw (event "Release" when the grenade leaves the hand), die.
+std::shared_ptr<const mb::AnimatorController> controller();
+
+// The clips, by name ("idle", "run", "aim", "throw", "die"); null for another name.
+std::shared_ptr<const mb::AnimationClip> clip(std::string_view name);
+
+// Time of the "Release" event in the throw clip, seconds.
+inline constexpr float kThrowRelease = 0.32f;
+
+}  // namespace SoldierRig

@@ -1,0 +1,59 @@
+#include "enemies/EnemyRig.h"
+
+#include <cmath>
+#include <map>
+#include <string>
+
+namespace EnemyRig {
+
+std::shared_ptr<const mb::Rig> rig(float bulk) {
+  static std::map<int, std::shared_ptr<const mb::Rig>> cache;
+  auto& cached = cache[static_cast<int>(std::lround(bulk * 100.f))];
+  if (cached) return cached;
+  mb::RigBuilder b("enemy");
+  b.bone("hips", "", {0, 0, 0})
+      .bone("legL", "hips", {-0.13f * bulk, 0.44f, 0})
+      .bone("legR", "hips", {0.13f * bulk, 0.44f, 0})
+      .bone("chest", "hips", {0, 0.5f, 0})
+      .bone("head", "chest", {0, 0.88f, 0.1f})
+      .bone("armL", "chest", {-0.34f * bulk, 0.84f, 0.02f})
+      .bone("armR", "chest", {0.34f * bulk, 0.84f, 0.02f});
+  for (const EnemyModel::Part& p : EnemyModel::parts(bulk)) b.part(p.bone, p.part.mesh, p.part.transform, p.part.slot);
+  cached = std::make_shared<const mb::Rig>(b.build());
+  return cached;
+}
+
+mb::GameObject* build(mb::SceneManager& scenes, float bulk, mb::Transform* parent) {
+  mb::SceneManager::BuildScope scope(scenes);
+  mb::GameObject* root = mb::buildRig(scenes, *rig(bulk), EnemyModel::materials(), parent);
+  root->addComponent<mb::Animator>()->setController(controller());
+  return root;
+}
+
+std::shared_ptr<const mb::AnimatorController> controller() {
+  static const std::shared_ptr<const mb::AnimatorController> shared = [] {
+    using Mode = mb::AnimatorCondition::Mode;
+    auto c = std::make_shared<mb::AnimatorController>();
+    c->name = "enemy";
+    c->defaultState = "run";
+    for (const char* n : {"run", "idle", "die", "dance1", "dance2", "dance3"}) c->addState(n, clip(n));
+    c->addBool("Running", true);
+    c->addTrigger("Die");
+    c->addFloat("Dance");
+    c->addAnyStateTransition("die", 0.1f).conditions = {{"Die", Mode::If}};
+    c->addTransition("run", "idle").conditions = {{"Running", Mode::IfNot}};
+    c->addTransition("idle", "run").conditions = {{"Running", Mode::If}};
+    for (int d = 1; d <= kDanceCount; ++d) {
+      const std::string dance = "dance" + std::to_string(d);
+      const float n = static_cast<float>(d);
+      for (const char* from : {"run", "idle"})
+        c->addTransition(from, dance, 0.25f).conditions = {{"Dance", Mode::Greater, n - 0.5f},
+                                                           {"Dance", Mode::Less, n + 0.5f}};
+      c->addTransition(dance, "idle", 0.25f).conditions = {{"Dance", Mode::Less, 0.5f}};
+    }
+    return std::shared_ptr<const mb::AnimatorController>(std::move(c));
+  }();
+  return shared;
+}
+
+}  // namespace EnemyRig
