@@ -19,11 +19,7 @@ constexpr float kMovedByHand = 1e-3f;
 // Longer frames are walked in slices so that steering stays stable.
 constexpr float kMaxStep = 0.05f;
 
-bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
-float arrivalDistance(const NavMeshAgent& a) {
-  return std::max(a.stoppingDistance, kArrivalEpsilon);
-}
+float arrivalDistance(const NavMeshAgent& a) { return std::max(a.stoppingDistance, kArrivalEpsilon); }
 
 std::array<glm::vec3, 4> surfaceCorners(const NavMeshSurface& s) {
   const Transform& t = s.transform();
@@ -50,65 +46,10 @@ NavAgentParams paramsOf(const NavMeshAgent& a) { return {a.radius, a.speed, a.ac
 
 }  // namespace
 
-// ---------------------------------------------------------------- agent
-
-void NavMeshAgent::setDestination(const glm::vec3& target) {
-  if (!finite(target)) {
-    log::warnf("NavMeshAgent '{}': ignored a destination that is not a finite point", name());
-    return;
-  }
-  destination_ = target;
-  hasDestination_ = true;
-  destinationDirty_ = true;
-  arrived_ = false;
-  remaining_ = glm::distance(transform().position(), target);
-}
-
-void NavMeshAgent::resetPath() {
-  hasDestination_ = false;
-  destinationDirty_ = true;
-  arrived_ = false;
-  remaining_ = 0.f;
-}
-
-void NavMeshAgent::Stop() {
-  if (stopped_) return;
-  stopped_ = true;
-  haltRequested_ = true;
-  velocity_ = glm::vec3(0.f);
-}
-
-void NavMeshAgent::Resume() {
-  if (!stopped_) return;
-  stopped_ = false;
-  destinationDirty_ = hasDestination_ && !arrived_;
-}
-
-void NavMeshAgent::warp(const glm::vec3& position) {
-  if (!finite(position)) {
-    log::warnf("NavMeshAgent '{}': ignored a warp to a point that is not finite", name());
-    return;
-  }
-  transform().setPosition(position);
-  if (Navigation* nav = system_.get()) nav->place(*this, position);
-  else lastWritten_ = position;
-}
-
-void NavMeshAgent::OnEnable() { Navigation::of(engine()).attach(*this); }
-
-void NavMeshAgent::OnDisable() {
-  if (Navigation* nav = system_.get()) nav->detach(*this);
-  velocity_ = glm::vec3(0.f);
-}
-
-// ---------------------------------------------------------------- system
-
 Navigation::Navigation() : world_(std::make_unique<NavWorld>()) {}
 Navigation::~Navigation() = default;
 
-Navigation* Navigation::find(Engine& engine) {
-  return engine.scenes().findObjectOfType<Navigation>(true);
-}
+Navigation* Navigation::find(Engine& engine) { return engine.scenes().findObjectOfType<Navigation>(true); }
 
 Navigation& Navigation::of(Engine& engine) {
   if (Navigation* existing = find(engine)) return *existing;
@@ -120,9 +61,7 @@ Navigation& Navigation::of(Engine& engine) {
 bool Navigation::hasMesh() const { return world_->ready(); }
 int Navigation::crowdSize() const { return world_->agentCount(); }
 
-std::optional<glm::vec3> Navigation::nearestPoint(const glm::vec3& p) const {
-  return world_->nearest(p);
-}
+std::optional<glm::vec3> Navigation::nearestPoint(const glm::vec3& p) const { return world_->nearest(p); }
 
 bool Navigation::bake() {
   bakedGeneration_ = engine().scenes().sceneGeneration();
@@ -143,8 +82,8 @@ bool Navigation::bake() {
   lastBakeSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
   const std::string& scene = engine().scenes().activeScene();
   if (!ok) {
-    log::errorf("Navigation: no walkable mesh for scene '{}' ({}); agents walk in straight lines",
-                scene, error);
+    log::errorf("Navigation: no walkable mesh for scene '{}' ({}); agents walk in straight lines", scene,
+                error);
     return false;
   }
   log::debugf("Navigation: baked scene '{}' ({} surfaces, {} obstacles) in {:.1f} ms", scene,
@@ -161,8 +100,7 @@ void Navigation::attach(NavMeshAgent& agent) {
   agent.system_ = Ref<Navigation>(this);
   agent.lastWritten_ = agent.transform().position();
   agent.destinationDirty_ = agent.hasDestination_ && !agent.arrived_;
-  if (std::find(agents_.begin(), agents_.end(), &agent) == agents_.end())
-    agents_.emplace_back(&agent);
+  if (std::find(agents_.begin(), agents_.end(), &agent) == agents_.end()) agents_.emplace_back(&agent);
 }
 
 void Navigation::detach(NavMeshAgent& agent) {
@@ -180,9 +118,10 @@ void Navigation::place(NavMeshAgent& agent, const glm::vec3& position) {
   agent.crowdId_ = world_->addAgent(at, paramsOf(agent));
   if (agent.crowdId_ < 0) {
     if (!crowdFullLogged_)
-      log::warnf("Navigation: the crowd is full ({} agents); '{}' and later ones walk in straight "
-                 "lines",
-                 settings.maxAgents, agent.name());
+      log::warnf(
+          "Navigation: the crowd is full ({} agents); '{}' and later ones walk in straight "
+          "lines",
+          settings.maxAgents, agent.name());
     crowdFullLogged_ = true;
     return;
   }
@@ -193,8 +132,7 @@ void Navigation::place(NavMeshAgent& agent, const glm::vec3& position) {
   writePose(agent, at, glm::vec3(0.f));
 }
 
-void Navigation::writePose(NavMeshAgent& agent, const glm::vec3& position,
-                           const glm::vec3& velocity) {
+void Navigation::writePose(NavMeshAgent& agent, const glm::vec3& position, const glm::vec3& velocity) {
   Transform& t = agent.transform();
   t.setPosition(position);
   const glm::vec3 flat(velocity.x, 0.f, velocity.z);
@@ -227,8 +165,8 @@ void Navigation::prepare(NavMeshAgent& a) {
     }
     if (auto onMesh = world_->reachable(a.destination_, a.radius)) a.destination_ = *onMesh;
     if (!world_->setTarget(a.crowdId_, a.destination_))
-      log::warnf("NavMeshAgent '{}': no path request to ({:.1f}, {:.1f}, {:.1f})", a.name(),
-                 a.destination_.x, a.destination_.y, a.destination_.z);
+      log::warnf("NavMeshAgent '{}': no path request to ({:.1f}, {:.1f}, {:.1f})", a.name(), a.destination_.x,
+                 a.destination_.y, a.destination_.z);
   }
 }
 
@@ -302,8 +240,10 @@ void Navigation::step(float dt) {
     for (const Ref<NavMeshAgent>& ref : agents_) {
       NavMeshAgent* a = ref.get();
       if (!a || !a->isActiveAndEnabled()) continue;
-      if (a->crowdId_ >= 0) readBack(*a);
-      else walkStraight(*a, slice);
+      if (a->crowdId_ >= 0)
+        readBack(*a);
+      else
+        walkStraight(*a, slice);
     }
   }
 }

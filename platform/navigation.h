@@ -45,9 +45,9 @@ class NavMeshObstacle final : public Component {
 // agent is enabled: move the object with warp() (a transform moved by hand is warped too).
 class NavMeshAgent final : public Component {
  public:
-  float speed = 3.5f;         // metres per second
-  float acceleration = 8.f;   // metres per second squared
-  float radius = 0.5f;        // for avoiding other agents; the mesh keeps the bake radius off walls
+  float speed = 3.5f;            // metres per second
+  float acceleration = 8.f;      // metres per second squared
+  float radius = 0.5f;           // for avoiding other agents; the mesh keeps the bake radius off walls
   float stoppingDistance = 0.f;  // arrival is within this distance (at least a few centimetres)
 
   // Walks there; a point off the surface is replaced by the nearest point on it. Resumes a

@@ -125,11 +125,10 @@ dtNavMesh* bakeNavMesh(const NavBakeInput& input, std::string& error) {
 
   BakeContext ctx;
   Owned<rcHeightfield> solid(rcAllocHeightfield());
-  if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax,
-                                     cfg.cs, cfg.ch))
+  if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
     return fail(ctx, error, "heightfield");
-  if (!rcRasterizeTriangles(&ctx, verts.data(), static_cast<int>(verts.size() / 3), tris.data(),
-                            areas.data(), ntris, *solid, cfg.walkableClimb))
+  if (!rcRasterizeTriangles(&ctx, verts.data(), static_cast<int>(verts.size() / 3), tris.data(), areas.data(),
+                            ntris, *solid, cfg.walkableClimb))
     return fail(ctx, error, "rasterising the surfaces");
   rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
   rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
@@ -170,15 +169,14 @@ dtNavMesh* bakeNavMesh(const NavBakeInput& input, std::string& error) {
   if (!poly || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *poly))
     return fail(ctx, error, "polygon mesh");
   Owned<rcPolyMeshDetail> detail(rcAllocPolyMeshDetail());
-  if (!detail || !rcBuildPolyMeshDetail(&ctx, *poly, *chf, cfg.detailSampleDist,
-                                        cfg.detailSampleMaxError, *detail))
+  if (!detail ||
+      !rcBuildPolyMeshDetail(&ctx, *poly, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *detail))
     return fail(ctx, error, "detail mesh");
   if (poly->npolys == 0) {
     error = "nothing walkable is left (surfaces too small or covered by obstacles)";
     return nullptr;
   }
-  for (int i = 0; i < poly->npolys; ++i)
-    poly->flags[i] = poly->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+  for (int i = 0; i < poly->npolys; ++i) poly->flags[i] = poly->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
 
   dtNavMeshCreateParams params{};
   params.verts = poly->verts;

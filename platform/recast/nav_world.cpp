@@ -15,8 +15,8 @@ namespace {
 
 constexpr int kQueryNodes = 2048;
 // Searches for the nearest polygon grow through these half extents (metres).
-constexpr float kSearchExtents[][3] = {{1.f, 4.f, 1.f}, {8.f, 16.f, 8.f}, {64.f, 64.f, 64.f},
-                                       {1024.f, 1024.f, 1024.f}};
+constexpr float kSearchExtents[][3] = {
+    {1.f, 4.f, 1.f}, {8.f, 16.f, 8.f}, {64.f, 64.f, 64.f}, {1024.f, 1024.f, 1024.f}};
 
 glm::vec3 toVec(const float* v) { return {v[0], v[1], v[2]}; }
 
@@ -26,7 +26,7 @@ dtCrowdAgentParams crowdParams(const NavAgentParams& p, float height) {
   c.height = height;
   c.maxAcceleration = std::max(p.acceleration, 0.f);
   c.maxSpeed = std::max(p.speed, 0.f);
-  c.collisionQueryRange = c.radius * 12.f;
+  c.collisionQueryRange = c.radius * 8.f;
   c.pathOptimizationRange = c.radius * 30.f;
   c.separationWeight = 2.f;
   c.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
@@ -129,8 +129,8 @@ std::optional<glm::vec3> NavWorld::reachable(const glm::vec3& p, float radius) c
   for (int i = 0; i < 3; ++i) {
     const float pos[3] = {at.x, at.y, at.z};
     float hitDist = 0.f, hitPos[3], hitNormal[3];
-    if (dtStatusFailed(impl_->query->findDistanceToWall(ref, pos, radius, &impl_->filter, &hitDist,
-                                                        hitPos, hitNormal)) ||
+    if (dtStatusFailed(impl_->query->findDistanceToWall(ref, pos, radius, &impl_->filter, &hitDist, hitPos,
+                                                        hitNormal)) ||
         hitDist >= radius - 1e-3f || hitDist < 1e-4f)
       break;
     const glm::vec3 away = glm::vec3(hitNormal[0], 0.f, hitNormal[2]) * (radius - hitDist + 0.01f);
@@ -200,8 +200,7 @@ glm::vec3 NavWorld::velocity(int id) const {
 
 float NavWorld::remainingDistance(int id) const {
   const dtCrowdAgent* a = impl_->agent(id);
-  if (!a || a->targetState == DT_CROWDAGENT_TARGET_NONE ||
-      a->targetState == DT_CROWDAGENT_TARGET_FAILED)
+  if (!a || a->targetState == DT_CROWDAGENT_TARGET_NONE || a->targetState == DT_CROWDAGENT_TARGET_FAILED)
     return 0.f;
   glm::vec3 at = toVec(a->npos);
   // Before the path is there, the straight line to the requested target.

@@ -130,8 +130,8 @@ TEST_F(AgentWalkTest, TwoAgentsWalkingAtEachOtherPassWithoutOverlapping) {
   float closest = 1e9f;
   const bool bothArrived = runUntil(
       [&] {
-        closest = std::min(closest, flatDistance(north->transform().position(),
-                                                 south->transform().position()));
+        closest =
+            std::min(closest, flatDistance(north->transform().position(), south->transform().position()));
         return !north->hasPath() && !south->hasPath();
       },
       30.0);

@@ -41,8 +41,6 @@ class NavTest : public EngineTest {
   }
 };
 
-inline float flatDistance(glm::vec3 a, glm::vec3 b) {
-  return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
-}
+inline float flatDistance(glm::vec3 a, glm::vec3 b) { return glm::length(glm::vec2(a.x - b.x, a.z - b.z)); }
 
 }  // namespace mb::test
