@@ -67,6 +67,7 @@ bool Navigation::bake() {
   bakedGeneration_ = engine().scenes().sceneGeneration();
   for (const Ref<NavMeshAgent>& ref : agents_)
     if (NavMeshAgent* a = ref.get()) a->crowdId_ = -1;
+  crowdFull_ = false;
   crowdFullLogged_ = false;
 
   NavBakeInput input;
@@ -104,6 +105,7 @@ void Navigation::attach(NavMeshAgent& agent) {
 }
 
 void Navigation::detach(NavMeshAgent& agent) {
+  if (agent.crowdId_ >= 0) crowdFull_ = false;
   world_->removeAgent(agent.crowdId_);
   agent.crowdId_ = -1;
 }
@@ -119,10 +121,10 @@ void Navigation::place(NavMeshAgent& agent, const glm::vec3& position) {
   if (agent.crowdId_ < 0) {
     if (!crowdFullLogged_)
       log::warnf(
-          "Navigation: the crowd is full ({} agents); '{}' and later ones walk in straight "
-          "lines",
+          "Navigation: the crowd is full ({} agents); '{}' walks in a straight line until "
+          "there is room",
           settings.maxAgents, agent.name());
-    crowdFullLogged_ = true;
+    crowdFull_ = crowdFullLogged_ = true;
     return;
   }
   agent.appliedSpeed_ = agent.speed;
@@ -233,7 +235,7 @@ void Navigation::step(float dt) {
     for (const Ref<NavMeshAgent>& ref : agents_) {
       NavMeshAgent* a = ref.get();
       if (!a || !a->isActiveAndEnabled()) continue;
-      if (a->crowdId_ < 0 && world_->ready() && !crowdFullLogged_) place(*a, a->transform().position());
+      if (a->crowdId_ < 0 && world_->ready() && !crowdFull_) place(*a, a->transform().position());
       prepare(*a);
     }
     world_->update(slice);

@@ -145,6 +145,7 @@ class Navigation final : public Component {
   std::vector<Ref<NavMeshAgent>> agents_;
   int bakedGeneration_ = -1;
   double lastBakeSeconds_ = 0.0;
+  bool crowdFull_ = false;  // no agent is placed until one leaves the crowd
   bool crowdFullLogged_ = false;
 };
 

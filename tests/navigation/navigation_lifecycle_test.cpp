@@ -50,6 +50,26 @@ TEST_F(NavigationLifecycleTest, DestroyingAnAgentMidWalkLeavesTheOthersWalking) 
   EXPECT_TRUE(runUntil([&] { return !other->hasPath(); }, 30.0));
 }
 
+TEST_F(NavigationLifecycleTest, AnAgentBeyondTheCrowdsRoomJoinsWhenAnotherLeaves) {
+  nav().settings.maxAgents = 2;
+  ground({20.f, 40.f});
+  NavMeshAgent* first = agent({-4.f, 0.f, -15.f});
+  agent({0.f, 0.f, -15.f});
+  NavMeshAgent* third = agent({4.f, 0.f, -15.f});
+  for (NavMeshAgent* a : scenes().findObjectsOfType<NavMeshAgent>())
+    a->setDestination(a->transform().position() + glm::vec3(0.f, 0.f, 30.f));
+  seconds(0.5);
+  EXPECT_EQ(nav().crowdSize(), 2);
+  EXPECT_EQ(logs.count(LogLevel::Warning, "the crowd is full"), 1);
+  EXPECT_GT(third->transform().position().z, -14.f) << "the one left out walks on";
+
+  scenes().destroy(&first->gameObject());
+  frames(2);
+  EXPECT_EQ(nav().crowdSize(), 2);
+  EXPECT_EQ(logs.count(LogLevel::Warning, "the crowd is full"), 1);
+  EXPECT_TRUE(runUntil([&] { return !third->hasPath(); }, 30.0));
+}
+
 TEST_F(NavigationLifecycleTest, ADisabledAgentStandsOutsideTheCrowdUntilEnabled) {
   ground({20.f, 40.f});
   NavMeshAgent* a = agent({0.f, 0.f, -15.f});
