@@ -47,15 +47,15 @@ class NavMeshAgent final : public Component {
  public:
   float speed = 3.5f;            // metres per second
   float acceleration = 8.f;      // metres per second squared
-  float radius = 0.5f;           // for avoiding other agents; the mesh keeps the bake radius off walls
+  float radius = 0.5f;           // kept clear of other agents and of the mesh's edge
   float stoppingDistance = 0.f;  // arrival is within this distance (at least a few centimetres)
 
-  // Walks there; a point off the surface is replaced by the nearest point on it. Resumes a
-  // stopped agent's walk only through Resume().
+  // Walks there; a point off the surface (or too close to its edge for this radius) is
+  // replaced by the nearest point the agent can stand on. A stopped agent waits for Resume().
   void setDestination(const glm::vec3& target);
   // Forgets the destination; the agent comes to rest.
   void resetPath();
-  // The destination as walked to (on the surface once the mesh is baked).
+  // The destination as walked to (moved onto the surface once the mesh is baked).
   glm::vec3 destination() const { return destination_; }
 
   bool isStopped() const { return stopped_; }
@@ -92,9 +92,11 @@ class NavMeshAgent final : public Component {
 };
 
 struct NavBakeSettings {
-  float cellSize = 0.3f;     // horizontal voxel size, metres
-  float cellHeight = 0.2f;   // vertical voxel size, metres
-  float agentRadius = 0.5f;  // walls and obstacles are kept this far away
+  float cellSize = 0.3f;    // horizontal voxel size, metres
+  float cellHeight = 0.2f;  // vertical voxel size, metres
+  // The mesh stays this far from its edges and obstacles; agents keep their own radius off
+  // the mesh edge on top of it.
+  float agentRadius = 0.5f;
   float agentHeight = 2.f;
   float agentMaxClimb = 0.4f;
   float agentMaxSlope = 45.f;  // degrees

@@ -94,7 +94,7 @@ bool NavWorld::bake(const NavBakeInput& input, std::string& error) {
   }
   impl_->filter.setIncludeFlags(0xffff);
   impl_->filter.setExcludeFlags(0);
-  // Medium-quality adaptive sampling: good enough avoidance for hundreds of agents.
+  // Detour's cheapest usual adaptive sampling (about 11 velocities): enough for hundreds of agents.
   dtObstacleAvoidanceParams avoid = *impl_->crowd->getObstacleAvoidanceParams(0);
   avoid.velBias = 0.5f;
   avoid.adaptiveDivs = 5;
