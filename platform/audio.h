@@ -31,10 +31,12 @@ using ClipRef = std::shared_ptr<const AudioClip>;
 // The clip library, by name (the recipe's file name without ".json").
 class AudioClips {
  public:
-  // Reads every *.json recipe in `folder` and makes its clip. A recipe that is missing its
-  // folder, does not parse or makes no sense: one log line, and a short silent clip under its name.
-  // Returns the number of clips made from sound recipes.
+  // Reads every *.json recipe in `folder`. A folder that cannot be read, or a recipe that does
+  // not parse or makes no sense: one log line, and a short silent clip under the recipe's name.
+  // Clips are synthesised when first asked for, or all at once by prepareAll(). Returns the
+  // number of recipes read.
   static int loadRecipes(const std::filesystem::path& folder);
+  static void prepareAll();
   // The game's own recipes (assets/sounds of the source tree).
   static std::filesystem::path defaultFolder();
   // The clip by name; an unknown name is logged once and gets a short silent clip.

@@ -1,4 +1,5 @@
-// The clip library: recipes read from JSON, synthesised once, kept by name.
+// The clip library: recipes read from JSON at start-up, each synthesised once (when first
+// asked for, or all at once by prepareAll), kept by name.
 #include <algorithm>
 #include <fstream>
 #include <map>
@@ -22,6 +23,7 @@ namespace {
 constexpr float kSilentLength = 0.1f;  // s
 
 struct Library {
+  std::map<std::string, SfxRecipe, std::less<>> recipes;  // read but not yet synthesised
   std::map<std::string, ClipRef, std::less<>> clips;
   std::map<std::string, ClipRef, std::less<>> standIns;  // silent clips for names asked for but missing
 };
@@ -45,16 +47,15 @@ std::string unknownKeys(const nlohmann::json& j) {
   return fmt::format("{}", fmt::join(found, ", "));
 }
 
-// The clip of one recipe file; a silent clip (and one log line) when it cannot be made.
-ClipRef clipFromFile(const std::filesystem::path& file, bool& made) {
-  made = false;
-  const std::string name = file.stem().string();
+// The recipe of one file, or nullopt after one log line saying why it cannot be used.
+std::optional<SfxRecipe> recipeFromFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
+  const std::string name = file.stem().string();
   if (!in) {
     log::errorf("Sound recipe {} cannot be read; a silent clip stands in for \"{}\"", file.string(), name);
-    return AudioClips::silent(name);
+    return std::nullopt;
   }
   std::string error;
   auto json = detail::parseJson(text.str(), error);
@@ -63,16 +64,19 @@ ClipRef clipFromFile(const std::filesystem::path& file, bool& made) {
   if (recipe) error = validateRecipe(*recipe);
   if (!recipe || !error.empty()) {
     log::errorf("Sound recipe {} is not valid ({}); a silent clip stands in for \"{}\"", file.string(), error, name);
-    return AudioClips::silent(name);
+    return std::nullopt;
   }
   if (const std::string unknown = json->is_object() ? unknownKeys(*json) : ""; !unknown.empty())
     log::warnf("Sound recipe {} has fields the synthesiser does not know, ignored: {}", file.string(), unknown);
+  return recipe;
+}
+
+ClipRef makeClip(const std::string& name, const SfxRecipe& recipe) {
   auto clip = std::make_shared<AudioClip>();
   clip->name = name;
   clip->sampleRate = kSfxSampleRate;
-  clip->loopable = recipe->loop;
-  clip->samples = synthesise(*recipe);
-  made = true;
+  clip->loopable = recipe.loop;
+  clip->samples = synthesise(recipe);
   return clip;
 }
 
@@ -88,14 +92,26 @@ int AudioClips::loadRecipes(const std::filesystem::path& folder) {
     return 0;
   }
   std::sort(files.begin(), files.end());
-  int made = 0;
+  int read = 0;
   for (const auto& file : files) {
-    bool ok = false;
-    add(clipFromFile(file, ok));
-    made += ok ? 1 : 0;
+    const std::string name = file.stem().string();
+    if (auto recipe = recipeFromFile(file)) {
+      library().clips.erase(name);
+      library().standIns.erase(name);
+      library().recipes[name] = std::move(*recipe);
+      ++read;
+    } else {
+      add(silent(name));
+    }
   }
-  log::debugf("Sound: {} clips made from the recipes in {}", made, folder.string());
-  return made;
+  log::debugf("Sound: {} recipes read from {}", read, folder.string());
+  return read;
+}
+
+void AudioClips::prepareAll() {
+  Library& l = library();
+  for (auto& [name, recipe] : l.recipes) l.clips[name] = makeClip(name, recipe);
+  l.recipes.clear();
 }
 
 std::filesystem::path AudioClips::defaultFolder() { return std::filesystem::path(MB_SOURCE_DIR) / "assets" / "sounds"; }
@@ -103,26 +119,37 @@ std::filesystem::path AudioClips::defaultFolder() { return std::filesystem::path
 ClipRef AudioClips::get(std::string_view name) {
   Library& l = library();
   if (auto it = l.clips.find(name); it != l.clips.end()) return it->second;
+  if (auto it = l.recipes.find(name); it != l.recipes.end()) {
+    ClipRef clip = makeClip(it->first, it->second);
+    l.recipes.erase(it);
+    return l.clips[clip->name] = clip;
+  }
   if (auto it = l.standIns.find(name); it != l.standIns.end()) return it->second;
   log::warnf("Sound: there is no clip \"{}\"; a silent one stands in", name);
   return l.standIns[std::string(name)] = silent(std::string(name));
 }
 
-bool AudioClips::has(std::string_view name) { return library().clips.contains(name); }
+bool AudioClips::has(std::string_view name) {
+  return library().clips.contains(name) || library().recipes.contains(name);
+}
 
 void AudioClips::add(ClipRef clip) {
   if (!clip) return;
   library().standIns.erase(clip->name);
+  library().recipes.erase(clip->name);
   library().clips[clip->name] = std::move(clip);
 }
 
 std::vector<std::string> AudioClips::names() {
   std::vector<std::string> out;
   for (const auto& [name, clip] : library().clips) out.push_back(name);
+  for (const auto& [name, recipe] : library().recipes) out.push_back(name);
+  std::sort(out.begin(), out.end());
   return out;
 }
 
 void AudioClips::clear() {
+  library().recipes.clear();
   library().clips.clear();
   library().standIns.clear();
 }
