@@ -164,8 +164,8 @@ void AudioSource::playOneShot(ClipRef clip, float volumeScale) {
 }
 
 int AudioSource::oneShotsPlaying() const {
-  return static_cast<int>(
-      std::count_if(oneShots_.begin(), oneShots_.end(), [](const OneShot& s) { return s.voice->isPlaying(); }));
+  return static_cast<int>(std::count_if(oneShots_.begin(), oneShots_.end(),
+                                        [](const OneShot& s) { return s.voice->isPlaying(); }));
 }
 
 void AudioSource::cloneFrom(const AudioSource& other) {

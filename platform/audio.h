@@ -19,7 +19,7 @@ struct AudioClip {
   std::string name;
   std::vector<int16_t> samples;  // mono
   int sampleRate = 44100;
-  bool loopable = false;         // made to loop without a click
+  bool loopable = false;  // made to loop without a click
 
   // Seconds at pitch 1.
   float length() const {
@@ -85,7 +85,7 @@ class AudioSource : public Component {
   float volume() const { return volume_; }
   void setVolume(float volume);  // 0..1, applied to what is playing too
   float pitch() const { return pitch_; }
-  void setPitch(float pitch);    // > 0; 2 plays twice as fast and an octave higher
+  void setPitch(float pitch);  // > 0; 2 plays twice as fast and an octave higher
   bool loop() const { return loop_; }
   void setLoop(bool loop);
   bool playOnAwake() const { return playOnAwake_; }

@@ -13,9 +13,10 @@
 
 namespace mb {
 
-MB_JSON_RECORD(SfxLayer, wave, at, every, attack, sustain, punch, decay, volume, frequency, frequencyMin, slide,
-               deltaSlide, vibratoDepth, vibratoSpeed, tremoloDepth, tremoloSpeed, arpeggio, arpeggioAt, duty,
-               dutySweep, lowPass, lowPassSlide, resonance, highPass, phaserOffset, phaserSweep, repeat)
+MB_JSON_RECORD(SfxLayer, wave, at, every, attack, sustain, punch, decay, volume, frequency, frequencyMin,
+               slide, deltaSlide, vibratoDepth, vibratoSpeed, tremoloDepth, tremoloSpeed, arpeggio,
+               arpeggioAt, duty, dutySweep, lowPass, lowPassSlide, resonance, highPass, phaserOffset,
+               phaserSweep, repeat)
 MB_JSON_RECORD(SfxRecipe, seed, gain, loop, length, layers)
 
 namespace {
@@ -63,11 +64,13 @@ std::optional<SfxRecipe> recipeFromFile(const std::filesystem::path& file) {
   if (json) recipe = detail::decodeJson<SfxRecipe>(text.str(), error);
   if (recipe) error = validateRecipe(*recipe);
   if (!recipe || !error.empty()) {
-    log::errorf("Sound recipe {} is not valid ({}); a silent clip stands in for \"{}\"", file.string(), error, name);
+    log::errorf("Sound recipe {} is not valid ({}); a silent clip stands in for \"{}\"", file.string(), error,
+                name);
     return std::nullopt;
   }
   if (const std::string unknown = json->is_object() ? unknownKeys(*json) : ""; !unknown.empty())
-    log::warnf("Sound recipe {} has fields the synthesiser does not know, ignored: {}", file.string(), unknown);
+    log::warnf("Sound recipe {} has fields the synthesiser does not know, ignored: {}", file.string(),
+               unknown);
   return recipe;
 }
 
@@ -114,7 +117,9 @@ void AudioClips::prepareAll() {
   l.recipes.clear();
 }
 
-std::filesystem::path AudioClips::defaultFolder() { return std::filesystem::path(MB_SOURCE_DIR) / "assets" / "sounds"; }
+std::filesystem::path AudioClips::defaultFolder() {
+  return std::filesystem::path(MB_SOURCE_DIR) / "assets" / "sounds";
+}
 
 ClipRef AudioClips::get(std::string_view name) {
   Library& l = library();

@@ -16,10 +16,10 @@ namespace {
 
 constexpr float kSampleRate = static_cast<float>(kSfxSampleRate);
 constexpr float kTwoPi = 2.f * std::numbers::pi_v<float>;
-constexpr float kMaxLength = 30.f;      // s; longer clips are a typo, not a sound effect
-constexpr int kOversample = 4;          // square and saw edges alias less when averaged
-constexpr float kDeclick = 0.0015f;     // s of ramp at a layer's hard start or end
-constexpr float kLoopCrossfade = 0.25f; // s, at most a quarter of the loop
+constexpr float kMaxLength = 30.f;       // s; longer clips are a typo, not a sound effect
+constexpr int kOversample = 4;           // square and saw edges alias less when averaged
+constexpr float kDeclick = 0.0015f;      // s of ramp at a layer's hard start or end
+constexpr float kLoopCrossfade = 0.25f;  // s, at most a quarter of the loop
 
 enum class Wave { Square, Saw, Triangle, Sine, Noise };
 
@@ -109,10 +109,18 @@ void renderLayer(const SfxLayer& l, Wave wave, uint32_t seed, float* out, int co
       phase -= std::floor(phase);
       const float p = static_cast<float>(phase);
       switch (wave) {
-        case Wave::Square: sum += p < duty ? 1.f : -1.f; break;
-        case Wave::Saw: sum += 2.f * p - 1.f; break;
-        case Wave::Triangle: sum += p < 0.5f ? 4.f * p - 1.f : 3.f - 4.f * p; break;
-        case Wave::Sine: sum += std::sin(kTwoPi * p); break;
+        case Wave::Square:
+          sum += p < duty ? 1.f : -1.f;
+          break;
+        case Wave::Saw:
+          sum += 2.f * p - 1.f;
+          break;
+        case Wave::Triangle:
+          sum += p < 0.5f ? 4.f * p - 1.f : 3.f - 4.f * p;
+          break;
+        case Wave::Sine:
+          sum += std::sin(kTwoPi * p);
+          break;
         case Wave::Noise: {
           // A new random level 16 times a period: the frequency sets the noise's colour.
           const int segment = static_cast<int>(p * 16.f);
@@ -188,11 +196,12 @@ std::string validateRecipe(const SfxRecipe& r) {
     const SfxLayer& l = r.layers[i];
     const auto bad = [&](std::string_view why) { return fmt::format("layer {}: {}", i + 1, why); };
     if (!waveFromName(l.wave)) return bad(fmt::format("unknown wave \"{}\"", l.wave));
-    const float fields[] = {l.at, l.every, l.attack, l.sustain, l.punch, l.decay, l.volume, l.frequency,
-                            l.frequencyMin, l.slide, l.deltaSlide, l.vibratoDepth, l.vibratoSpeed,
-                            l.tremoloDepth, l.tremoloSpeed, l.arpeggio, l.arpeggioAt, l.duty, l.dutySweep,
-                            l.lowPass, l.lowPassSlide, l.resonance, l.highPass, l.phaserOffset,
-                            l.phaserSweep, l.repeat};
+    const float fields[] = {l.at,           l.every,        l.attack,       l.sustain,      l.punch,
+                            l.decay,        l.volume,       l.frequency,    l.frequencyMin, l.slide,
+                            l.deltaSlide,   l.vibratoDepth, l.vibratoSpeed, l.tremoloDepth, l.tremoloSpeed,
+                            l.arpeggio,     l.arpeggioAt,   l.duty,         l.dutySweep,    l.lowPass,
+                            l.lowPassSlide, l.resonance,    l.highPass,     l.phaserOffset, l.phaserSweep,
+                            l.repeat};
     for (float v : fields)
       if (!std::isfinite(v)) return bad("a value is not a finite number");
     for (float v : {l.at, l.every, l.attack, l.sustain, l.decay, l.volume, l.repeat, l.lowPass, l.highPass})

@@ -18,32 +18,32 @@ struct SfxLayer {
   // All three 0: the layer holds at full level for the whole clip (a bed under a loop).
   float attack = 0.f, sustain = 0.1f, punch = 0.f, decay = 0.2f;
   float volume = 1.f;
-  float frequency = 440.f;       // Hz
-  float frequencyMin = 0.f;      // Hz; a slide below it ends the layer
-  float slide = 0.f;             // octaves per second
-  float deltaSlide = 0.f;        // octaves per second, per second
-  float vibratoDepth = 0.f;      // fraction of the frequency
-  float vibratoSpeed = 0.f;      // Hz
-  float tremoloDepth = 0.f;      // fraction of the level
-  float tremoloSpeed = 0.f;      // Hz
-  float arpeggio = 1.f;          // frequency multiplier applied from arpeggioAt
-  float arpeggioAt = 0.f;        // s; 0 = no arpeggio
-  float duty = 0.5f;             // square: high part of the period
-  float dutySweep = 0.f;         // per second
-  float lowPass = 0.f;           // cutoff Hz, 0 = off
-  float lowPassSlide = 0.f;      // octaves per second
-  float resonance = 0.f;         // 0..1
-  float highPass = 0.f;          // cutoff Hz, 0 = off
-  float phaserOffset = 0.f;      // ms
-  float phaserSweep = 0.f;       // ms per second
-  float repeat = 0.f;            // s; restarts frequency, slides, arpeggio and duty sweep
+  float frequency = 440.f;   // Hz
+  float frequencyMin = 0.f;  // Hz; a slide below it ends the layer
+  float slide = 0.f;         // octaves per second
+  float deltaSlide = 0.f;    // octaves per second, per second
+  float vibratoDepth = 0.f;  // fraction of the frequency
+  float vibratoSpeed = 0.f;  // Hz
+  float tremoloDepth = 0.f;  // fraction of the level
+  float tremoloSpeed = 0.f;  // Hz
+  float arpeggio = 1.f;      // frequency multiplier applied from arpeggioAt
+  float arpeggioAt = 0.f;    // s; 0 = no arpeggio
+  float duty = 0.5f;         // square: high part of the period
+  float dutySweep = 0.f;     // per second
+  float lowPass = 0.f;       // cutoff Hz, 0 = off
+  float lowPassSlide = 0.f;  // octaves per second
+  float resonance = 0.f;     // 0..1
+  float highPass = 0.f;      // cutoff Hz, 0 = off
+  float phaserOffset = 0.f;  // ms
+  float phaserSweep = 0.f;   // ms per second
+  float repeat = 0.f;        // s; restarts frequency, slides, arpeggio and duty sweep
 };
 
 struct SfxRecipe {
   uint32_t seed = 1;
   float gain = 0.8f;
-  bool loop = false;     // crossfaded so its end runs into its start, starting at a zero crossing
-  float length = 0.f;    // s; 0 = until the last layer's envelope ends (required for loops)
+  bool loop = false;   // crossfaded so its end runs into its start, starting at a zero crossing
+  float length = 0.f;  // s; 0 = until the last layer's envelope ends (required for loops)
   std::vector<SfxLayer> layers;
 };
 

@@ -175,7 +175,8 @@ std::unique_ptr<AudioBackend> createOpenAlBackend(std::string_view device, std::
   const std::string name(device);
   ALCdevice* dev = alcOpenDevice(name.empty() ? nullptr : name.c_str());
   if (!dev) {
-    error = name.empty() ? "no sound device could be opened" : "the sound device \"" + name + "\" could not be opened";
+    error = name.empty() ? "no sound device could be opened"
+                         : "the sound device \"" + name + "\" could not be opened";
     return nullptr;
   }
   ALCcontext* context = alcCreateContext(dev, nullptr);

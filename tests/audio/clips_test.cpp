@@ -29,7 +29,8 @@ bool silentClip(const AudioClip& c) {
 
 TEST_F(ClipsTest, EveryAuthoredRecipeMakesASoundingClip) {
   int files = 0;
-  for (const auto& e : fs::directory_iterator(AudioClips::defaultFolder())) files += e.path().extension() == ".json";
+  for (const auto& e : fs::directory_iterator(AudioClips::defaultFolder()))
+    files += e.path().extension() == ".json";
   ASSERT_GT(files, 15);
   EXPECT_EQ(AudioClips::loadRecipes(AudioClips::defaultFolder()), files);
   AudioClips::prepareAll();
@@ -49,10 +50,11 @@ TEST_F(ClipsTest, EveryAuthoredRecipeMakesASoundingClip) {
     EXPECT_GT(peak, 2000);  // audible, not a stand-in
     EXPECT_EQ(clip->loopable, name.starts_with("ambient_") || name == "helicopter");
   }
-  for (const char* wanted : {"rifle", "sniper", "bazooka", "minigun", "grenade_throw", "explosion_small",
-                             "explosion_big", "coin", "coin_tick", "click", "merge", "error", "level_win",
-                             "level_lose", "boss_alarm", "helicopter", "ambient_meadow", "ambient_forest",
-                             "ambient_desert", "ambient_snow"})
+  for (const char* wanted :
+       {"rifle",           "sniper",         "bazooka",        "minigun",        "grenade_throw",
+        "explosion_small", "explosion_big",  "coin",           "coin_tick",      "click",
+        "merge",           "error",          "level_win",      "level_lose",     "boss_alarm",
+        "helicopter",      "ambient_meadow", "ambient_forest", "ambient_desert", "ambient_snow"})
     EXPECT_TRUE(AudioClips::has(wanted)) << wanted;
 }
 
@@ -103,7 +105,8 @@ TEST_F(ClipsTest, UnknownFieldsAreNamedOnceAndTheRestIsUsed) {
   write("typo.json", R"({"lenght": 2, "layers": [{"wave": "sine", "frequncy": 300}]})");
   EXPECT_EQ(AudioClips::loadRecipes(dir.path()), 1);
   ASSERT_EQ(logs.lines().size(), 1u);
-  EXPECT_NE(logs.lines()[0].text.find("lenght, layers[0].frequncy"), std::string::npos) << logs.lines()[0].text;
+  EXPECT_NE(logs.lines()[0].text.find("lenght, layers[0].frequncy"), std::string::npos)
+      << logs.lines()[0].text;
   EXPECT_FALSE(silentClip(*AudioClips::get("typo")));
 }
 

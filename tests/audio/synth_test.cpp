@@ -58,7 +58,8 @@ TEST(Synth, EnvelopeShapesTheLevel) {
   const auto s = synthesise(SfxRecipe{.gain = 1.f, .layers = {l}});
   auto levelAt = [&](float t) {  // peak over one period around t
     const size_t at = static_cast<size_t>(t * kSfxSampleRate);
-    return peak(std::vector<int16_t>(s.begin() + static_cast<long>(at), s.begin() + static_cast<long>(at + 101)));
+    return peak(
+        std::vector<int16_t>(s.begin() + static_cast<long>(at), s.begin() + static_cast<long>(at + 101)));
   };
   EXPECT_NEAR(levelAt(0.05f), 16384, 1200);  // half way up the attack
   EXPECT_GT(levelAt(0.2f), 32000);           // sustain at full level
