@@ -13,10 +13,10 @@
 
 namespace mb {
 
-MB_JSON_RECORD(SfxLayer, wave, at, every, attack, sustain, punch, decay, volume, frequency, frequencyMin,
-               slide, deltaSlide, vibratoDepth, vibratoSpeed, tremoloDepth, tremoloSpeed, arpeggio,
-               arpeggioAt, duty, dutySweep, lowPass, lowPassSlide, resonance, highPass, phaserOffset,
-               phaserSweep, repeat)
+MB_JSON_RECORD(SfxLayer, wave, at, every, attack, sustain, punch, decay, hold, volume, frequency,
+               frequencyMin, slide, deltaSlide, vibratoDepth, vibratoSpeed, tremoloDepth, tremoloSpeed,
+               arpeggio, arpeggioAt, duty, dutySweep, lowPass, lowPassSlide, resonance, highPass,
+               phaserOffset, phaserSweep, repeat)
 MB_JSON_RECORD(SfxRecipe, seed, gain, loop, length, layers)
 
 namespace {

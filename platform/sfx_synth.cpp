@@ -33,7 +33,6 @@ std::optional<Wave> waveFromName(const std::string& name) {
 }
 
 float envelopeLength(const SfxLayer& l) { return l.attack + l.sustain + l.decay; }
-bool holds(const SfxLayer& l) { return envelopeLength(l) <= 0.f; }
 
 int toSamples(float seconds) { return static_cast<int>(std::lround(seconds * kSampleRate)); }
 
@@ -77,8 +76,7 @@ class HighPass {
 
 // Adds one play of `l` into out[0, count) (count: samples from its start to the clip's end).
 void renderLayer(const SfxLayer& l, Wave wave, uint32_t seed, float* out, int count) {
-  const bool hold = holds(l);
-  const int n = hold ? count : std::min(count, toSamples(envelopeLength(l)));
+  const int n = l.hold ? count : std::min(count, toSamples(envelopeLength(l)));
   if (n <= 0) return;
   Random rng(seed);
   LowPass lowPass;
@@ -149,7 +147,7 @@ void renderLayer(const SfxLayer& l, Wave wave, uint32_t seed, float* out, int co
     }
 
     float env = 1.f;
-    if (!hold) {
+    if (!l.hold) {
       if (t < l.attack)
         env = t / l.attack;
       else if (t < l.attack + l.sustain)
@@ -210,7 +208,7 @@ std::string validateRecipe(const SfxRecipe& r) {
     if (l.duty <= 0.f || l.duty >= 1.f) return bad("duty must be between 0 and 1");
     if (l.resonance > 1.f) return bad("resonance must be between 0 and 1");
     if (l.arpeggio <= 0.f) return bad("arpeggio must be a multiplier above 0");
-    if ((holds(l) || l.every > 0.f) && r.length <= 0.f)
+    if ((l.hold || l.every > 0.f) && r.length <= 0.f)
       return bad("a held or repeating layer needs the clip's length");
   }
   const float length = recipeLength(r);
@@ -222,7 +220,8 @@ std::string validateRecipe(const SfxRecipe& r) {
 float recipeLength(const SfxRecipe& r) {
   if (r.length > 0.f) return r.length;
   float end = 0.f;
-  for (const SfxLayer& l : r.layers) end = std::max(end, l.at + envelopeLength(l));
+  for (const SfxLayer& l : r.layers)
+    if (!l.hold) end = std::max(end, l.at + envelopeLength(l));
   return end;
 }
 

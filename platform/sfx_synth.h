@@ -15,8 +15,8 @@ struct SfxLayer {
   float at = 0.f;               // start within the clip, s
   float every = 0.f;            // > 0: starts again every this many s until the clip ends (needs a length)
   // Envelope in seconds; punch lifts the start of the sustain by that fraction and fades over it.
-  // All three 0: the layer holds at full level for the whole clip (a bed under a loop).
   float attack = 0.f, sustain = 0.1f, punch = 0.f, decay = 0.2f;
+  bool hold = false;  // ignores the envelope: full level for the whole clip (a bed under a loop)
   float volume = 1.f;
   float frequency = 440.f;   // Hz
   float frequencyMin = 0.f;  // Hz; a slide below it ends the layer

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 
@@ -22,6 +23,12 @@ class ClipsTest : public ::testing::Test {
   test::TempDir dir{"mb-sounds"};
   LogCapture logs;
 };
+
+double rms(const std::vector<int16_t>& s, size_t from, size_t to) {
+  double sum = 0;
+  for (size_t i = from; i < to; ++i) sum += static_cast<double>(s[i]) * s[i];
+  return std::sqrt(sum / static_cast<double>(to - from));
+}
 
 bool silentClip(const AudioClip& c) {
   return std::all_of(c.samples.begin(), c.samples.end(), [](int16_t s) { return s == 0; });
@@ -49,6 +56,13 @@ TEST_F(ClipsTest, EveryAuthoredRecipeMakesASoundingClip) {
     for (int16_t s : clip->samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
     EXPECT_GT(peak, 2000);  // audible, not a stand-in
     EXPECT_EQ(clip->loopable, name.starts_with("ambient_") || name == "helicopter");
+    if (clip->loopable) {
+      // A bed sounds all the way round the loop: no eighth of it falls quiet.
+      const double whole = rms(clip->samples, 0, clip->samples.size());
+      const size_t eighth = clip->samples.size() / 8;
+      for (size_t i = 0; i < 8; ++i)
+        EXPECT_GT(rms(clip->samples, i * eighth, (i + 1) * eighth), whole / 4) << i;
+    }
   }
   for (const char* wanted :
        {"rifle",           "sniper",         "bazooka",        "minigun",        "grenade_throw",

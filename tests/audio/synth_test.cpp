@@ -105,9 +105,9 @@ TEST(Synth, SlideAndArpeggioMoveThePitch) {
 
 TEST(Synth, LoopRunsFromItsEndIntoItsStartWithoutAClick) {
   SfxLayer bed = tone("noise", 3000, 0.f);
-  bed.lowPass = 600, bed.tremoloDepth = 0.5f, bed.tremoloSpeed = 0.5f;
+  bed.hold = true, bed.lowPass = 600, bed.tremoloDepth = 0.5f, bed.tremoloSpeed = 0.5f;
   SfxLayer hum = tone("saw", 97, 0.f);
-  hum.volume = 0.4f;
+  hum.hold = true, hum.volume = 0.4f;
   const auto s = synthesise(SfxRecipe{.loop = true, .length = 2.f, .layers = {bed, hum}});
   ASSERT_EQ(s.size(), static_cast<size_t>(2 * kSfxSampleRate));
   const int level = peak(s);
@@ -127,7 +127,8 @@ TEST(Synth, NonsenseRecipesAreRefusedWithTheReason) {
     const char* reason;
   };
   const SfxLayer ok = tone("sine", 440, 0.1f);
-  SfxLayer wave = ok, freq = ok, negative = ok, duty = ok, held = tone("noise", 500, 0.f), every = ok;
+  SfxLayer wave = ok, freq = ok, negative = ok, duty = ok, held = ok, every = ok;
+  held.hold = true;
   wave.wave = "trumpet";
   freq.frequency = 0;
   negative.decay = -1;
