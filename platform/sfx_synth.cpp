@@ -205,6 +205,7 @@ std::string validateRecipe(const SfxRecipe& r) {
     for (float v : {l.at, l.every, l.attack, l.sustain, l.decay, l.volume, l.repeat, l.lowPass, l.highPass})
       if (v < 0.f) return bad("times, volume and cutoffs cannot be negative");
     if (l.frequency <= 0.f) return bad("frequency must be above 0 Hz");
+    if (l.every > 0.f && l.every < 0.01f) return bad("every must be at least 0.01 s");
     if (l.duty <= 0.f || l.duty >= 1.f) return bad("duty must be between 0 and 1");
     if (l.resonance > 1.f) return bad("resonance must be between 0 and 1");
     if (l.arpeggio <= 0.f) return bad("arpeggio must be a multiplier above 0");

@@ -129,6 +129,8 @@ TEST(Synth, NonsenseRecipesAreRefusedWithTheReason) {
   const SfxLayer ok = tone("sine", 440, 0.1f);
   SfxLayer wave = ok, freq = ok, negative = ok, duty = ok, held = ok, every = ok;
   held.hold = true;
+  SfxLayer often = ok;
+  often.every = 1e-5f;
   wave.wave = "trumpet";
   freq.frequency = 0;
   negative.decay = -1;
@@ -143,6 +145,7 @@ TEST(Synth, NonsenseRecipesAreRefusedWithTheReason) {
       {"loop without a length", SfxRecipe{.loop = true, .layers = {ok}}, "loop"},
       {"held layer without a length", SfxRecipe{.layers = {held}}, "length"},
       {"repeating layer without a length", SfxRecipe{.layers = {every}}, "length"},
+      {"repeating thousands of times a second", SfxRecipe{.length = 1, .layers = {often}}, "every"},
       {"far too long", SfxRecipe{.length = 600, .layers = {ok}}, "length"},
       {"infinite gain", SfxRecipe{.gain = INFINITY, .layers = {ok}}, "gain"},
   };
