@@ -1,5 +1,5 @@
 #pragma once
-// Sound: clips made at start-up from the recipes in assets/sounds, the device they play on,
+// Sound: clips synthesised from the recipes in assets/sounds, the device they play on,
 // and the emitter component. With no sound card (and in headless runs) the null device plays
 // everything silently on the engine's unscaled time, so lengths, pitch and loops still hold.
 #include <cstdint>
@@ -51,13 +51,13 @@ class AudioClips {
 
 enum class AudioBackendKind { Null, OpenAL };
 
-// The one sound device of the process.
+// The one sound device of the process (sources used before any is opened get the null one).
 class Audio {
  public:
   // Opens the device, closing any earlier one (its voices stop). OpenAL opens `device` (empty:
   // the system's default); when it cannot, one log line and the null device stands in.
   static void initialise(AudioBackendKind kind, std::string_view device = {});
-  // Stops every voice and closes the device; sources keep working, silently, once another opens.
+  // Stops every voice and closes the device; sources fall silent and play again on the next one.
   static void shutdown();
   static bool initialised();
   // The backend actually running (Null after a fallback); Null when none is open.
