@@ -55,7 +55,7 @@ bool Session::openDisplay(std::string& error) {
   engine_->screen().setSize(window_->drawableSize());
   if (!config_.offscreen) {
     Audio::initialise(AudioBackendKind::OpenAL);  // the null device again, logged, with no sound card
-    AudioClips::prepareAll();  // about 0.1 s, while the first frame is not yet shown
+    AudioClips::prepareAll();  // about 0.3 s, before the first frame is shown
   }
   if (auto gl = createGlRenderer())
     renderer_ = std::move(gl);
