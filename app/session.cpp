@@ -2,6 +2,7 @@
 
 #include "app/scenes.h"
 #include "flow/GameState.h"
+#include "platform/audio.h"
 #include "platform/log.h"
 #include "platform/publisher.h"
 #include "platform/render.h"
@@ -20,6 +21,9 @@ Session::Session(const SessionConfig& config) : config_(config) {
   engine_->screen().setSize(config.size);
   installCameraRays(*engine_);
   renderer_ = createNullRenderer();
+  // Silent until a window opens the sound card; clips are synthesised when first played.
+  Audio::initialise(AudioBackendKind::Null);
+  AudioClips::loadRecipes(AudioClips::defaultFolder());
   engine_->addPhase(FramePhase::Input, [this] {
     if (window_) window_->pollEvents(*engine_);
   });
@@ -38,6 +42,7 @@ Session::Session(const SessionConfig& config) : config_(config) {
 Session::~Session() {
   renderer_.reset();  // its GPU objects go while the window's context still exists
   window_.reset();
+  Audio::shutdown();  // the sources still alive fall silent and give back their voices
 }
 
 bool Session::openDisplay(std::string& error) {
@@ -48,6 +53,10 @@ bool Session::openDisplay(std::string& error) {
   window_ = Window::create(wc, error);
   if (!window_) return false;
   engine_->screen().setSize(window_->drawableSize());
+  if (!config_.offscreen) {
+    Audio::initialise(AudioBackendKind::OpenAL);  // the null device again, logged, with no sound card
+    AudioClips::prepareAll();  // about 0.3 s, before the first frame is shown
+  }
   if (auto gl = createGlRenderer())
     renderer_ = std::move(gl);
   else

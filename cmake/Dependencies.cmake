@@ -10,6 +10,8 @@ find_package(SDL2 CONFIG REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+# Sound (linked only into the OpenAL backend's library).
+find_package(OpenAL REQUIRED)
 if(MB_BUILD_TESTS)
   find_package(GTest CONFIG REQUIRED)
 endif()

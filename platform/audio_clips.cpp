@@ -1,0 +1,170 @@
+// The clip library: recipes read from JSON at start-up, each synthesised once (when first
+// asked for, or all at once by prepareAll), kept by name.
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "platform/audio.h"
+#include "platform/json.h"
+#include "platform/log.h"
+#include "platform/sfx_synth.h"
+
+namespace mb {
+
+MB_JSON_RECORD(SfxLayer, wave, at, every, attack, sustain, punch, decay, hold, volume, frequency,
+               frequencyMin, slide, deltaSlide, vibratoDepth, vibratoSpeed, tremoloDepth, tremoloSpeed,
+               arpeggio, arpeggioAt, duty, dutySweep, lowPass, lowPassSlide, resonance, highPass,
+               phaserOffset, phaserSweep, repeat)
+MB_JSON_RECORD(SfxRecipe, seed, gain, loop, length, layers)
+
+namespace {
+
+constexpr float kSilentLength = 0.1f;  // s
+
+struct Library {
+  std::map<std::string, SfxRecipe, std::less<>> recipes;  // read but not yet synthesised
+  std::map<std::string, ClipRef, std::less<>> clips;
+  std::map<std::string, ClipRef, std::less<>> standIns;  // silent clips for names asked for but missing
+};
+
+Library& library() {
+  static Library l;
+  return l;
+}
+
+// Keys the recipe's records do not know, as "layers[2].freq, lenght" (likely typos).
+std::string unknownKeys(const nlohmann::json& j) {
+  static const nlohmann::json recipeKeys = SfxRecipe{}, layerKeys = SfxLayer{};
+  std::vector<std::string> found;
+  for (auto it = j.begin(); it != j.end(); ++it)
+    if (!recipeKeys.contains(it.key())) found.push_back(it.key());
+  if (auto layers = j.find("layers"); layers != j.end() && layers->is_array())
+    for (size_t i = 0; i < layers->size(); ++i)
+      if ((*layers)[i].is_object())
+        for (auto it = (*layers)[i].begin(); it != (*layers)[i].end(); ++it)
+          if (!layerKeys.contains(it.key())) found.push_back(fmt::format("layers[{}].{}", i, it.key()));
+  return fmt::format("{}", fmt::join(found, ", "));
+}
+
+// The recipe of one file, or nullopt after one log line saying why it cannot be used.
+std::optional<SfxRecipe> recipeFromFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string name = file.stem().string();
+  if (!in) {
+    log::errorf("Sound recipe {} cannot be read; a silent clip stands in for \"{}\"", file.string(), name);
+    return std::nullopt;
+  }
+  std::string error;
+  auto json = detail::parseJson(text.str(), error);
+  std::optional<SfxRecipe> recipe;
+  if (json) recipe = detail::decodeJson<SfxRecipe>(text.str(), error);
+  if (recipe) error = validateRecipe(*recipe);
+  if (!recipe || !error.empty()) {
+    log::errorf("Sound recipe {} is not valid ({}); a silent clip stands in for \"{}\"", file.string(), error,
+                name);
+    return std::nullopt;
+  }
+  if (const std::string unknown = json->is_object() ? unknownKeys(*json) : ""; !unknown.empty())
+    log::warnf("Sound recipe {} has fields the synthesiser does not know, ignored: {}", file.string(),
+               unknown);
+  return recipe;
+}
+
+ClipRef makeClip(const std::string& name, const SfxRecipe& recipe) {
+  auto clip = std::make_shared<AudioClip>();
+  clip->name = name;
+  clip->sampleRate = kSfxSampleRate;
+  clip->loopable = recipe.loop;
+  clip->samples = synthesise(recipe);
+  return clip;
+}
+
+}  // namespace
+
+int AudioClips::loadRecipes(const std::filesystem::path& folder) {
+  std::error_code ec;
+  std::vector<std::filesystem::path> files;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    if (it->path().extension() == ".json") files.push_back(it->path());
+  if (ec) {
+    log::errorf("Sound recipes cannot be read from {}: {}; no clips made", folder.string(), ec.message());
+    return 0;
+  }
+  std::sort(files.begin(), files.end());
+  int read = 0;
+  for (const auto& file : files) {
+    const std::string name = file.stem().string();
+    if (auto recipe = recipeFromFile(file)) {
+      library().clips.erase(name);
+      library().standIns.erase(name);
+      library().recipes[name] = std::move(*recipe);
+      ++read;
+    } else {
+      add(silent(name));
+    }
+  }
+  log::debugf("Sound: {} recipes read from {}", read, folder.string());
+  return read;
+}
+
+void AudioClips::prepareAll() {
+  Library& l = library();
+  for (auto& [name, recipe] : l.recipes) l.clips[name] = makeClip(name, recipe);
+  l.recipes.clear();
+}
+
+std::filesystem::path AudioClips::defaultFolder() {
+  return std::filesystem::path(MB_SOURCE_DIR) / "assets" / "sounds";
+}
+
+ClipRef AudioClips::get(std::string_view name) {
+  Library& l = library();
+  if (auto it = l.clips.find(name); it != l.clips.end()) return it->second;
+  if (auto it = l.recipes.find(name); it != l.recipes.end()) {
+    ClipRef clip = makeClip(it->first, it->second);
+    l.recipes.erase(it);
+    return l.clips[clip->name] = clip;
+  }
+  if (auto it = l.standIns.find(name); it != l.standIns.end()) return it->second;
+  log::warnf("Sound: there is no clip \"{}\"; a silent one stands in", name);
+  return l.standIns[std::string(name)] = silent(std::string(name));
+}
+
+bool AudioClips::has(std::string_view name) {
+  return library().clips.contains(name) || library().recipes.contains(name);
+}
+
+void AudioClips::add(ClipRef clip) {
+  if (!clip) return;
+  library().standIns.erase(clip->name);
+  library().recipes.erase(clip->name);
+  library().clips[clip->name] = std::move(clip);
+}
+
+std::vector<std::string> AudioClips::names() {
+  std::vector<std::string> out;
+  for (const auto& [name, clip] : library().clips) out.push_back(name);
+  for (const auto& [name, recipe] : library().recipes) out.push_back(name);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+void AudioClips::clear() {
+  library().recipes.clear();
+  library().clips.clear();
+  library().standIns.clear();
+}
+
+ClipRef AudioClips::silent(std::string name) {
+  auto clip = std::make_shared<AudioClip>();
+  clip->name = std::move(name);
+  clip->sampleRate = kSfxSampleRate;
+  clip->samples.assign(static_cast<size_t>(kSilentLength * kSfxSampleRate), 0);
+  return clip;
+}
+
+}  // namespace mb
