@@ -1,5 +1,7 @@
 #include "app/options.h"
 
+#include "platform/service_settings.h"
+
 #include <charconv>
 #include <cstdlib>
 #include <string_view>
@@ -33,6 +35,9 @@ std::string helpText() {
          "                    or ~/.local/share/merge-bastion); created when missing\n"
          "  --script FILE     run the commands in FILE, one per line ('-' reads standard input);\n"
          "                    see docs/scripting.md\n"
+         "  --settings FILE   read the service settings from FILE (default assets/settings.json)\n"
+         "  --set KEY=VALUE   override one service setting (repeatable); keys:\n"
+         "                    " + serviceSettingKeys() + "\n"
          "  --help            show this help and exit\n"
          "  --version         print the version and exit\n";
 }
@@ -73,6 +78,16 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
         return false;
       }
       out.screenshot = std::string(v);
+    } else if (arg == "--settings") {
+      if (!value(v)) return false;
+      if (v.empty()) {
+        error = "--settings needs a file";
+        return false;
+      }
+      out.settingsFile = std::string(v);
+    } else if (arg == "--set") {
+      if (!value(v)) return false;
+      out.settings.emplace_back(v);
     } else if (arg == "--help" || arg == "-h") {
       out.help = true;
     } else if (arg == "--version") {
