@@ -73,7 +73,8 @@ std::filesystem::path defaultServiceSettingsFile() {
 
 std::string serviceSettingKeys() {
   std::string out;
-  for (const auto& [key, value] : nlohmann::json(ServiceSettings{}).items()) {
+  const nlohmann::json fields = ServiceSettings{};
+  for (const auto& [key, value] : fields.items()) {
     if (!out.empty()) out += ", ";
     out += key;
   }

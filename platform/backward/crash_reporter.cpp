@@ -122,6 +122,7 @@ void onTerminate() {
   if (!writing.exchange(true)) {
     backward::StackTrace trace;
     trace.load_here(64);
+    trace.skip_n_firsts(3);  // the unwinder and this handler
     writeReport(cause, trace);
   }
   signal(SIGABRT, SIG_DFL);  // the abort below is this report's, not a second crash
@@ -129,8 +130,9 @@ void onTerminate() {
 }
 
 void installHandlers() {
-  // Room to run on when the stack itself overflowed.
-  static std::vector<char> altStack(std::max<size_t>(SIGSTKSZ, 64 * 1024));
+  // Room to run on when the stack itself overflowed; reading the debug information for
+  // source lines takes megabytes of stack.
+  static std::vector<char> altStack(8u << 20);
   stack_t ss{};
   ss.ss_sp = altStack.data();
   ss.ss_size = altStack.size();
