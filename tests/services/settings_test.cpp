@@ -119,3 +119,20 @@ TEST_F(SettingsTest, TheCommandLineRefusesABadOverrideAndListsTheKeys) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SettingsTest, ScriptsSwitchAdsAndOverridesReachTheServices) {
+  const std::string data = (dir / "data").string();
+  const std::string script = file("ads unavailable\nads close\nads sometimes\n", "ads.script").string();
+  const char* argv[] = {"merge-bastion", "--headless", "--data-dir", data.c_str(), "--set", "ads=fail",
+                        "--set", "channel=vivo", "--script", script.c_str()};
+  std::ostringstream out, err;
+  EXPECT_EQ(mb::app::runMain(10, argv, out, err), mb::app::kExitUsage);
+  EXPECT_NE(err.str().find("ads.script:3: ads needs ready, unavailable, fail or close"), std::string::npos)
+      << err.str();
+  EXPECT_EQ(logs.count(LogLevel::Info, "Ads now unavailable"), 1);
+  EXPECT_EQ(logs.count(LogLevel::Info, "渠道：vivo"), 1);
+}
+
+}  // namespace
