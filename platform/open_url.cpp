@@ -1,9 +1,11 @@
 // openUrl: the desktop's opener started with an argument vector (never a shell), in a
 // grandchild so that no zombie is left behind and the game never waits for the browser.
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <mutex>
 #include <vector>
 
@@ -54,26 +56,42 @@ bool openUrl(std::string_view url) {
     program = opener();
   }
   std::string address(url);
-  // Everything the child needs is ready before fork: it only calls fork, exec and _exit.
+  // Everything the child needs is ready before fork: it only calls async-signal-safe
+  // functions. The pipe closes on a successful exec and carries errno when it fails.
   std::vector<char*> argv{program.data(), address.data(), nullptr};
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) {
+    log::errorf("Cannot open {}: no pipe to the opener", url);
+    return false;
+  }
   const pid_t child = fork();
   if (child < 0) {
+    close(report[0]);
+    close(report[1]);
     log::errorf("Cannot open {}: fork failed", url);
     return false;
   }
   if (child == 0) {
     const pid_t grandchild = fork();
     if (grandchild == 0) {
+      close(report[0]);
       execvp(argv[0], argv.data());
+      const int err = errno;
+      (void)!write(report[1], &err, sizeof err);
       _exit(127);
     }
-    _exit(grandchild < 0 ? 1 : 0);
+    close(report[1]);
+    int err = 0;
+    const bool started = grandchild > 0 && read(report[0], &err, sizeof err) == 0;
+    _exit(started ? 0 : 1);
   }
+  close(report[0]);
+  close(report[1]);
   int status = 0;
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    log::errorf("Cannot open {}: the browser could not be started", url);
+    log::errorf("Cannot open {}: the browser opener '{}' could not be started", url, program);
     return false;
   }
   log::infof("Opened {} in the browser", url);

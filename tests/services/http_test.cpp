@@ -206,10 +206,11 @@ TEST_F(HttpTest, AnAnswerForADestroyedOwnerIsDropped) {
   Owner* owner = scenes().create("Asker")->addComponent<Owner>();
   Owner* survivor = scenes().create("Other")->addComponent<Owner>();
   int ownerCalls = 0, survivorCalls = 0;
-  mb::Http::get(server.url("/ok"), [&](const mb::HttpResponse&) { ++ownerCalls; }, owner);
-  mb::Http::get(server.url("/ok"), [&](const mb::HttpResponse&) { ++survivorCalls; }, survivor);
+  mb::Http::get(server.url("/hold"), [&](const mb::HttpResponse&) { ++ownerCalls; }, owner);
+  mb::Http::get(server.url("/hold"), [&](const mb::HttpResponse&) { ++survivorCalls; }, survivor);
   scenes().destroy(&owner->gameObject());
-  frames(1);
+  frames(1);  // the owner goes at the end of this frame, before any answer exists
+  server.release();
   framesUntil([] { return mb::Http::pending() == 0; });
   EXPECT_EQ(ownerCalls, 0);
   EXPECT_EQ(survivorCalls, 1);

@@ -69,8 +69,8 @@ TEST_F(OpenUrlTest, TheCoreServicePagesAreTheSettingsAddresses) {
 
 TEST_F(OpenUrlTest, AnOpenerThatCannotStartIsOneLine) {
   mb::setUrlOpener(MB_TEST_BIN_DIR "/no-such-program");
-  // The grandchild's exec fails after the launch was reported; the launch itself works.
-  EXPECT_TRUE(mb::openUrl("https://example.com/"));
+  EXPECT_FALSE(mb::openUrl("https://example.com/"));
+  EXPECT_EQ(logs.count(mb::LogLevel::Error, "could not be started"), 1);
 }
 
 }  // namespace
