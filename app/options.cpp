@@ -17,6 +17,23 @@ bool parseNumber(std::string_view text, T& out) {
   return ec == std::errc() && end == text.data() + text.size();
 }
 
+// `text` broken after ", " into lines of about 80 columns, each starting with `indent`.
+std::string wrapped(const std::string& text, const std::string& indent) {
+  std::string out, line = indent;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find(", ", start);
+    const std::string word = text.substr(start, end == std::string::npos ? std::string::npos : end + 2 - start);
+    if (line.size() + word.size() > 80 && line.size() > indent.size()) {
+      out += line.substr(0, line.find_last_not_of(' ') + 1) + "\n";
+      line = indent;
+    }
+    line += word;
+    start = end == std::string::npos ? text.size() : end + 2;
+  }
+  return out + line + "\n";
+}
+
 }  // namespace
 
 std::string helpText() {
@@ -36,8 +53,8 @@ std::string helpText() {
          "  --script FILE     run the commands in FILE, one per line ('-' reads standard input);\n"
          "                    see docs/scripting.md\n"
          "  --settings FILE   read the service settings from FILE (default assets/settings.json)\n"
-         "  --set KEY=VALUE   override one service setting (repeatable); keys:\n"
-         "                    " + serviceSettingKeys() + "\n"
+         "  --set KEY=VALUE   override one service setting (repeatable); keys:\n" +
+         wrapped(serviceSettingKeys(), "                    ") +
          "  --help            show this help and exit\n"
          "  --version         print the version and exit\n";
 }

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/runner.h"
 #include "platform/crash.h"
 #include "platform/log.h"
 #include "support/process.h"
@@ -63,6 +64,24 @@ TEST(CrashReportTest, AFatalSignalOrUncaughtExceptionWritesAReportAndTheProcessS
     EXPECT_EQ(mb::CrashReporter::reportWaiting(dir.path()), reports[0]);
     EXPECT_EQ(logs.count(mb::LogLevel::Warning, "crash report from the last run is waiting: " + reports[0].string()), 1);
   }
+}
+
+TEST(CrashReportTest, TheNextStartOfTheGameNoticesTheReport) {
+  mb::test::TempDir dir("mb-crash-next");
+  mb::test::ProcessOptions options;
+  options.env["ASAN_OPTIONS"] = "detect_leaks=0";
+  const auto crashed =
+      mb::test::runProcess({MB_TEST_BIN_DIR "/crash_child", "abort", dir.path().string(), "merge-bastion"}, options);
+  ASSERT_EQ(crashed.status, 128 + SIGABRT);
+  const auto reports = reportsIn(dir.path());
+  ASSERT_EQ(reports.size(), 1u);
+
+  mb::LogCapture logs;
+  const std::string data = dir.path().string();
+  const char* argv[] = {"merge-bastion", "--headless", "--frames", "1", "--data-dir", data.c_str()};
+  std::ostringstream out, err;
+  ASSERT_EQ(mb::app::runMain(6, argv, out, err), mb::app::kExitOk) << err.str();
+  EXPECT_EQ(logs.count(mb::LogLevel::Warning, "waiting: " + reports[0].string()), 1);
 }
 
 TEST(CrashReportTest, NoReportNoLine) {
