@@ -26,7 +26,7 @@ class CrashReporter {
   // Logs one line when crash reports wait in `dataDir` and returns the newest.
   static std::optional<std::filesystem::path> reportWaiting(const std::filesystem::path& dataDir);
 
-  // Forgets the settings (handlers once installed stay, writing nothing until Init).
+  // Forgets the settings; handlers once installed stay (and write to standard error only).
   static void resetForTests();
 };
 

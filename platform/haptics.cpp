@@ -16,23 +16,33 @@ std::atomic<bool> on{true};
 HapticStrength strengthOf(HapticFeedback kind) {
   switch (kind) {
     case HapticFeedback::Selection:
-    case HapticFeedback::LightImpact: return HapticStrength::Light;
+    case HapticFeedback::LightImpact:
+      return HapticStrength::Light;
     case HapticFeedback::HeavyImpact:
-    case HapticFeedback::Failure: return HapticStrength::Heavy;
-    default: return HapticStrength::Medium;
+    case HapticFeedback::Failure:
+      return HapticStrength::Heavy;
+    default:
+      return HapticStrength::Medium;
   }
 }
 }  // namespace
 
 std::string_view name(HapticFeedback kind) {
   switch (kind) {
-    case HapticFeedback::Selection: return "selection";
-    case HapticFeedback::Success: return "success";
-    case HapticFeedback::Warning: return "warning";
-    case HapticFeedback::Failure: return "failure";
-    case HapticFeedback::LightImpact: return "light impact";
-    case HapticFeedback::MediumImpact: return "medium impact";
-    case HapticFeedback::HeavyImpact: return "heavy impact";
+    case HapticFeedback::Selection:
+      return "selection";
+    case HapticFeedback::Success:
+      return "success";
+    case HapticFeedback::Warning:
+      return "warning";
+    case HapticFeedback::Failure:
+      return "failure";
+    case HapticFeedback::LightImpact:
+      return "light impact";
+    case HapticFeedback::MediumImpact:
+      return "medium impact";
+    case HapticFeedback::HeavyImpact:
+      return "heavy impact";
   }
   return "unknown";
 }

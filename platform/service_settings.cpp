@@ -18,7 +18,8 @@ bool isWebAddress(const std::string& s) { return s.starts_with("http://") || s.s
 
 // Empty when `key` may take `value` (already of the right JSON type), else why not.
 std::string rangeProblem(const std::string& key, const nlohmann::json& value) {
-  if (key.ends_with("Url") && !isWebAddress(value.get<std::string>())) return "needs an http:// or https:// address";
+  if (key.ends_with("Url") && !isWebAddress(value.get<std::string>()))
+    return "needs an http:// or https:// address";
   if (key == "httpTimeoutSeconds" && !(value.get<double>() > 0 && value.get<double>() <= 600))
     return "needs seconds above 0 and at most 600";
   if (key == "adCountdownSeconds" && !(value.get<double>() >= 0 && value.get<double>() <= 60))
@@ -47,7 +48,8 @@ const char* kindName(const nlohmann::json& want) {
 }
 
 // Sets `key` in `fields` (every setting, as JSON); false with the reason.
-bool setField(nlohmann::json& fields, const std::string& key, const nlohmann::json& value, std::string& error) {
+bool setField(nlohmann::json& fields, const std::string& key, const nlohmann::json& value,
+              std::string& error) {
   auto it = fields.find(key);
   if (it == fields.end()) {
     error = "unknown setting '" + key + "' (known: " + serviceSettingKeys() + ")";

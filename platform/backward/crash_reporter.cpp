@@ -41,11 +41,16 @@ std::terminate_handler previousTerminate = nullptr;
 
 const char* signalName(int sig) {
   switch (sig) {
-    case SIGSEGV: return "SIGSEGV (invalid memory access)";
-    case SIGABRT: return "SIGABRT (abort)";
-    case SIGFPE: return "SIGFPE (arithmetic error)";
-    case SIGILL: return "SIGILL (illegal instruction)";
-    case SIGBUS: return "SIGBUS (bus error)";
+    case SIGSEGV:
+      return "SIGSEGV (invalid memory access)";
+    case SIGABRT:
+      return "SIGABRT (abort)";
+    case SIGFPE:
+      return "SIGFPE (arithmetic error)";
+    case SIGILL:
+      return "SIGILL (illegal instruction)";
+    case SIGBUS:
+      return "SIGBUS (bus error)";
   }
   return "unknown signal";
 }
@@ -177,10 +182,11 @@ const std::filesystem::path& CrashReporter::reportDir() { return state().dir; }
 std::optional<std::filesystem::path> CrashReporter::reportWaiting(const std::filesystem::path& dataDir) {
   std::error_code ec;
   std::vector<std::filesystem::path> reports;
-  for (auto it = std::filesystem::directory_iterator(dataDir, ec); !ec && it != std::filesystem::directory_iterator();
-       it.increment(ec)) {
+  for (auto it = std::filesystem::directory_iterator(dataDir, ec);
+       !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
     const std::string name = it->path().filename().string();
-    if (name.starts_with("crash-") && name.ends_with(".txt") && it->is_regular_file(ec)) reports.push_back(it->path());
+    if (name.starts_with("crash-") && name.ends_with(".txt") && it->is_regular_file(ec))
+      reports.push_back(it->path());
   }
   if (reports.empty()) return std::nullopt;
   std::sort(reports.begin(), reports.end());  // the names sort by time

@@ -55,8 +55,6 @@ size_t writeBody(char* data, size_t size, size_t count, void* user) {
 class Worker {
  public:
   Worker() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     multi_ = curl_multi_init();
     thread_ = std::thread([this] { run(); });
   }
@@ -177,14 +175,16 @@ class Worker {
   CURLM* multi_ = nullptr;
   std::atomic<bool> stop_{false};
   std::mutex mutex_;
-  std::deque<Request> incoming_;       // guarded by mutex_
-  std::vector<Answer> answers_;        // guarded by mutex_
+  std::deque<Request> incoming_;                   // guarded by mutex_
+  std::vector<Answer> answers_;                    // guarded by mutex_
   std::vector<std::unique_ptr<Transfer>> active_;  // the worker's own
   std::thread thread_;
 };
 
 struct Client {
-  std::mutex mutex;  // guards worker (start and stop) — main-thread calls only, but cheap
+  // Initialised here, so the TLS library's exit handlers run after this client's destructor.
+  Client() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+  std::mutex mutex;  // guards worker
   std::unique_ptr<Worker> worker;
   std::atomic<double> timeoutSeconds{10.0};
   size_t pending = 0;  // main thread only
@@ -238,7 +238,9 @@ void Http::deliver() {
   }
 }
 
-void Http::install(Engine& engine) { engine.addPhase(FramePhase::Input, [] { Http::deliver(); }); }
+void Http::install(Engine& engine) {
+  engine.addPhase(FramePhase::Input, [] { Http::deliver(); });
+}
 
 size_t Http::pending() { return client().pending; }
 

@@ -72,7 +72,8 @@ class AdSystem : public Component {
         log::warnf("Ad '{}' failed to play", placement);
         finishLater(std::move(completion), false);
         return;
-      case AdAvailability::Ready: break;
+      case AdAvailability::Ready:
+        break;
     }
     placement_ = placement;
     completion_ = std::move(completion);
@@ -85,7 +86,8 @@ class AdSystem : public Component {
   void close() {
     if (!overlay_.get()) return;
     const bool watched = countdownLeft() <= 0.f;
-    log::infof("Ad '{}' closed {}", placement_, watched ? "after the countdown: rewarded" : "early: no reward");
+    log::infof("Ad '{}' closed {}", placement_,
+               watched ? "after the countdown: rewarded" : "early: no reward");
     engine().scenes().destroy(overlay_.get());
     overlay_ = {};
     closeButton_ = {};
@@ -131,7 +133,8 @@ class AdSystem : public Component {
       if (fn) fn(ok);
     if (!overlay_.get()) return;
     const float left = countdownLeft();
-    if (Text* t = countdown_.get()) t->setText(left > 0.f ? std::to_string(static_cast<int>(std::ceil(left))) + " 秒" : "");
+    if (Text* t = countdown_.get())
+      t->setText(left > 0.f ? std::to_string(static_cast<int>(std::ceil(left))) + " 秒" : "");
     if (GameObject* b = closeButton_.get(); b && left <= 0.f && !b->activeSelf()) b->setActive(true);
   }
 
@@ -192,7 +195,9 @@ void AdService::close() {
   if (AdSystem* s = running()) s->close();
 }
 bool AdService::showing() { return Engine::exists() && AdSystem::of(Engine::get()).showing(); }
-float AdService::countdownLeft() { return Engine::exists() ? AdSystem::of(Engine::get()).countdownLeft() : 0.f; }
+float AdService::countdownLeft() {
+  return Engine::exists() ? AdSystem::of(Engine::get()).countdownLeft() : 0.f;
+}
 
 void AdService::showNative(const UiRect& rect) {
   if (AdSystem* s = running()) s->showPanel(s->native_, "AdNative", "广告", rect);
@@ -222,15 +227,16 @@ void AdService::setAvailability(AdAvailability a) {
   log::infof("Ads now {}", availabilityName(a));
 }
 
-AdAvailability AdService::availability() {
-  return parseAvailability(CoreService::settings().ads);
-}
+AdAvailability AdService::availability() { return parseAvailability(CoreService::settings().ads); }
 
 std::string_view AdService::availabilityName(AdAvailability a) {
   switch (a) {
-    case AdAvailability::Ready: return "ready";
-    case AdAvailability::Unavailable: return "unavailable";
-    case AdAvailability::Fail: return "fail";
+    case AdAvailability::Ready:
+      return "ready";
+    case AdAvailability::Unavailable:
+      return "unavailable";
+    case AdAvailability::Fail:
+      return "fail";
   }
   return "ready";
 }

@@ -44,7 +44,8 @@ void record(std::string_view name, nlohmann::json fields) {
     if (k != "time" && k != "event") line[k] = v;
   // Replace bad UTF-8 rather than throw: an event is never worth a crash.
   const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  if (!engine.files().append(kFile, text + "\n")) log::errorf("Analytics event '{}' could not be written", name);
+  if (!engine.files().append(kFile, text + "\n"))
+    log::errorf("Analytics event '{}' could not be written", name);
 }
 
 }  // namespace

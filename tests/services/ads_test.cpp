@@ -116,7 +116,8 @@ TEST_F(AdsTest, TheServiceDecidesWhichLevelsGetAnInterstitial) {
   // From level 3, every second level.
   const std::pair<int, bool> levels[] = {{0, false}, {1, false}, {2, false}, {3, true},
                                          {4, false}, {5, true},  {7, true},  {8, false}};
-  for (const auto& [level, shows] : levels) EXPECT_EQ(AdService::shouldShowInterstitial(level), shows) << level;
+  for (const auto& [level, shows] : levels)
+    EXPECT_EQ(AdService::shouldShowInterstitial(level), shows) << level;
   AdService::setAvailability(AdAvailability::Unavailable);
   EXPECT_FALSE(AdService::shouldShowInterstitial(3));
 }

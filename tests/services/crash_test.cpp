@@ -43,10 +43,11 @@ TEST(CrashReportTest, AFatalSignalOrUncaughtExceptionWritesAReportAndTheProcessS
     mb::test::TempDir dir("mb-crash-report");
     mb::test::ProcessOptions options;
     // The sanitizers would take the fatal signals themselves; the reporter is under test.
-    options.env["ASAN_OPTIONS"] = "handle_segv=0:handle_abort=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:detect_leaks=0";
+    options.env["ASAN_OPTIONS"] =
+        "handle_segv=0:handle_abort=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:detect_leaks=0";
     options.timeoutSeconds = 60;
-    const auto result =
-        mb::test::runProcess({MB_TEST_BIN_DIR "/crash_child", c.how, dir.path().string(), "crash-test-app"}, options);
+    const auto result = mb::test::runProcess(
+        {MB_TEST_BIN_DIR "/crash_child", c.how, dir.path().string(), "crash-test-app"}, options);
     EXPECT_EQ(result.status, 128 + c.signal) << result.err;
 
     const auto reports = reportsIn(dir.path());
@@ -62,7 +63,9 @@ TEST(CrashReportTest, AFatalSignalOrUncaughtExceptionWritesAReportAndTheProcessS
 
     mb::LogCapture logs;
     EXPECT_EQ(mb::CrashReporter::reportWaiting(dir.path()), reports[0]);
-    EXPECT_EQ(logs.count(mb::LogLevel::Warning, "crash report from the last run is waiting: " + reports[0].string()), 1);
+    EXPECT_EQ(logs.count(mb::LogLevel::Warning,
+                         "crash report from the last run is waiting: " + reports[0].string()),
+              1);
   }
 }
 
@@ -70,8 +73,8 @@ TEST(CrashReportTest, TheNextStartOfTheGameNoticesTheReport) {
   mb::test::TempDir dir("mb-crash-next");
   mb::test::ProcessOptions options;
   options.env["ASAN_OPTIONS"] = "detect_leaks=0";
-  const auto crashed =
-      mb::test::runProcess({MB_TEST_BIN_DIR "/crash_child", "abort", dir.path().string(), "merge-bastion"}, options);
+  const auto crashed = mb::test::runProcess(
+      {MB_TEST_BIN_DIR "/crash_child", "abort", dir.path().string(), "merge-bastion"}, options);
   ASSERT_EQ(crashed.status, 128 + SIGABRT);
   const auto reports = reportsIn(dir.path());
   ASSERT_EQ(reports.size(), 1u);

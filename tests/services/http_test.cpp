@@ -57,7 +57,9 @@ class LocalServer {
     released_.notify_all();
   }
   bool running() const { return server_.is_running(); }
-  std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+  std::string url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+  }
 
  private:
   httplib::Server server_;
@@ -206,8 +208,10 @@ TEST_F(HttpTest, AnAnswerForADestroyedOwnerIsDropped) {
   Owner* owner = scenes().create("Asker")->addComponent<Owner>();
   Owner* survivor = scenes().create("Other")->addComponent<Owner>();
   int ownerCalls = 0, survivorCalls = 0;
-  mb::Http::get(server.url("/hold"), [&](const mb::HttpResponse&) { ++ownerCalls; }, owner);
-  mb::Http::get(server.url("/hold"), [&](const mb::HttpResponse&) { ++survivorCalls; }, survivor);
+  mb::Http::get(
+      server.url("/hold"), [&](const mb::HttpResponse&) { ++ownerCalls; }, owner);
+  mb::Http::get(
+      server.url("/hold"), [&](const mb::HttpResponse&) { ++survivorCalls; }, survivor);
   scenes().destroy(&owner->gameObject());
   frames(1);  // the owner goes at the end of this frame, before any answer exists
   server.release();

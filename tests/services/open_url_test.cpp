@@ -41,8 +41,9 @@ class OpenUrlTest : public ::testing::Test {
 };
 
 TEST_F(OpenUrlTest, OnlyWebAddressesAreOpened) {
-  const char* refused[] = {"file:///etc/passwd", "javascript:alert(1)", "ftp://example.com/", "",
-                           "https://", "example.com", "https://example.com/a b", "http://x\n--help"};
+  const char* refused[] = {
+      "file:///etc/passwd", "javascript:alert(1)", "ftp://example.com/",      "",
+      "https://",           "example.com",         "https://example.com/a b", "http://x\n--help"};
   for (const char* url : refused) {
     SCOPED_TRACE(url);
     logs.clear();

@@ -105,8 +105,8 @@ TEST_F(SettingsTest, SetAssignmentsParseByTheKeysType) {
 
 TEST_F(SettingsTest, TheCommandLineRefusesABadOverrideAndListsTheKeys) {
   const std::string data = (dir / "data").string();
-  const char* argv[] = {"merge-bastion", "--headless", "--frames", "1", "--data-dir", data.c_str(),
-                        "--set", "bogus=1"};
+  const char* argv[] = {"merge-bastion", "--headless", "--frames", "1",
+                        "--data-dir",    data.c_str(), "--set",    "bogus=1"};
   std::ostringstream out, err;
   EXPECT_EQ(mb::app::runMain(8, argv, out, err), mb::app::kExitUsage);
   EXPECT_NE(err.str().find("unknown setting 'bogus'"), std::string::npos) << err.str();
@@ -125,8 +125,8 @@ namespace {
 TEST_F(SettingsTest, ScriptsSwitchAdsAndOverridesReachTheServices) {
   const std::string data = (dir / "data").string();
   const std::string script = file("ads unavailable\nads close\nads sometimes\n", "ads.script").string();
-  const char* argv[] = {"merge-bastion", "--headless", "--data-dir", data.c_str(), "--set", "ads=fail",
-                        "--set", "channel=vivo", "--script", script.c_str()};
+  const char* argv[] = {"merge-bastion", "--headless", "--data-dir",   data.c_str(), "--set",
+                        "ads=fail",      "--set",      "channel=vivo", "--script",   script.c_str()};
   std::ostringstream out, err;
   EXPECT_EQ(mb::app::runMain(10, argv, out, err), mb::app::kExitUsage);
   EXPECT_NE(err.str().find("ads.script:3: ads needs ready, unavailable, fail or close"), std::string::npos)
