@@ -1,5 +1,7 @@
 #include "app/options.h"
 
+#include "platform/service_settings.h"
+
 #include <charconv>
 #include <cstdlib>
 #include <string_view>
@@ -13,6 +15,23 @@ bool parseNumber(std::string_view text, T& out) {
   if (text.empty()) return false;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
   return ec == std::errc() && end == text.data() + text.size();
+}
+
+// `text` broken after ", " into lines of about 80 columns, each starting with `indent`.
+std::string wrapped(const std::string& text, const std::string& indent) {
+  std::string out, line = indent;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find(", ", start);
+    const std::string word = text.substr(start, end == std::string::npos ? std::string::npos : end + 2 - start);
+    if (line.size() + word.size() > 80 && line.size() > indent.size()) {
+      out += line.substr(0, line.find_last_not_of(' ') + 1) + "\n";
+      line = indent;
+    }
+    line += word;
+    start = end == std::string::npos ? text.size() : end + 2;
+  }
+  return out + line + "\n";
 }
 
 }  // namespace
@@ -33,6 +52,9 @@ std::string helpText() {
          "                    or ~/.local/share/merge-bastion); created when missing\n"
          "  --script FILE     run the commands in FILE, one per line ('-' reads standard input);\n"
          "                    see docs/scripting.md\n"
+         "  --settings FILE   read the service settings from FILE (default assets/settings.json)\n"
+         "  --set KEY=VALUE   override one service setting (repeatable); keys:\n" +
+         wrapped(serviceSettingKeys(), "                    ") +
          "  --help            show this help and exit\n"
          "  --version         print the version and exit\n";
 }
@@ -73,6 +95,16 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
         return false;
       }
       out.screenshot = std::string(v);
+    } else if (arg == "--settings") {
+      if (!value(v)) return false;
+      if (v.empty()) {
+        error = "--settings needs a file";
+        return false;
+      }
+      out.settingsFile = std::string(v);
+    } else if (arg == "--set") {
+      if (!value(v)) return false;
+      out.settings.emplace_back(v);
     } else if (arg == "--help" || arg == "-h") {
       out.help = true;
     } else if (arg == "--version") {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace mb::app {
 
@@ -17,6 +18,8 @@ struct Options {
   std::optional<uint32_t> seed;     // seed of the game's generator
   std::filesystem::path dataDir;    // empty: the default folder
   std::optional<std::string> script;  // a file, or "-" for standard input
+  std::optional<std::filesystem::path> settingsFile;  // the service settings (default assets/settings.json)
+  std::vector<std::string> settings;  // --set KEY=VALUE, in order
   bool help = false;
   bool version = false;
 };

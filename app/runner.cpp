@@ -11,6 +11,7 @@
 
 #include "app/script.h"
 #include "app/session.h"
+#include "platform/crash.h"
 #include "platform/log.h"
 
 namespace mb::app {
@@ -73,13 +74,20 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
   config.fullscreen = options.fullscreen;
   config.size = {options.width, options.height};
   if (options.seed) config.seed = *options.seed;
-  if (const char* channel = std::getenv("MB_CHANNEL"); channel && *channel) config.channel = channel;
-  if (const char* appId = std::getenv("MB_CRASH_APP_ID"); appId && *appId) config.crashAppId = appId;
+  config.services = loadServiceSettings(options.settingsFile.value_or(defaultServiceSettingsFile()));
+  for (const std::string& assignment : options.settings) {
+    std::string error;
+    if (!applyServiceSetting(config.services, assignment, error)) {
+      err << "merge-bastion: " << error << '\n';
+      return kExitUsage;
+    }
+  }
   std::error_code ec;
   std::filesystem::create_directories(config.dataDir, ec);
   if (ec) log::errorf("Cannot create the data folder {}: {}", config.dataDir.string(), ec.message());
   log::setFile(config.dataDir / "log.txt");
   log::infof("merge-bastion {} starting, data in {}", MB_VERSION, config.dataDir.string());
+  CrashReporter::reportWaiting(config.dataDir);
 
   int status = kExitOk;
   {

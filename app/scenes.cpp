@@ -8,7 +8,7 @@
 namespace mb::app {
 
 void registerScenes(SceneManager& scenes, const SessionConfig& config) {
-  const std::string crashAppId = config.crashAppId;
+  const std::string crashAppId = config.services.crashAppId;
   scenes.registerScene(kLoadingScene, [crashAppId](SceneManager& s) { buildLoadingScene(s, kGameScene, crashAppId); });
   scenes.registerScene(kGameScene, buildGameScene);
   addGameScenePreparation(scenes, kGameScene);

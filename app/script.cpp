@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/session.h"
+#include "platform/publisher.h"
 #include "platform/storage.h"
 #include "platform/ui.h"
 
@@ -165,6 +166,24 @@ CommandTable::CommandTable() {
       std::visit([&](const auto& v) { value = v; }, *raw);
     ctx.out << value.dump() << '\n' << std::flush;
     return CommandResult{};
+  });
+  add("ads", [](const auto& args, ScriptContext&) {
+    if (auto r = expectArgs(args, 1, "ads ready|unavailable|fail|close"); !r.error.empty()) return r;
+    const std::string& what = args[1];
+    if (what == "close") {
+      AdService::close();
+    } else if (what == "ready") {
+      AdService::setAvailability(AdAvailability::Ready);
+    } else if (what == "unavailable") {
+      AdService::setAvailability(AdAvailability::Unavailable);
+    } else if (what == "fail") {
+      AdService::setAvailability(AdAvailability::Fail);
+    } else {
+      return CommandResult::fail("ads needs ready, unavailable, fail or close, not '" + what + "'");
+    }
+    CommandResult r;
+    r.waitFrames = 1;  // a closed ad's completion runs in the next frame
+    return r;
   });
   add("quit", [](const auto& args, ScriptContext&) {
     if (auto r = expectArgs(args, 0, "quit"); !r.error.empty()) return r;

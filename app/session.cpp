@@ -4,6 +4,7 @@
 #include "flow/GameState.h"
 #include "platform/audio.h"
 #include "platform/log.h"
+#include "platform/network.h"
 #include "platform/publisher.h"
 #include "platform/render.h"
 #include "platform/storage.h"
@@ -17,7 +18,10 @@ Session::Session(const SessionConfig& config) : config_(config) {
   ec.seed = config.seed;
   ec.dataDir = config.dataDir;
   engine_ = std::make_unique<Engine>(ec);
-  CoreService::configure({config.channel});
+  CoreService::configure(config.services);
+  ProcessExit::clear();
+  Http::setTimeout(config.services.httpTimeoutSeconds);
+  Http::install(*engine_);
   engine_->screen().setSize(config.size);
   installCameraRays(*engine_);
   renderer_ = createNullRenderer();
@@ -40,6 +44,7 @@ Session::Session(const SessionConfig& config) : config_(config) {
 }
 
 Session::~Session() {
+  Http::shutdown();  // no answer may reach a callback of this session's objects
   renderer_.reset();  // its GPU objects go while the window's context still exists
   window_.reset();
   Audio::shutdown();  // the sources still alive fall silent and give back their voices
@@ -64,7 +69,7 @@ bool Session::openDisplay(std::string& error) {
   return true;
 }
 
-bool Session::quitRequested() const { return window_ && window_->quitRequested(); }
+bool Session::quitRequested() const { return (window_ && window_->quitRequested()) || ProcessExit::requested(); }
 
 bool Session::screenshot(const std::filesystem::path& file, std::string& error) {
   return renderer_->saveScreenshot(file, error);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/engine.h"
+#include "platform/service_settings.h"
 
 namespace mb {
 class Renderer;
@@ -23,9 +24,8 @@ struct SessionConfig {
   std::filesystem::path dataDir;
   uint32_t seed = 0x5eedu;
   bool headless = true;
-  // Settings of the publisher's layer and the crash reporter (see README).
-  std::string channel = "official";
-  std::string crashAppId = "merge-bastion-desktop";
+  // Settings of the publisher's layer, the network and the crash reporter (see README).
+  ServiceSettings services;
   bool offscreen = false;           // with openDisplay: render with no window and no display
   bool fullscreen = false;
   glm::ivec2 size{540, 960};        // the window (or, headless, the virtual screen)
@@ -51,7 +51,7 @@ class Session {
   // Loads the first scene; call once before the first frame.
   void start();
   void frame(float unscaledDt);
-  // The player closed the window.
+  // The player closed the window, or the game asked the process to end.
   bool quitRequested() const;
 
   // Writes the last rendered frame as a PNG; false with the reason (headless: always).

@@ -12,8 +12,13 @@ pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 # Sound (linked only into the OpenAL backend's library).
 find_package(OpenAL REQUIRED)
+# Network and crash reports (linked only into platform/curl and platform/backward).
+find_package(CURL REQUIRED)
+find_package(Backward CONFIG REQUIRED)
 if(MB_BUILD_TESTS)
   find_package(GTest CONFIG REQUIRED)
+  # A local HTTP server for the network tests; its defines must match the library's build.
+  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 endif()
 if(MB_BUILD_BENCH)
   find_package(benchmark CONFIG REQUIRED)

@@ -1,19 +1,90 @@
 #pragma once
-// The publisher's services as the game reaches them. This desktop layer answers from
-// settings; the distribution channel decides a few store-specific buttons.
+// The publisher's services as the game reaches them: ads, analytics, the core service
+// (channel, web pages), the exit dialog and ending the process. This desktop layer
+// answers from the service settings: ads are in-game overlays, analytics are JSON lines.
+#include <functional>
+#include <map>
 #include <string>
+#include <string_view>
+
+#include "platform/service_settings.h"
+#include "platform/ui.h"
 
 namespace mb {
 
-struct PublisherSettings {
-  std::string channel = "official";  // short lower-case store name
-};
+// What the core service answers from (channel first, so {"vivo"} names a channel).
+using PublisherSettings = ServiceSettings;
 
 class CoreService {
  public:
   static void configure(PublisherSettings settings);
   static const PublisherSettings& settings();
   static std::string GetChannel();
+  // Pages opened in the browser (the addresses are settings); false when refused.
+  static bool OpenPrivacyPolicy();
+  static bool OpenUserAgreement();
+  static bool OpenMoreGames();
+};
+
+enum class AdAvailability { Ready, Unavailable, Fail };
+
+// Rewarded and interstitial ads are full-screen overlays labelled 广告 with a countdown on
+// unscaled time, then a close button (named "AdClose"); watched to the end, the completion
+// hears true. Closed early, failed or not ready, it hears false. Completions always run
+// from a later frame, never inside show().
+class AdService {
+ public:
+  static bool isReady(std::string_view placement);
+  static void show(std::string_view placement, std::function<void(bool success)> completion);
+  // Closes the ad on screen: a success when its countdown has run out, else a failure.
+  static void close();
+  static bool showing();
+  // Seconds left on the shown ad's countdown (0 with none).
+  static float countdownLeft();
+
+  // Placeholder panels for the native and banner slots, in window pixels.
+  static void showNative(const UiRect& rect);
+  static void hideNative();
+  static void showBanner(const UiRect& rect);
+  static void hideBanner();
+  static bool nativeShowing();
+  static bool bannerShowing();
+
+  // Whether an interstitial shows after `level` (the interstitialFromLevel and
+  // interstitialEveryLevels settings).
+  static bool shouldShowInterstitial(int level);
+
+  // Overrides the "ads" setting: ready, unavailable or fail.
+  static void setAvailability(AdAvailability availability);
+  static AdAvailability availability();
+  static std::string_view availabilityName(AdAvailability availability);
+};
+
+// Events appended as one JSON object per line to analytics.jsonl in the data folder:
+// {"time":"2026-12-22T20:30:05Z","event":"level_start","level":"3"}.
+class AnalyticsService {
+ public:
+  static void LevelStart(std::string_view level);
+  static void LevelFinish(std::string_view level);
+  static void LevelFail(std::string_view level);
+  static void Event(std::string_view name, const std::map<std::string, std::string>& values = {});
+};
+
+// The platform's "really quit?" dialog, in game: 确定 (button "ExitConfirm") asks the
+// process to end, 取消 ("ExitCancel") closes it.
+class ExitDialog {
+ public:
+  static void show();
+  static void hide();
+  static bool showing();
+};
+
+// Ending the process: a request the main loop honours after the frame.
+class ProcessExit {
+ public:
+  static void request();
+  static bool requested();
+  static void clear();
 };
 
 }  // namespace mb

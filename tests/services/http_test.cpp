@@ -1,0 +1,236 @@
+// Http against a local cpp-httplib server on 127.0.0.1.
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "platform/json.h"
+#include "platform/network.h"
+#include "support/engine_fixture.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Answers /ok, /missing, /broken, /html; /hold answers only once released (or after 5 s).
+class LocalServer {
+ public:
+  LocalServer() {
+    server_.Get("/ok", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(R"({"country":"NZ"})", "application/json");
+    });
+    server_.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+      res.status = 404;
+      res.set_content("no such page", "text/plain");
+    });
+    server_.Get("/broken", [](const httplib::Request&, httplib::Response& res) {
+      res.status = 500;
+      res.set_content("server fell over", "text/plain");
+    });
+    server_.Get("/html", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("<html><body>captive portal</body></html>", "text/html");
+    });
+    server_.Get("/hold", [this](const httplib::Request&, httplib::Response& res) {
+      std::unique_lock lock(mutex_);
+      released_.wait_for(lock, 5s, [this] { return release_; });
+      res.set_content("held", "text/plain");
+    });
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    for (int i = 0; i < 500 && !server_.is_running(); ++i) std::this_thread::sleep_for(10ms);
+  }
+  ~LocalServer() {
+    release();
+    server_.stop();
+    thread_.join();
+  }
+  void release() {
+    std::lock_guard lock(mutex_);
+    release_ = true;
+    released_.notify_all();
+  }
+  bool running() const { return server_.is_running(); }
+  std::string url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+  }
+
+ private:
+  httplib::Server server_;
+  int port_ = 0;
+  std::thread thread_;
+  std::mutex mutex_;
+  std::condition_variable released_;
+  bool release_ = false;
+};
+
+class HttpTest : public mb::test::EngineTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(server.running());
+    mb::Http::install(engine);
+  }
+  void TearDown() override {
+    server.release();
+    mb::Http::shutdown();
+    mb::Http::setTimeout(10.0);
+  }
+
+  // Runs frames until `done` holds or 10 s of wall time pass; the frame count it took.
+  int framesUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    int n = 0;
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+      frames(1);
+      ++n;
+      std::this_thread::sleep_for(1ms);
+    }
+    return n;
+  }
+
+  std::optional<mb::HttpResponse> fetch(const std::string& url) {
+    std::optional<mb::HttpResponse> got;
+    mb::Http::get(url, [&](const mb::HttpResponse& r) { got = r; });
+    framesUntil([&] { return got.has_value(); });
+    return got;
+  }
+
+  LocalServer server;
+};
+
+TEST_F(HttpTest, StatusesSetTheRightFlagsAndKeepTheBody) {
+  struct Case {
+    std::string path;
+    long status;
+    bool httpError;
+    std::string body;
+  };
+  const Case cases[] = {
+      {"/ok", 200, false, R"({"country":"NZ"})"},
+      {"/missing", 404, true, "no such page"},
+      {"/broken", 500, true, "server fell over"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const auto r = fetch(server.url(c.path));
+    ASSERT_TRUE(r);
+    EXPECT_FALSE(r->isNetworkError);
+    EXPECT_EQ(r->isHttpError, c.httpError);
+    EXPECT_EQ(r->status, c.status);
+    EXPECT_EQ(r->body, c.body);
+    EXPECT_EQ(r->error.empty(), !c.httpError) << r->error;
+  }
+}
+
+TEST_F(HttpTest, NoAnswerIsANetworkError) {
+  // A bound socket that never listens: connections to it are refused.
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  socklen_t len = sizeof addr;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  const std::string refused = "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/";
+
+  mb::Http::setTimeout(0.3);
+  const std::pair<std::string, std::string> cases[] = {
+      {refused, "connect"},
+      {server.url("/hold"), "timed out"},  // the server answers only after the timeout
+      {"file:///etc/hostname", "file"},    // only http and https are fetched
+  };
+  for (const auto& [url, reason] : cases) {
+    SCOPED_TRACE(url);
+    const auto r = fetch(url);
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(r->isNetworkError);
+    EXPECT_FALSE(r->isHttpError);
+    EXPECT_EQ(r->status, 0);
+    EXPECT_TRUE(r->body.empty());
+    EXPECT_NE(r->error.find(reason), std::string::npos) << r->error;
+  }
+  close(fd);
+}
+
+struct CountryAnswer {
+  std::string country = "CN";
+};
+MB_JSON_RECORD(CountryAnswer, country)
+
+TEST_F(HttpTest, ABodyThatIsNotJsonArrivesAsTextAndTheCallerKeepsItsDefault) {
+  auto r = fetch(server.url("/html"));
+  ASSERT_TRUE(r);
+  EXPECT_FALSE(r->isNetworkError || r->isHttpError);
+  EXPECT_EQ(r->body, "<html><body>captive portal</body></html>");
+  CountryAnswer answer;
+  EXPECT_FALSE(mb::fromJson(r->body, answer, "the country look-up answer"));
+  EXPECT_EQ(answer.country, "CN");
+  EXPECT_EQ(logs.count(mb::LogLevel::Error, "Cannot read the country look-up answer"), 1);
+
+  ASSERT_TRUE((r = fetch(server.url("/ok"))));
+  EXPECT_TRUE(mb::fromJson(r->body, answer, "the country look-up answer"));
+  EXPECT_EQ(answer.country, "NZ");
+}
+
+TEST_F(HttpTest, FramesRunWhileARequestIsInFlightAndTheAnswerArrivesOnTheMainThread) {
+  int calls = 0;
+  int64_t frameAtAnswer = -1;
+  std::thread::id answeredOn;
+  mb::Http::get(server.url("/hold"), [&](const mb::HttpResponse& r) {
+    ++calls;
+    frameAtAnswer = engine.time().frameCount();
+    answeredOn = std::this_thread::get_id();
+    EXPECT_EQ(r.body, "held");
+  });
+  frames(30);  // the server holds the answer: these frames ran with the request pending
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(mb::Http::pending(), 1u);
+  server.release();
+  framesUntil([&] { return calls > 0; });
+  EXPECT_EQ(calls, 1);
+  EXPECT_GT(frameAtAnswer, 30);
+  EXPECT_EQ(answeredOn, std::this_thread::get_id());
+  EXPECT_EQ(mb::Http::pending(), 0u);
+  frames(5);
+  EXPECT_EQ(calls, 1);
+}
+
+class Owner : public mb::Component {};
+
+TEST_F(HttpTest, AnAnswerForADestroyedOwnerIsDropped) {
+  Owner* owner = scenes().create("Asker")->addComponent<Owner>();
+  Owner* survivor = scenes().create("Other")->addComponent<Owner>();
+  int ownerCalls = 0, survivorCalls = 0;
+  mb::Http::get(
+      server.url("/hold"), [&](const mb::HttpResponse&) { ++ownerCalls; }, owner);
+  mb::Http::get(
+      server.url("/hold"), [&](const mb::HttpResponse&) { ++survivorCalls; }, survivor);
+  scenes().destroy(&owner->gameObject());
+  frames(1);  // the owner goes at the end of this frame, before any answer exists
+  server.release();
+  framesUntil([] { return mb::Http::pending() == 0; });
+  EXPECT_EQ(ownerCalls, 0);
+  EXPECT_EQ(survivorCalls, 1);
+}
+
+TEST_F(HttpTest, ShutdownAbandonsTransfersInFlightAndALaterRequestStillWorks) {
+  int calls = 0;
+  mb::Http::get(server.url("/hold"), [&](const mb::HttpResponse&) { ++calls; });
+  frames(3);
+  mb::Http::shutdown();  // joins the worker although the server has not answered
+  EXPECT_EQ(mb::Http::pending(), 0u);
+  server.release();
+  const auto r = fetch(server.url("/ok"));
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->status, 200);
+  EXPECT_EQ(calls, 0);
+}
+
+}  // namespace
