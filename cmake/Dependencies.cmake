@@ -10,6 +10,8 @@ find_package(SDL2 CONFIG REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+# Physics (Bullet's own CMake config file points at wrong include paths; pkg-config is right).
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 if(MB_BUILD_TESTS)
   find_package(GTest CONFIG REQUIRED)
 endif()
