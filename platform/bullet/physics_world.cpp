@@ -92,6 +92,7 @@ void PhysicsWorld::add(Collider& c) {
   auto e = std::make_unique<ColliderEntry>();
   e->world = this;
   e->collider = &c;
+  e->transform = &c.transform();
   e->index = entries.size();
   if (dynamic_cast<SphereCollider*>(&c)) e->kind = ColliderEntry::Kind::Sphere;
   else if (dynamic_cast<BoxCollider*>(&c)) e->kind = ColliderEntry::Kind::Box;
@@ -248,7 +249,7 @@ void PhysicsWorld::sync() {
   const uint64_t since = syncedEpoch;
   syncedEpoch = epoch;
   for (size_t i = 0; i < entries.size(); ++i)
-    if (entries[i]->collider->transform().changeStamp() > since) updatePose(*entries[i]);
+    if (entries[i]->transform->changeStamp() > since) updatePose(*entries[i]);
 }
 
 void PhysicsWorld::writeBack(ColliderEntry& e) {

@@ -16,6 +16,7 @@ struct ColliderEntry {
 
   PhysicsWorld* world = nullptr;
   Collider* collider = nullptr;
+  const Transform* transform = nullptr;  // the collider's, kept at hand for the sync scan
   Rigidbody* body = nullptr;  // set when this entry is the one its Rigidbody simulates
   size_t index = 0;           // in PhysicsWorld::entries
   Kind kind = Kind::Sphere;
