@@ -222,9 +222,6 @@ class Physics final : public Component {
   void step(float dt);
   int colliderCount() const;
 
- protected:
-  void Awake() override;
-
  private:
   friend class Collider;
   friend class Rigidbody;

@@ -240,8 +240,6 @@ Physics::~Physics() {
   std::erase_if(worlds, [this](const auto& w) { return w.second == this; });
 }
 
-void Physics::Awake() {}
-
 Physics* Physics::find(Engine& engine) {
   for (auto& [e, p] : registry())
     if (e == &engine) return p;

@@ -61,6 +61,8 @@ TEST_F(PhysicsTest, OverlapsHonourLayersTriggersAndDisabledColliders) {
   sphere("inactive", {-1.f, 0.f, 0.f}, 0.5f, 3)->gameObject().setActive(false);
   sphere("trigger", {0.f, 1.f, 0.f}, 0.5f, 0)->setTrigger(true);
   sphere("far", {10.f, 0.f, 0.f}, 0.5f, 0);
+  auto* pillar = object("pillar", {5.f, 0.f, 5.f}, 6)->addComponent<CapsuleCollider>();
+  pillar->setHeight(4.f);  // caps centred at y = ±1.5
   box("rotated", {0.f, 0.f, -4.f}, {4.f, 0.2f, 0.2f}, 7)->transform().setEulerAngles({0.f, 90.f, 0.f});
 
   struct Case {
@@ -82,6 +84,9 @@ TEST_F(PhysicsTest, OverlapsHonourLayersTriggersAndDisabledColliders) {
       // The rotated bar runs along z: its end is 2 m from its center, its side 0.1 m.
       {"end of a rotated bar", {0.f, 0.f, -5.9f}, 0.2f, LayerMask::of(7), true, {"rotated"}},
       {"beside a rotated bar", {1.f, 0.f, -4.f}, 0.5f, LayerMask::of(7), true, {}},
+      {"top of a capsule", {5.f, 1.9f, 5.f}, 0.1f, LayerMask::of(6), true, {"pillar"}},
+      {"above a capsule", {5.f, 2.3f, 5.f}, 0.2f, LayerMask::of(6), true, {}},
+      {"beside a capsule's cap", {5.4f, 1.9f, 5.4f}, 0.1f, LayerMask::of(6), true, {}},
   };
   for (const Case& c : cases)
     EXPECT_EQ(names(physics().overlapSphere(c.center, c.radius, c.mask, c.triggers)), c.expected) << c.what;
