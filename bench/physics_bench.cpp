@@ -21,9 +21,12 @@ struct Field {
       mb::GameObject* go = s.create("unit");
       go->setLayer(1 + i % 3);
       go->transform().setPosition({(i % 20) * 1.5f, 0.5f, (i / 20) * 1.5f});
-      if (i % 3 == 0) go->addComponent<mb::SphereCollider>()->setRadius(0.4f);
-      else if (i % 3 == 1) go->addComponent<mb::BoxCollider>()->setSize(glm::vec3(0.8f));
-      else go->addComponent<mb::CapsuleCollider>()->setHeight(1.6f);
+      if (i % 3 == 0)
+        go->addComponent<mb::SphereCollider>()->setRadius(0.4f);
+      else if (i % 3 == 1)
+        go->addComponent<mb::BoxCollider>()->setSize(glm::vec3(0.8f));
+      else
+        go->addComponent<mb::CapsuleCollider>()->setHeight(1.6f);
       units.push_back(go);
     }
     physics = &mb::Physics::of(engine);

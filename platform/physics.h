@@ -32,9 +32,7 @@ struct LayerMask {
   static constexpr uint32_t none() { return 0u; }
   // 1 << layer; a layer outside 0..31 is logged and gives none.
   static uint32_t of(int layer);
-  static bool contains(uint32_t mask, int layer) {
-    return layer >= 0 && layer < 32 && (mask >> layer) & 1u;
-  }
+  static bool contains(uint32_t mask, int layer) { return layer >= 0 && layer < 32 && (mask >> layer) & 1u; }
 };
 
 struct RaycastHit {
@@ -47,8 +45,8 @@ struct RaycastHit {
 // What OnCollisionEnter / OnCollisionExit report: the other side of the contact.
 struct Collision {
   Collider* collider = nullptr;
-  Rigidbody* rigidbody = nullptr;  // the other side's body, if it has one
-  glm::vec3 point{0.f};            // a contact point (none on exit: zero)
+  Rigidbody* rigidbody = nullptr;   // the other side's body, if it has one
+  glm::vec3 point{0.f};             // a contact point (none on exit: zero)
   glm::vec3 normal{0.f, 1.f, 0.f};  // from the other collider towards this one
   glm::vec3 relativeVelocity{0.f};  // the other's velocity minus this one's
 };
@@ -179,10 +177,10 @@ class Rigidbody final : public Component {
   float drag_ = 0.f;
   float angularDrag_ = 0.05f;
   bool freezeRotation_ = false;
-  bool live_ = false;                // between OnEnable and OnDisable
-  glm::vec3 pendingVelocity_{0.f};   // kept while there is no body in the world
+  bool live_ = false;               // between OnEnable and OnDisable
+  glm::vec3 pendingVelocity_{0.f};  // kept while there is no body in the world
   glm::vec3 pendingAngular_{0.f};
-  void* entry_ = nullptr;            // the world's record of the simulated collider
+  void* entry_ = nullptr;  // the world's record of the simulated collider
 };
 
 class Physics final : public Component {
@@ -202,17 +200,14 @@ class Physics final : public Component {
 
   // Nearest hit of the ray; colliders the ray starts inside are not hit.
   std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance = kInfinity,
-                                    uint32_t layerMask = LayerMask::all(),
-                                    bool hitTriggers = true);
+                                    uint32_t layerMask = LayerMask::all(), bool hitTriggers = true);
   // Every collider touching the sphere, in no particular order.
   std::vector<Collider*> overlapSphere(const glm::vec3& center, float radius,
-                                       uint32_t layerMask = LayerMask::all(),
-                                       bool hitTriggers = true);
+                                       uint32_t layerMask = LayerMask::all(), bool hitTriggers = true);
   // Every collider a sphere moving along the ray meets, sorted nearest first. Colliders the
   // sphere already touches at the start are reported at distance 0 with the start as point.
   std::vector<RaycastHit> sphereCastAll(const Ray& ray, float radius, float maxDistance = kInfinity,
-                                        uint32_t layerMask = LayerMask::all(),
-                                        bool hitTriggers = true);
+                                        uint32_t layerMask = LayerMask::all(), bool hitTriggers = true);
 
   glm::vec3 gravity() const;
   void setGravity(const glm::vec3& g);

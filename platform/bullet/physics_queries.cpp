@@ -52,9 +52,12 @@ struct AllSweepHits final : btCollisionWorld::ConvexResultCallback {
     if (!e) return m_closestHitFraction;
     btVector3 normal = r.m_hitNormalLocal;
     if (!normalInWorldSpace) normal = r.m_hitCollisionObject->getWorldTransform().getBasis() * normal;
-    auto same = std::find_if(hits.begin(), hits.end(), [&](const Hit& h) { return h.collider == e->collider; });
-    if (same == hits.end()) hits.push_back({e->collider, r.m_hitFraction, gl(r.m_hitPointLocal), gl(normal)});
-    else if (r.m_hitFraction < same->fraction) *same = {e->collider, r.m_hitFraction, gl(r.m_hitPointLocal), gl(normal)};
+    auto same =
+        std::find_if(hits.begin(), hits.end(), [&](const Hit& h) { return h.collider == e->collider; });
+    if (same == hits.end())
+      hits.push_back({e->collider, r.m_hitFraction, gl(r.m_hitPointLocal), gl(normal)});
+    else if (r.m_hitFraction < same->fraction)
+      *same = {e->collider, r.m_hitFraction, gl(r.m_hitPointLocal), gl(normal)};
     // Leaving the closest fraction alone keeps every farther object in the sweep.
     return m_closestHitFraction;
   }
@@ -148,7 +151,8 @@ std::vector<RaycastHit> Physics::sphereCastAll(const Ray& ray, float radius, flo
   AllSweepHits cb(*world_, layerMask, hitTriggers, atStart);
   world_->world->convexSweepTest(&sphere, btTransform(none, bt(ray.origin)),
                                  btTransform(none, bt(ray.origin + dir * length)), cb);
-  for (const auto& h : cb.hits) out.push_back({h.collider, h.point, glm::normalize(h.normal), h.fraction * length});
+  for (const auto& h : cb.hits)
+    out.push_back({h.collider, h.point, glm::normalize(h.normal), h.fraction * length});
   std::stable_sort(out.begin(), out.end(),
                    [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
   return out;

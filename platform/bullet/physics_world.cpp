@@ -94,9 +94,12 @@ void PhysicsWorld::add(Collider& c) {
   e->collider = &c;
   e->transform = &c.transform();
   e->index = entries.size();
-  if (dynamic_cast<SphereCollider*>(&c)) e->kind = ColliderEntry::Kind::Sphere;
-  else if (dynamic_cast<BoxCollider*>(&c)) e->kind = ColliderEntry::Kind::Box;
-  else e->kind = ColliderEntry::Kind::Capsule;
+  if (dynamic_cast<SphereCollider*>(&c))
+    e->kind = ColliderEntry::Kind::Sphere;
+  else if (dynamic_cast<BoxCollider*>(&c))
+    e->kind = ColliderEntry::Kind::Box;
+  else
+    e->kind = ColliderEntry::Kind::Capsule;
   c.entry_ = e.get();
   c.world_ = this;
   attach(*e);
@@ -310,9 +313,12 @@ void PhysicsWorld::deliverContacts(std::vector<ContactPair> now) {
   };
   size_t i = 0, j = 0;
   while (i < now.size() || j < contacts.size()) {
-    if (j == contacts.size() || (i < now.size() && now[i] < contacts[j])) emit(now[i++], true);
-    else if (i == now.size() || contacts[j] < now[i]) emit(contacts[j++], false);
-    else ++i, ++j;
+    if (j == contacts.size() || (i < now.size() && now[i] < contacts[j]))
+      emit(now[i++], true);
+    else if (i == now.size() || contacts[j] < now[i])
+      emit(contacts[j++], false);
+    else
+      ++i, ++j;
   }
   contacts = std::move(now);
 
@@ -329,8 +335,10 @@ void PhysicsWorld::deliverContacts(std::vector<ContactPair> now) {
     for (auto& [life, l] : listeners) {
       if (!life || !self || !other || !other->inWorld()) return;
       if (trigger) {
-        if (ev.enter) l->OnTriggerEnter(*other);
-        else l->OnTriggerExit(*other);
+        if (ev.enter)
+          l->OnTriggerEnter(*other);
+        else
+          l->OnTriggerExit(*other);
         continue;
       }
       Collision c;
@@ -339,8 +347,10 @@ void PhysicsWorld::deliverContacts(std::vector<ContactPair> now) {
       c.point = ev.enter ? ev.point : glm::vec3(0.f);
       c.normal = ev.normal * sign;
       c.relativeVelocity = velocityOf(*other) - velocityOf(*self);
-      if (ev.enter) l->OnCollisionEnter(c);
-      else l->OnCollisionExit(c);
+      if (ev.enter)
+        l->OnCollisionEnter(c);
+      else
+        l->OnCollisionExit(c);
     }
   };
   for (Event& ev : events) {

@@ -17,8 +17,8 @@ struct ColliderEntry {
   PhysicsWorld* world = nullptr;
   Collider* collider = nullptr;
   const Transform* transform = nullptr;  // the collider's, kept at hand for the sync scan
-  Rigidbody* body = nullptr;  // set when this entry is the one its Rigidbody simulates
-  size_t index = 0;           // in PhysicsWorld::entries
+  Rigidbody* body = nullptr;             // set when this entry is the one its Rigidbody simulates
+  size_t index = 0;                      // in PhysicsWorld::entries
   Kind kind = Kind::Sphere;
   Motion motion = Motion::Static;
   std::unique_ptr<btCollisionShape> shape;
@@ -28,9 +28,9 @@ struct ColliderEntry {
   glm::vec3 position{0.f};
   glm::quat rotation{1.f, 0.f, 0.f, 0.f};
   glm::vec3 scale{1.f};
-  float radius = 0.f;            // sphere, capsule
-  float halfSegment = 0.f;       // capsule: half the length of its axis between the caps
-  glm::vec3 halfExtents{0.f};    // box
+  float radius = 0.f;          // sphere, capsule
+  float halfSegment = 0.f;     // capsule: half the length of its axis between the caps
+  glm::vec3 halfExtents{0.f};  // box
 
   // True when the sphere touches this shape (from the mirror, no Bullet call).
   bool touchesSphere(const glm::vec3& center, float r) const;
@@ -71,7 +71,7 @@ struct PhysicsWorld {
   std::unique_ptr<btDiscreteDynamicsWorld> world;
 
   std::vector<std::unique_ptr<ColliderEntry>> entries;
-  uint64_t syncedEpoch = 0;  // transform changes up to this stamp are in Bullet
+  uint64_t syncedEpoch = 0;           // transform changes up to this stamp are in Bullet
   std::vector<ContactPair> contacts;  // sorted; pairs touching after the last step
 
  private:

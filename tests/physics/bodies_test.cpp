@@ -32,7 +32,8 @@ TEST_F(PhysicsTest, AThrownBoxLandsAndComesToRestOnTheGround) {
   EXPECT_EQ(log->calls.front(), "collision-enter:ground");
   EXPECT_EQ(log->collisions.front().collider, floor);
   EXPECT_GT(log->collisions.front().normal.y, 0.7f) << "from the ground up towards the crate";
-  EXPECT_LT(log->collisions.front().relativeVelocity.y, 0.f) << "the ground moves up relative to a falling crate";
+  EXPECT_LT(log->collisions.front().relativeVelocity.y, 0.f)
+      << "the ground moves up relative to a falling crate";
   // Once asleep it stays where it is.
   const glm::vec3 rest = crate->transform().position();
   seconds(1.0);

@@ -43,7 +43,9 @@ class ContactLog : public Component, public CollisionListener {
     calls.push_back("collision-enter:" + c.collider->name());
     collisions.push_back(c);
   }
-  void OnCollisionExit(const Collision& c) override { calls.push_back("collision-exit:" + c.collider->name()); }
+  void OnCollisionExit(const Collision& c) override {
+    calls.push_back("collision-exit:" + c.collider->name());
+  }
 };
 
 }  // namespace mb::test

@@ -92,7 +92,8 @@ TEST_F(PhysicsTest, OverlapsHonourLayersTriggersAndDisabledColliders) {
     EXPECT_EQ(names(physics().overlapSphere(c.center, c.radius, c.mask, c.triggers)), c.expected) << c.what;
 
   disabled->setEnabled(true);
-  EXPECT_EQ(names(physics().overlapSphere({0, 0, 0}, 1.f, LayerMask::of(5))), std::set<std::string>{"disabled"});
+  EXPECT_EQ(names(physics().overlapSphere({0, 0, 0}, 1.f, LayerMask::of(5))),
+            std::set<std::string>{"disabled"});
   disabled->gameObject().setActive(false);
   EXPECT_TRUE(physics().overlapSphere({0, 0, 0}, 1.f, LayerMask::of(5)).empty());
 }
