@@ -52,8 +52,9 @@ struct Collision {
 };
 
 // Implemented by components that want contacts of the colliders on their own object.
-// Calls arrive after each fixed step; a destroyed or disabled collider sends nothing more
-// (and no exit is reported for it).
+// Trigger calls come for any collider overlapping a trigger; collision calls only where a
+// dynamic Rigidbody touches something. Calls arrive after each fixed step; a destroyed or
+// disabled collider sends nothing more (and no exit is reported for it).
 class CollisionListener {
  public:
   virtual ~CollisionListener() = default;
@@ -136,7 +137,8 @@ enum class ForceMode {
 // Simulates its object's first collider (other colliders on the object stay static
 // shapes that follow the transform). Dynamic bodies write their pose back to the transform
 // after each fixed step and fall asleep once they rest; a kinematic body follows its
-// transform and pushes dynamic ones. Without a collider on its object it does nothing.
+// transform, pushes dynamic ones and wakes those it touches (a static collider moved by
+// its transform does not wake a sleeping body). Without a collider it does nothing.
 class Rigidbody final : public Component {
  public:
   ~Rigidbody() override;
