@@ -15,6 +15,8 @@ find_package(OpenAL REQUIRED)
 # Network and crash reports (linked only into platform/curl and platform/backward).
 find_package(CURL REQUIRED)
 find_package(Backward CONFIG REQUIRED)
+# Physics (Bullet's own CMake config file points at wrong include paths; pkg-config is right).
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 if(MB_BUILD_TESTS)
   find_package(GTest CONFIG REQUIRED)
   # A local HTTP server for the network tests; its defines must match the library's build.

@@ -100,6 +100,7 @@ void Transform::detachFromParent() {
   auto& siblings = parent_->children_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   parent_ = nullptr;
+  touch();
 }
 
 void Transform::setParent(Transform* parent, bool worldPositionStays) {
@@ -120,6 +121,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
   if (parent) {
     parent_ = parent;
     parent->children_.push_back(this);
+    touch();
     // A child lives and dies with its root: it is kept across loads exactly when the root is.
     go.persistent_ = false;
   }
@@ -130,6 +132,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     localScale_ = glm::vec3(parentScale.x != 0 ? scale.x / parentScale.x : scale.x,
                             parentScale.y != 0 ? scale.y / parentScale.y : scale.y,
                             parentScale.z != 0 ? scale.z / parentScale.z : scale.z);
+    touch();
   }
   const bool nowActive = go.activeInHierarchy();
   if (wasActive != nowActive) go.scenes().onHierarchyActivation(go, nowActive);
@@ -205,6 +208,7 @@ glm::vec3 Transform::position() const {
 
 void Transform::setPosition(const glm::vec3& p) {
   localPosition_ = parent_ ? glm::vec3(parent_->worldToLocalMatrix() * glm::vec4(p, 1.f)) : p;
+  touch();
 }
 
 glm::quat Transform::rotation() const {
@@ -215,6 +219,7 @@ glm::quat Transform::rotation() const {
 
 void Transform::setRotation(const glm::quat& q) {
   localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : glm::normalize(q);
+  touch();
 }
 
 glm::vec3 Transform::lossyScale() const {
@@ -250,6 +255,7 @@ void Transform::lookAt(const glm::vec3& target, const glm::vec3& worldUp) {
 
 void Transform::rotate(const glm::vec3& localEulerDegrees) {
   localRotation_ = glm::normalize(localRotation_ * quatFromEuler(localEulerDegrees));
+  touch();
 }
 
 // ---------------------------------------------------------------- GameObject

@@ -107,13 +107,35 @@ class Transform final : public Component {
   bool isChildOf(const Transform& other) const;
 
   glm::vec3 localPosition() const { return localPosition_; }
-  void setLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+  void setLocalPosition(const glm::vec3& p) {
+    localPosition_ = p;
+    touch();
+  }
   glm::quat localRotation() const { return localRotation_; }
-  void setLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
+  void setLocalRotation(const glm::quat& q) {
+    localRotation_ = glm::normalize(q);
+    touch();
+  }
   glm::vec3 localScale() const { return localScale_; }
-  void setLocalScale(const glm::vec3& s) { localScale_ = s; }
+  void setLocalScale(const glm::vec3& s) {
+    localScale_ = s;
+    touch();
+  }
   glm::vec3 localEulerAngles() const { return eulerFromQuat(localRotation_); }
-  void setLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = quatFromEuler(degrees); }
+  void setLocalEulerAngles(const glm::vec3& degrees) {
+    localRotation_ = quatFromEuler(degrees);
+    touch();
+  }
+
+  // Change stamps let systems that mirror world poses (physics) skip what did not move:
+  // every change of any transform takes the next value of one counter.
+  static uint64_t changeEpoch() { return epoch_; }
+  // The latest stamp of this transform and its parents.
+  uint64_t changeStamp() const {
+    uint64_t s = stamp_;
+    for (const Transform* p = parent_; p; p = p->parent_) s = s > p->stamp_ ? s : p->stamp_;
+    return s;
+  }
 
   glm::vec3 position() const;
   void setPosition(const glm::vec3& p);
@@ -143,7 +165,10 @@ class Transform final : public Component {
   friend class GameObject;
   friend class SceneManager;
   void detachFromParent();
+  void touch() { stamp_ = ++epoch_; }
 
+  static inline uint64_t epoch_ = 0;
+  uint64_t stamp_ = ++epoch_;
   glm::vec3 localPosition_{0.f};
   glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
   glm::vec3 localScale_{1.f};
