@@ -68,17 +68,11 @@ std::vector<std::shared_ptr<mb::Material>> materials(glm::vec4 bodyColor) {
     m->unlit = true;  // a lamp: bright whatever the light
     return m;
   }();
-  static std::map<std::tuple<float, float, float>, std::shared_ptr<mb::Material>> bodies;
-  auto& body = bodies[{bodyColor.r, bodyColor.g, bodyColor.b}];
-  if (!body) body = mb::Material::create(bodyColor, "drone-body");
-  return {body, dark, light};
+  return {mb::Material::shared(bodyColor, "drone-body"), dark, light};
 }
 
 mb::GameObject* build(mb::SceneManager& scenes, glm::vec4 bodyColor, mb::Transform* parent) {
-  mb::SceneManager::BuildScope scope(scenes);
-  mb::GameObject* root = mb::buildRig(scenes, *rig(), materials(bodyColor), parent);
-  root->addComponent<mb::Animator>()->setController(controller());
-  return root;
+  return mb::buildAnimatedRig(scenes, *rig(), materials(bodyColor), controller(), parent);
 }
 
 std::shared_ptr<const mb::AnimationClip> clip(std::string_view name) {

@@ -105,10 +105,7 @@ std::vector<std::shared_ptr<mb::Material>> materials(glm::vec4 uniformColor) {
   static auto skin = mb::Material::create({0.96f, 0.78f, 0.62f, 1.f}, "skin");
   static auto gear = mb::Material::create({0.22f, 0.25f, 0.2f, 1.f}, "gear");
   static auto metal = mb::Material::create({0.15f, 0.15f, 0.17f, 1.f}, "gunmetal");
-  static std::map<std::tuple<float, float, float>, std::shared_ptr<mb::Material>> uniforms;
-  auto& uniform = uniforms[{uniformColor.r, uniformColor.g, uniformColor.b}];
-  if (!uniform) uniform = mb::Material::create(uniformColor, "uniform");
-  return {uniform, skin, gear, metal};
+  return {mb::Material::shared(uniformColor, "uniform"), skin, gear, metal};
 }
 
 }  // namespace SoldierModel

@@ -29,10 +29,7 @@ std::shared_ptr<const mb::Rig> rig(SoldierWeapon weapon, int level) {
 
 mb::GameObject* build(mb::SceneManager& scenes, SoldierWeapon weapon, int level, glm::vec4 uniformColor,
                       mb::Transform* parent) {
-  mb::SceneManager::BuildScope scope(scenes);
-  mb::GameObject* root = mb::buildRig(scenes, *rig(weapon, level), SoldierModel::materials(uniformColor), parent);
-  root->addComponent<mb::Animator>()->setController(controller());
-  return root;
+  return mb::buildAnimatedRig(scenes, *rig(weapon, level), SoldierModel::materials(uniformColor), controller(), parent);
 }
 
 std::shared_ptr<const mb::AnimatorController> controller() {

@@ -72,17 +72,11 @@ std::shared_ptr<const mb::Rig> rig() {
 std::vector<std::shared_ptr<mb::Material>> materials(glm::vec4 bodyColor) {
   static auto dark = mb::Material::create({0.12f, 0.12f, 0.13f, 1.f}, "tyre");
   static auto metal = mb::Material::create({0.45f, 0.46f, 0.48f, 1.f}, "vehicle-metal");
-  static std::map<std::tuple<float, float, float>, std::shared_ptr<mb::Material>> bodies;
-  auto& body = bodies[{bodyColor.r, bodyColor.g, bodyColor.b}];
-  if (!body) body = mb::Material::create(bodyColor, "vehicle-body");
-  return {body, dark, metal};
+  return {mb::Material::shared(bodyColor, "vehicle-body"), dark, metal};
 }
 
 mb::GameObject* build(mb::SceneManager& scenes, glm::vec4 bodyColor, mb::Transform* parent) {
-  mb::SceneManager::BuildScope scope(scenes);
-  mb::GameObject* root = mb::buildRig(scenes, *rig(), materials(bodyColor), parent);
-  root->addComponent<mb::Animator>()->setController(controller());
-  return root;
+  return mb::buildAnimatedRig(scenes, *rig(), materials(bodyColor), controller(), parent);
 }
 
 std::shared_ptr<const mb::AnimationClip> clip(std::string_view name) {

@@ -24,10 +24,7 @@ std::shared_ptr<const mb::Rig> rig(float bulk) {
 }
 
 mb::GameObject* build(mb::SceneManager& scenes, float bulk, mb::Transform* parent) {
-  mb::SceneManager::BuildScope scope(scenes);
-  mb::GameObject* root = mb::buildRig(scenes, *rig(bulk), EnemyModel::materials(), parent);
-  root->addComponent<mb::Animator>()->setController(controller());
-  return root;
+  return mb::buildAnimatedRig(scenes, *rig(bulk), EnemyModel::materials(), controller(), parent);
 }
 
 std::shared_ptr<const mb::AnimatorController> controller() {

@@ -1,6 +1,8 @@
 #include "platform/material.h"
 
 #include <atomic>
+#include <map>
+#include <tuple>
 
 namespace mb {
 
@@ -17,6 +19,13 @@ std::shared_ptr<Material> Material::create(glm::vec4 color, std::string name) {
   auto m = std::shared_ptr<Material>(new Material());
   m->color = color;
   m->name = std::move(name);
+  return m;
+}
+
+std::shared_ptr<Material> Material::shared(glm::vec4 color, const std::string& name) {
+  static std::map<std::tuple<std::string, float, float, float, float>, std::shared_ptr<Material>> byLook;
+  auto& m = byLook[{name, color.r, color.g, color.b, color.a}];
+  if (!m) m = create(color, name);
   return m;
 }
 

@@ -15,6 +15,9 @@ class Texture;
 class Material {
  public:
   static std::shared_ptr<Material> create(glm::vec4 color = glm::vec4(1.f), std::string name = "");
+  // One material per name and colour for the whole run, so every renderer asking for the same
+  // look shares it (and its batches). Change it only if all of them should change.
+  static std::shared_ptr<Material> shared(glm::vec4 color, const std::string& name);
   // A copy with its own identity (batches never mix the two).
   std::shared_ptr<Material> clone() const;
   // White, lit, opaque: what a renderer slot without a material draws with.

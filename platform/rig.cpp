@@ -1,5 +1,7 @@
 #include "platform/rig.h"
 
+#include "platform/animation.h"
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/log.h"
@@ -80,6 +82,14 @@ GameObject* buildRig(SceneManager& scenes, const Rig& rig, const std::vector<std
     }
     made.push_back(&go->transform());
   }
+  return root;
+}
+
+GameObject* buildAnimatedRig(SceneManager& scenes, const Rig& rig, const std::vector<std::shared_ptr<Material>>& materials,
+                             std::shared_ptr<const AnimatorController> controller, Transform* parent) {
+  SceneManager::BuildScope scope(scenes);
+  GameObject* root = buildRig(scenes, rig, materials, parent);
+  root->addComponent<Animator>()->setController(std::move(controller));
   return root;
 }
 

@@ -14,6 +14,8 @@
 
 namespace mb {
 
+class AnimatorController;
+
 class Material;
 
 struct RigBone {
@@ -60,5 +62,9 @@ class RigBuilder {
 // at rest) and a MeshRenderer with `materials` on every bone that has a mesh.
 GameObject* buildRig(SceneManager& scenes, const Rig& rig,
                      const std::vector<std::shared_ptr<Material>>& materials, Transform* parent = nullptr);
+// The same, with an Animator on the root playing `controller`.
+GameObject* buildAnimatedRig(SceneManager& scenes, const Rig& rig,
+                             const std::vector<std::shared_ptr<Material>>& materials,
+                             std::shared_ptr<const AnimatorController> controller, Transform* parent = nullptr);
 
 }  // namespace mb
