@@ -60,7 +60,10 @@ bool Session::openDisplay(std::string& error) {
   engine_->screen().setSize(window_->drawableSize());
   if (!config_.offscreen) {
     Audio::initialise(AudioBackendKind::OpenAL);  // the null device again, logged, with no sound card
-    AudioClips::prepareAll();  // about 0.3 s, before the first frame is shown
+    // About 0.3 s of synthesis in all: the loading screen does it, a clip a frame, while its
+    // bar fills, rather than before the first frame shows.
+    for (const std::string& name : AudioClips::names())
+      engine_->scenes().addScenePreparation(kGameScene, {"sound " + name, 1.f, [name] { AudioClips::get(name); }});
   }
   if (auto gl = createGlRenderer())
     renderer_ = std::move(gl);
