@@ -1,0 +1,4 @@
+// Placeholder bodies until this class lands.
+#include "flow/LevelManager.h"
+
+void LevelManager::LevelUp() {}

@@ -1,0 +1,5 @@
+// Placeholder bodies until this class lands.
+#include "flow/WaveScript.h"
+
+void WaveScript::InitEnemies(bool) {}
+void WaveScript::GetEnemiesInChildren() {}
