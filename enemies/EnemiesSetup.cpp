@@ -1,0 +1,4 @@
+// Placeholder body until the registry lands.
+#include "enemies/EnemiesSetup.h"
+
+EnemiesManager* CreateEnemiesManager(mb::SceneManager&) { return nullptr; }

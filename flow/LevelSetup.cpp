@@ -1,0 +1,4 @@
+// Placeholder body until the progression lands.
+#include "flow/LevelSetup.h"
+
+LevelManager_IDLE* CreateLevelProgression(mb::SceneManager&) { return nullptr; }
