@@ -1,7 +1,6 @@
 #pragma once
-// The game scene as it stands before the game's own managers fill it: the world's ground
-// and fog, the field's cases in front of the base, a few soldiers on them and a wave of
-// enemies coming out of the fog.
+// The game scene: the world, the field and its army, the base, the level progression,
+// the interface and the game controller that ties them together.
 namespace mb {
 class SceneManager;
 }

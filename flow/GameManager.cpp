@@ -1,9 +1,48 @@
-// Placeholder bodies until this class lands.
 #include "flow/GameManager.h"
 
-void GameManager::StartGame(bool) {}
-void GameManager::GameOver() {}
-void GameManager::LevelSuccess() {}
-void GameManager::Awake() {}
-void GameManager::Start() {}
-void GameManager::OnDestroy() {}
+#include "flow/LevelManager_IDLE.h"
+#include "monetization/SDKEventManager.h"
+#include "platform/engine.h"
+#include "screens/UIController.h"
+
+namespace {
+int levelNumber(const GameManager& gm) {
+  const LevelManager_IDLE* lvl = gm.lvlM.get();
+  return lvl ? lvl->CurrentLevelIndex : 1;
+}
+}  // namespace
+
+void GameManager::Awake() {
+  CurrentGameState = GameState::INITIAL_STATE;
+  engine().time().setTimeScale(1.f);
+  engine().time().setTargetFrameRate(60);
+  Instance = this;
+}
+
+void GameManager::OnDestroy() {
+  if (Instance.get() == this) Instance = nullptr;
+}
+
+void GameManager::Start() {
+  uiC = UIController::Instance;
+  lvlM = dynamic_cast<LevelManager_IDLE*>(LevelManager::Instance.get());
+  if (UIController* ui = uiC.get()) ui->ShowPanelInstantly(UIPanelName::TITLE_SCREEN, true);
+}
+
+void GameManager::StartGame(bool) {
+  if (CurrentGameState == GameState::IN_GAME) return;
+  CurrentGameState = GameState::IN_GAME;
+  if (UIController* ui = uiC.get()) ui->ShowPanel(UIPanelName::GAMEPLAY, true);
+  SDKEventManager::LevelStarted(levelNumber(*this));
+}
+
+void GameManager::GameOver() {
+  if (UIController* ui = uiC.get()) ui->ShowPanel(UIPanelName::GAME_OVER, true);
+  CurrentGameState = GameState::GAME_OVER;
+}
+
+void GameManager::LevelSuccess() {
+  if (UIController* ui = uiC.get()) ui->ShowPanel(UIPanelName::LEVEL_SUCCESS, true);
+  CurrentGameState = GameState::LEVEL_SUCCESS;
+  SDKEventManager::LevelSucceed(levelNumber(*this));
+}

@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "field/FieldManager.h"
+#include "flow/GameEffects.h"
 #include "flow/GameManager.h"
 #include "platform/audio.h"
 #include "platform/effects.h"
@@ -61,7 +62,11 @@ class GameManager_Game : public GameManager {
   mb::Ref<mb::Transform> posEnd;
   int killNeededForNukeStart = 25;
   mb::Ref<mb::Transform> posLaunchNuke;
+  BurstTemplate sellUnitParticle = MakeBurstTemplate({{1.f, 0.85f, 0.25f, 1.f}, 30});
+  FloatingTextTemplate priceText = MakeFloatingTextTemplate({});
   mb::Ref<mb::GameObject> BinObj;
+  BurstTemplate explosionGameOver =
+      MakeBurstTemplate({{1.f, 0.55f, 0.15f, 1.f}, 90, {4.f, 11.f}, {0.6f, 1.4f}, {0.6f, 1.4f}, 3.f, true});
   int lvlTutoNuke = 4;
   bool nukeTuto = false;
   int lvlUnlockEndLess = 8;
@@ -114,4 +119,7 @@ class GameManager_Game : public GameManager {
  private:
   void InitGame();
   void InitLife();
+  void ShowSalePrice(glm::vec3 position, const std::string& text);
+  void SpawnSaleBurst(glm::vec3 position);
+  void SpawnBaseExplosion(glm::vec3 position);
 };

@@ -10,6 +10,7 @@
 #include "platform/texture.h"
 #include "platform/utf8.h"
 #include "platform/render.h"
+#include "platform/sprite_atlas.h"
 
 namespace mb {
 
@@ -227,6 +228,13 @@ void TrailRenderer::appendGeometry(const Camera& camera, EffectDrawList& out) co
 }
 
 // ---------------------------------------------------------------- sprites
+
+void SpriteRenderer::setSprite(std::string_view name) {
+  const SpriteAtlas& atlas = SpriteAtlas::interfaceAtlas();
+  const Sprite& sprite = atlas.get(name);
+  texture = atlas.sharedTexture();
+  uvRect = {sprite.uv.x, sprite.uv.y, sprite.uv.z - sprite.uv.x, sprite.uv.w - sprite.uv.y};
+}
 
 void SpriteRenderer::appendGeometry(const Camera& camera, EffectDrawList& out) const {
   out.begin(texture.get(), additive);

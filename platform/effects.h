@@ -168,6 +168,8 @@ class SpriteRenderer final : public Component {
   bool billboard = true;
   bool additive = false;
 
+  // Shows a sprite of the interface atlas ("star", "heart", ...), keeping size and colour.
+  void setSprite(std::string_view name);
   void appendGeometry(const Camera& camera, EffectDrawList& out) const;
 };
 

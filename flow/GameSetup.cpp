@@ -1,0 +1,132 @@
+#include "flow/GameSetup.h"
+
+#include "combat/SoldierModel.h"
+#include "data/GameTuning.h"
+#include "flow/GameLayers.h"
+#include "flow/GameManager_Game.h"
+#include "hero/Hero.h"
+#include "platform/effects.h"
+#include "platform/material.h"
+#include "platform/mesh.h"
+#include "platform/render.h"
+
+namespace {
+
+using mb::GameObject;
+using mb::SceneManager;
+
+mb::MeshRenderer* place(SceneManager& s, const char* name, std::shared_ptr<mb::Mesh> mesh,
+                        std::shared_ptr<mb::Material> material, glm::vec3 position, glm::vec3 scale,
+                        mb::Transform* parent) {
+  GameObject* go = s.create(name, parent);
+  go->transform().setLocalPosition(position);
+  go->transform().setLocalScale(scale);
+  mb::MeshRenderer* r = go->addComponent<mb::MeshRenderer>();
+  r->setMesh(std::move(mesh));
+  r->setMaterials({std::move(material)});
+  return r;
+}
+
+// The wall with towers across the road behind the field, and smoke from two braziers.
+GameObject* buildBase(SceneManager& s) {
+  namespace prim = mb::primitives;
+  auto stone = mb::Material::shared({0.62f, 0.6f, 0.58f, 1.f}, "stone");
+  auto roof = mb::Material::shared({0.7f, 0.28f, 0.22f, 1.f}, "roof");
+  auto gate = mb::Material::shared({0.42f, 0.3f, 0.2f, 1.f}, "gate");
+  GameObject* base = s.create("Base");
+  base->transform().setPosition({0, 0, -5.2f});
+  mb::Transform* b = &base->transform();
+  place(s, "Wall", prim::box(), stone, {0, 0.9f, 0}, {12.f, 1.8f, 1.2f}, b);
+  place(s, "Gate", prim::box(), gate, {0, 0.7f, 0.62f}, {2.2f, 1.4f, 0.1f}, b);
+  for (float x : {-6.5f, 6.5f}) {
+    place(s, "Tower", prim::cylinder(1.f, 3.4f, 10), stone, {x, 1.7f, 0}, glm::vec3(1.f), b);
+    place(s, "TowerRoof", prim::cone(1.3f, 1.6f, 10), roof, {x, 4.2f, 0}, glm::vec3(1.f), b);
+  }
+  for (int i = -5; i <= 5; i += 2)
+    place(s, "Merlon", prim::box(), stone, {static_cast<float>(i), 2.0f, 0}, {0.7f, 0.5f, 1.2f}, b);
+  for (float x : {-3.f, 3.f}) {
+    GameObject* fire = s.create("Brazier", b);
+    fire->transform().setLocalPosition({x, 2.3f, 0});
+    fire->transform().setEulerAngles({-90.f, 0, 0});
+    SceneManager::BuildScope scope(s);
+    mb::ParticleSystem* smoke = fire->addComponent<mb::ParticleSystem>();
+    smoke->looping = true;
+    smoke->rateOverTime = 14.f;
+    smoke->shape = mb::ParticleSystem::Shape::Cone;
+    smoke->coneAngle = 12.f;
+    smoke->startSpeed = {0.8f, 1.3f};
+    smoke->startLifetime = {1.6f, 2.4f};
+    smoke->startSize = {0.6f, 0.9f};
+    smoke->sizeAtEnd = 2.6f;
+    smoke->startColor = {0.92f, 0.92f, 0.95f, 0.55f};
+    smoke->colorAtEnd = {1.f, 1.f, 1.f, 0.f};
+    smoke->look.texture = mb::EffectLook::softDot();
+  }
+  return base;
+}
+
+// A red heart with the life count, floating over the gate.
+void buildLifeDisplay(SceneManager& s, GameManager_Game& gm, mb::Transform& base) {
+  GameObject* life = s.create("Life", &base);
+  life->transform().setLocalPosition({0, 3.3f, 0.2f});
+  life->transform().setLocalScale(glm::vec3(1.f));
+  GameObject* heart = s.create("Heart", &life->transform());
+  heart->transform().setLocalPosition({-0.55f, 0, 0});
+  mb::SpriteRenderer* sprite = heart->addComponent<mb::SpriteRenderer>();
+  sprite->setSprite("heart");
+  sprite->color = {0.92f, 0.2f, 0.25f, 1.f};
+  sprite->size = {0.9f, 0.9f};
+  GameObject* count = s.create("LifeCount", &life->transform());
+  count->transform().setLocalPosition({0.45f, 0, 0});
+  mb::TextMesh* text = count->addComponent<mb::TextMesh>();
+  text->characterSize = 0.8f;
+  text->color = {1.f, 1.f, 1.f, 1.f};
+  gm.lifeObj = &life->transform();
+  gm.ImageLife = &heart->transform();
+  gm.textLife = text;
+}
+
+}  // namespace
+
+GameManager_Game* CreateGameController(SceneManager& s) {
+  GameLayers::Define();
+  const GameTuning tuning = LoadGameTuning();
+
+  GameObject* base = buildBase(s);
+
+  GameObject* heroPost = s.create("Hero", &base->transform());
+  heroPost->transform().setLocalPosition({0, 1.8f, 0.1f});
+  mb::MeshRenderer* heroModel = heroPost->addComponent<mb::MeshRenderer>();
+  heroModel->setMesh(SoldierModel::mesh(SoldierWeapon::Minigun, 5));
+  heroModel->setMaterials(SoldierModel::materials({0.2f, 0.32f, 0.62f, 1.f}));
+  heroPost->transform().setLocalScale(glm::vec3(1.3f));
+
+  GameObject* endLine = s.create("PosEnd");
+  endLine->transform().setPosition({0, 0, -3.9f});
+  GameObject* nukeFrom = s.create("PosLaunchNuke");
+  nukeFrom->transform().setPosition({0, 0, 18.f});
+
+  GameObject* go = s.create("GameManager");
+  SceneManager::BuildScope scope(s);
+  GameManager_Game* gm = go->addComponent<GameManager_Game>();
+  gm->InitLifeCount = tuning.InitLifeCount;
+  gm->timerGameOver = tuning.timerGameOver;
+  gm->timerSuccess = tuning.timerSuccess;
+  gm->timerTransiCamFight = tuning.timerTransiCamFight;
+  gm->killNeededForNukeStart = tuning.killNeededForNukeStart;
+  gm->lvlTutoNuke = tuning.lvlTutoNuke;
+  gm->lvlUnlockEndLess = tuning.lvlUnlockEndLess;
+  gm->lvlUnlockUpgradeHero = tuning.lvlUnlockUpgradeHero;
+  gm->lvlDisplayLock = tuning.lvlDisplayLock;
+  gm->speedList.clear();
+  for (const SpeedRecord& speed : tuning.speedList) gm->speedList.push_back({speed.nameSpeed, speed.valueSpeed});
+  gm->layerFloor = GameLayers::Mask(GameLayers::Floor);
+  gm->layerEnemy = GameLayers::Mask(GameLayers::Enemy);
+  gm->layerTiles = GameLayers::Mask(GameLayers::Tiles);
+  gm->layerBin = GameLayers::Mask(GameLayers::Bin);
+  gm->hero = heroPost->addComponent<Hero>();
+  gm->posEnd = &endLine->transform();
+  gm->posLaunchNuke = &nukeFrom->transform();
+  buildLifeDisplay(s, *gm, base->transform());
+  return gm;
+}
