@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "app/game_report.h"
 #include "app/session.h"
 #include "platform/publisher.h"
 #include "platform/storage.h"
@@ -137,6 +138,47 @@ CommandTable::CommandTable() {
     r.waitFrames = static_cast<int64_t>(frames.size());
     ctx.session.queueInput(std::move(frames));
     return r;
+  });
+  // A finger carrying the unit on case A to case B (or into the bin): press on the unit, glide
+  // over, rest a moment so the unit catches up with the finger, then lift.
+  auto carry = [](ScriptContext& ctx, glm::vec2 a, glm::vec2 b) {
+    const float frameTime = ctx.session.headless() ? Session::kHeadlessFrameTime : 1.f / 60.f;
+    const int steps = std::max(1, static_cast<int>(std::ceil(0.4 / frameTime)));
+    const int rest = std::max(1, static_cast<int>(std::ceil(0.35 / frameTime)));
+    std::vector<Session::FrameInput> frames;
+    frames.push_back([a](Input& in) { in.pointerDown(a); });
+    for (int i = 1; i <= steps; ++i) {
+      const glm::vec2 p = a + (b - a) * (static_cast<float>(i) / static_cast<float>(steps));
+      frames.push_back([p](Input& in) { in.pointerMoved(p); });
+    }
+    for (int i = 0; i < rest; ++i) frames.push_back([b](Input& in) { in.pointerMoved(b); });
+    frames.push_back([b](Input& in) { in.pointerUp(b); });
+    CommandResult r;
+    r.waitFrames = static_cast<int64_t>(frames.size()) + static_cast<int64_t>(std::ceil(0.3 / frameTime));
+    ctx.session.queueInput(std::move(frames));
+    return r;
+  };
+  auto parseCase = [](const std::string& text, int& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size() && out >= 0 && out < caseCount();
+  };
+  add("drag-case", [carry, parseCase](const auto& args, ScriptContext& ctx) {
+    if (auto r = expectArgs(args, 2, "drag-case A B"); !r.error.empty()) return r;
+    int from = 0, to = 0;
+    if (!parseCase(args[1], from) || !parseCase(args[2], to))
+      return CommandResult::fail("drag-case needs two case numbers from 0 to " + std::to_string(caseCount() - 1));
+    auto a = caseOnScreen(from), b = caseOnScreen(to);
+    if (!a || !b) return CommandResult::fail("drag-case: the case is not in view of the camera");
+    return carry(ctx, *a, *b);
+  });
+  add("drag-bin", [carry, parseCase](const auto& args, ScriptContext& ctx) {
+    if (auto r = expectArgs(args, 1, "drag-bin A"); !r.error.empty()) return r;
+    int from = 0;
+    if (!parseCase(args[1], from))
+      return CommandResult::fail("drag-bin needs a case number from 0 to " + std::to_string(caseCount() - 1));
+    auto a = caseOnScreen(from), b = binOnScreen();
+    if (!a || !b) return CommandResult::fail("drag-bin: the case or the bin is not in view of the camera");
+    return carry(ctx, *a, *b);
   });
   add("click", [](const auto& args, ScriptContext& ctx) {
     if (auto r = expectArgs(args, 1, "click NAME"); !r.error.empty()) return r;

@@ -1,5 +1,7 @@
 #include "app/session.h"
 
+#include "app/game_report.h"
+
 #include "app/scenes.h"
 #include "flow/GameState.h"
 #include "platform/audio.h"
@@ -109,6 +111,7 @@ nlohmann::json Session::state() {
   s["timeScale"] = engine_->time().timeScale();
   s["frame"] = engine_->time().frameCount();
   s["time"] = engine_->time().time();
+  addGameState(s);
   return s;
 }
 

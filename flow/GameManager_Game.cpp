@@ -143,24 +143,23 @@ void GameManager_Game::StartGame(bool endLess) {
         });
   }
 
-  if (UIController* ui = uiC.get()) {
-    if (endless) {
-      ui->InitEndLess();
-    } else {
-      WaveScript* wave = lvlM ? lvlM->currentWave.get() : nullptr;
-      ui->InitJauge(wave ? static_cast<int>(wave->listEnemies.size()) : 0);
-    }
-    if (!firstLaunch && mb::PlayerPrefs::GetInt(Key_SecondTutoGamePlay, 0) == 0) {
-      ui->DisplayTutoGamePlay(2, true);
-      mb::PlayerPrefs::SetInt(Key_SecondTutoGamePlay, 1);
-    }
-    if (endless) {
-      ui->InitNukeButtonEndLess(mb::PlayerPrefs::GetInt(id_NukeCount, killNeededForNukeStart));
-    } else if (level == lvlTutoNuke) {
-      Invoke("DisplayTutoNuke", 6.f, [this] { DisplayTutoNuke(); });
-    } else if (level > lvlTutoNuke) {
-      ui->InitNukeButton(mb::PlayerPrefs::GetInt(id_NukeCount, killNeededForNukeStart));
-    }
+  UIController* ui = uiC.get();
+  if (endless) {
+    if (ui) ui->InitEndLess();
+  } else if (ui) {
+    WaveScript* wave = lvlM ? lvlM->currentWave.get() : nullptr;
+    ui->InitJauge(wave ? static_cast<int>(wave->listEnemies.size()) : 0);
+  }
+  if (!firstLaunch && mb::PlayerPrefs::GetInt(Key_SecondTutoGamePlay, 0) == 0) {
+    if (ui) ui->DisplayTutoGamePlay(2, true);
+    mb::PlayerPrefs::SetInt(Key_SecondTutoGamePlay, 1);
+  }
+  if (endless) {
+    if (ui) ui->InitNukeButtonEndLess(mb::PlayerPrefs::GetInt(id_NukeCount, killNeededForNukeStart));
+  } else if (level == lvlTutoNuke) {
+    Invoke("DisplayTutoNuke", 6.f, [this] { DisplayTutoNuke(); });
+  } else if (level > lvlTutoNuke) {
+    if (ui) ui->InitNukeButton(mb::PlayerPrefs::GetInt(id_NukeCount, killNeededForNukeStart));
   }
 }
 

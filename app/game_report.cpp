@@ -1,0 +1,90 @@
+#include "app/game_report.h"
+
+#include "combat/Unit.h"
+#include "economy/CurrencyManager.h"
+#include "field/FieldCase.h"
+#include "field/FieldManager.h"
+#include "field/UnitsManager.h"
+#include "flow/GameManager_Game.h"
+#include "flow/LevelManager_IDLE.h"
+#include "platform/render.h"
+#include "screens/Menu_PANEL.h"
+#include "screens/UIController.h"
+
+namespace mb::app {
+
+namespace {
+
+std::optional<glm::vec2> onScreen(glm::vec3 world) {
+  const Camera* camera = Camera::main();
+  if (!camera) return std::nullopt;
+  const glm::vec3 p = camera->worldToScreenPoint(world);
+  if (p.z <= 0.f) return std::nullopt;
+  return glm::vec2(p.x, p.y);
+}
+
+nlohmann::json fieldReport(const FieldManager& field) {
+  nlohmann::json cases = nlohmann::json::array();
+  for (size_t i = 0; i < field.listFieldCase.size(); ++i) {
+    const FieldCase* c = field.listFieldCase[i].get();
+    nlohmann::json entry;
+    entry["case"] = static_cast<int>(i);
+    entry["locked"] = c ? c->isLock : true;
+    const Unit* unit = c ? c->unitOnIt.get() : nullptr;
+    if (unit) {
+      entry["unit"] = {{"id", unit->IDUnit}, {"level", unit->lvlUnit}, {"stars", unit->lvlStars},
+                       {"price", unit->priceUnit}};
+    } else {
+      entry["unit"] = nullptr;
+    }
+    cases.push_back(std::move(entry));
+  }
+  return cases;
+}
+
+}  // namespace
+
+void addGameState(nlohmann::json& s) {
+  if (const GameManager* gm = GameManager::Instance.get()) s["state"] = gameStateName(gm->CurrentGameState);
+  if (const GameManager_Game* gm = GameManager_Game::Get()) s["life"] = gm->currentLifeCount;
+  if (const auto* lvl = dynamic_cast<const LevelManager_IDLE*>(LevelManager::Instance.get())) {
+    s["level"] = lvl->CurrentLevelIndex;
+    s["world"] = lvl->indexWorld;
+    s["levelInWorld"] = lvl->indexLevel;
+    s["mode"] = lvl->currentModeType == LevelManager_IDLE::TypeGame::Endless ? "Endless" : "Normal";
+  }
+  if (const CurrencyManager* coins = CurrencyManager::Instance.get()) {
+    s["coins"] = coins->totalCurrency;
+    s["pending"] = coins->TMPCurrency;
+  }
+  if (const UnitsManager* units = UnitsManager::instance.get()) s["price"] = units->currentPriceUnit;
+  if (const UIController* ui = UIController::Instance.get()) {
+    s["panel"] = panelNameText(ui->TopPanelName());
+    int step = 0;
+    if (auto it = ui->listUI.find(UIPanelName::TITLE_SCREEN); it != ui->listUI.end())
+      if (const auto* menu = dynamic_cast<const Menu_PANEL*>(it->second.get())) step = menu->tutoStepShown;
+    s["tutorial"] = step;
+  }
+  if (const FieldManager* field = FieldManager::instance.get()) s["field"] = fieldReport(*field);
+}
+
+std::optional<glm::vec2> caseOnScreen(int index) {
+  const FieldManager* field = FieldManager::instance.get();
+  if (!field || index < 0 || index >= static_cast<int>(field->listFieldCase.size())) return std::nullopt;
+  const FieldCase* c = field->listFieldCase[static_cast<size_t>(index)].get();
+  if (!c) return std::nullopt;
+  return onScreen(c->transform().position());
+}
+
+std::optional<glm::vec2> binOnScreen() {
+  const GameManager_Game* gm = GameManager_Game::Get();
+  if (!gm || !gm->BinObj) return std::nullopt;
+  return onScreen(gm->BinObj->transform().position());
+}
+
+int caseCount() {
+  const FieldManager* field = FieldManager::instance.get();
+  return field ? static_cast<int>(field->listFieldCase.size()) : 0;
+}
+
+}  // namespace mb::app

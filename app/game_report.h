@@ -1,0 +1,22 @@
+#pragma once
+// What the game's managers show, as the fields of the `state` report, and where a finger
+// has to go to reach a case or the bin.
+#include <nlohmann/json.hpp>
+
+#include <optional>
+
+#include <glm/glm.hpp>
+
+namespace mb::app {
+
+// Adds the game's fields to `state` (left as they are when the managers are absent).
+void addGameState(nlohmann::json& state);
+
+// Screen pixels of the given case's centre, or of the bin, seen by the main camera;
+// nullopt when there is no such case (or no bin, or no camera).
+std::optional<glm::vec2> caseOnScreen(int index);
+std::optional<glm::vec2> binOnScreen();
+// How many cases the field has (0 without a field).
+int caseCount();
+
+}  // namespace mb::app
