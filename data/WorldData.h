@@ -24,8 +24,9 @@ struct EnemySkinData {
 MB_JSON_RECORD(EnemySkinData, type, skin, dark)
 
 struct WorldData {
-  std::string worldID;  // Desert, Twin_Bridge, Warzone, Snow, Paradise_Island, Volcano, Big_Bridge, Grass_lake
-  std::string icone;    // sprite name
+  std::string
+      worldID;        // Desert, Twin_Bridge, Warzone, Snow, Paradise_Island, Volcano, Big_Bridge, Grass_lake
+  std::string icone;  // sprite name
   std::string nameWorld;
   std::array<float, 4> colorFog{0.7f, 0.8f, 0.9f, 1.f};
   int Difficulty = 5;

@@ -87,9 +87,8 @@ void EnemiesManager::UnRegister(EnemyBehaviour& enemy) {
 }
 
 bool EnemiesManager::IsListEmpty() const {
-  return std::none_of(listEnemies.begin(), listEnemies.end(), [](const mb::Ref<EnemyBehaviour>& e) {
-    return static_cast<bool>(e);
-  });
+  return std::none_of(listEnemies.begin(), listEnemies.end(),
+                      [](const mb::Ref<EnemyBehaviour>& e) { return static_cast<bool>(e); });
 }
 
 void EnemiesManager::DestroyAll() { listEnemies.clear(); }

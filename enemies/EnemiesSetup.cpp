@@ -19,7 +19,8 @@ EnemiesManager* CreateEnemiesManager(mb::SceneManager& scenes) {
   mb::SceneManager::BuildScope scope(scenes);
   mb::GameObject* go = scenes.create("EnemiesManager");
   EnemiesManager* enemies = go->addComponent<EnemiesManager>();
-  for (int level = 1; level <= kLifeLevels; ++level) enemies->matLife.push_back(EnemyModel::lifeLevelColor(level - 1));
+  for (int level = 1; level <= kLifeLevels; ++level)
+    enemies->matLife.push_back(EnemyModel::lifeLevelColor(level - 1));
   EnemyRecord normal;
   normal.lifePointMax = 20.f;
   normal.coinValue = 2.f;

@@ -19,7 +19,8 @@ void EnemyBehaviour::LevelUp() {
 void EnemyBehaviour::Die() {
   if (dead_) return;
   dead_ = true;
-  if (CurrencyManager* coins = CurrencyManager::Instance.get()) coins->AddTMPCurrency(coinValue * static_cast<float>(lifeLevelInit));
+  if (CurrencyManager* coins = CurrencyManager::Instance.get())
+    coins->AddTMPCurrency(coinValue * static_cast<float>(lifeLevelInit));
   if (EnemiesManager* registry = EnemiesManager::instance.get()) registry->UnRegister(*this);
   gameObject().scenes().destroy(&gameObject());
 }
@@ -28,13 +29,14 @@ void EnemyBehaviour::ApplyLifeColor() {
   mb::MeshRenderer* renderer = model.get();
   if (!renderer) return;
   const EnemiesManager* registry = EnemiesManager::instance.get();
-  renderer->setTint(EnemyModel::Body,
-                    registry ? registry->GetMaterialLife(lifeLevelInit) : EnemyModel::lifeLevelColor(lifeLevelInit - 1));
+  renderer->setTint(EnemyModel::Body, registry ? registry->GetMaterialLife(lifeLevelInit)
+                                               : EnemyModel::lifeLevelColor(lifeLevelInit - 1));
 }
 
 std::string_view enemyTypeName(EnemyBehaviour::Type type) {
   switch (type) {
-    case EnemyBehaviour::Type::Normal: return "Normal";
+    case EnemyBehaviour::Type::Normal:
+      return "Normal";
   }
   return "Normal";
 }

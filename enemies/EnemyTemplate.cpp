@@ -28,5 +28,6 @@ mb::GameObject* BuildEnemy(mb::SceneManager& scenes, const EnemyRecord& record, 
 }
 
 EnemyTemplate MakeEnemyTemplate(EnemyRecord record) {
-  return EnemyTemplate(record, [](mb::SceneManager& scenes, const EnemyRecord& r) { return BuildEnemy(scenes, r); });
+  return EnemyTemplate(record,
+                       [](mb::SceneManager& scenes, const EnemyRecord& r) { return BuildEnemy(scenes, r); });
 }

@@ -15,5 +15,6 @@ struct EnemyRecord {
 using EnemyTemplate = mb::Prefab<EnemyRecord>;
 
 // Builds the enemy as a child of `parent` (a root object without one).
-mb::GameObject* BuildEnemy(mb::SceneManager& scenes, const EnemyRecord& record, mb::Transform* parent = nullptr);
+mb::GameObject* BuildEnemy(mb::SceneManager& scenes, const EnemyRecord& record,
+                           mb::Transform* parent = nullptr);
 EnemyTemplate MakeEnemyTemplate(EnemyRecord record);

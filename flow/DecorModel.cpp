@@ -34,7 +34,8 @@ glm::mat4 at(glm::vec3 p, glm::vec3 scale = glm::vec3(1.f), glm::vec3 euler = gl
 }
 
 // Props are combined once per kind and shared by every copy.
-std::shared_ptr<mb::Mesh> prop(const std::string& name, const std::function<std::vector<mb::MeshPart>()>& parts) {
+std::shared_ptr<mb::Mesh> prop(const std::string& name,
+                               const std::function<std::vector<mb::MeshPart>()>& parts) {
   static std::map<std::string, std::shared_ptr<mb::Mesh>> cache;
   auto& mesh = cache[name];
   if (!mesh) mesh = mb::primitives::combine(parts(), name);
@@ -82,13 +83,16 @@ std::shared_ptr<mb::Mesh> palm() {
     std::vector<mb::MeshPart> parts;
     const auto segment = prim::cylinder(0.2f, 1.f, 6);
     for (int i = 0; i < 4; ++i)
-      parts.push_back({segment, at({0.12f * static_cast<float>(i), 0.5f + 0.95f * static_cast<float>(i), 0},
-                                   glm::vec3(1.f - 0.08f * static_cast<float>(i), 1.f, 1.f - 0.08f * static_cast<float>(i)),
-                                   {0, 0, -7.f}),
-                       0});
+      parts.push_back(
+          {segment,
+           at({0.12f * static_cast<float>(i), 0.5f + 0.95f * static_cast<float>(i), 0},
+              glm::vec3(1.f - 0.08f * static_cast<float>(i), 1.f, 1.f - 0.08f * static_cast<float>(i)),
+              {0, 0, -7.f}),
+           0});
     const auto leaf = prim::box();
     for (int i = 0; i < 6; ++i)
-      parts.push_back({leaf, at({0.45f, 3.9f, 0}, {0.5f, 0.06f, 2.2f}, {60.f * static_cast<float>(i), 25.f, 0}), 1});
+      parts.push_back(
+          {leaf, at({0.45f, 3.9f, 0}, {0.5f, 0.06f, 2.2f}, {60.f * static_cast<float>(i), 25.f, 0}), 1});
     return parts;
   });
 }
@@ -151,8 +155,9 @@ std::shared_ptr<mb::Mesh> ruin() {
 // Slot 0 dark rock, slot 1 glowing lava.
 std::shared_ptr<mb::Mesh> lavaRock() {
   return prop("lava-rock", [] {
-    return std::vector<mb::MeshPart>{{prim::sphere(1.f, 7, 5), at({0, 0.4f, 0}, {1.2f, 0.9f, 1.f}), 0},
-                                     {prim::cylinder(1.f, 0.04f, 10), at({1.2f, 0.02f, 0.4f}, {1.2f, 1.f, 0.9f}), 1}};
+    return std::vector<mb::MeshPart>{
+        {prim::sphere(1.f, 7, 5), at({0, 0.4f, 0}, {1.2f, 0.9f, 1.f}), 0},
+        {prim::cylinder(1.f, 0.04f, 10), at({1.2f, 0.02f, 0.4f}, {1.2f, 1.f, 0.9f}), 1}};
   });
 }
 
@@ -178,8 +183,9 @@ std::shared_ptr<mb::Mesh> bridge(float length, bool cables) {
       if (cables) {
         parts.push_back({block, at({side * 4.3f, 5.f, 0}, {0.5f, 10.f, 0.5f}), 1});
         for (float end : {-1.f, 1.f})
-          parts.push_back({block, at({side * 4.3f, 5.f, end * length / 4.f}, {0.08f, 0.08f, length / 2.f * 1.1f},
-                                     {end * 18.f, 0, 0}),
+          parts.push_back({block,
+                           at({side * 4.3f, 5.f, end * length / 4.f}, {0.08f, 0.08f, length / 2.f * 1.1f},
+                              {end * 18.f, 0, 0}),
                            1});
       }
     }
@@ -229,7 +235,8 @@ void alongRoad(int count, float nearX, float spread, int salt, F&& put) {
   for (int i = 0; i < count; ++i) {
     for (float side : {-1.f, 1.f}) {
       const int h = (i * 37 + salt * 11 + (side > 0 ? 5 : 0)) % 17;
-      const float z = -4.f + 8.5f * static_cast<float>(i) + (side > 0 ? 4.f : 0.f) + static_cast<float>(h % 3);
+      const float z =
+          -4.f + 8.5f * static_cast<float>(i) + (side > 0 ? 4.f : 0.f) + static_cast<float>(h % 3);
       const float x = side * (nearX + spread * static_cast<float>(h) / 16.f);
       put(x, z, h);
     }
@@ -250,18 +257,23 @@ void buildProps(Builder& b, TypeWorld world) {
       const auto sandstone = flat({0.82f, 0.62f, 0.42f}, "decor-sandstone");
       alongRoad(13, 7.f, 9.f, 1, [&](float x, float z, int h) {
         if (h % 3 == 0)
-          b.place("Rock", rock(), {sandstone}, {x, 0, z}, 25.f * static_cast<float>(h), glm::vec3(1.f + 0.1f * static_cast<float>(h % 4)));
+          b.place("Rock", rock(), {sandstone}, {x, 0, z}, 25.f * static_cast<float>(h),
+                  glm::vec3(1.f + 0.1f * static_cast<float>(h % 4)));
         else
-          b.place("Cactus", cactus(), {green}, {x, 0, z}, 40.f * static_cast<float>(h), glm::vec3(0.9f + 0.05f * static_cast<float>(h % 5)));
+          b.place("Cactus", cactus(), {green}, {x, 0, z}, 40.f * static_cast<float>(h),
+                  glm::vec3(0.9f + 0.05f * static_cast<float>(h % 5)));
       });
       break;
     }
     case TypeWorld::Twin_Bridge: {
       b.place("Water", prim::plane(400.f), {water}, {0, -0.6f, 60});
-      for (float z : {22.f, 58.f}) b.place("Bridge", bridge(20.f, false), {flat({0.55f, 0.4f, 0.28f}, "decor-planks"), trunk}, {0, 0.02f, z});
+      for (float z : {22.f, 58.f})
+        b.place("Bridge", bridge(20.f, false), {flat({0.55f, 0.4f, 0.28f}, "decor-planks"), trunk},
+                {0, 0.02f, z});
       alongRoad(13, 8.f, 8.f, 2, [&](float x, float z, int h) {
         if ((z > 10.f && z < 34.f) || (z > 46.f && z < 70.f)) return;  // the river under the bridges
-        b.place("Pine", pine(), {trunk, leaves}, {x, 0, z}, 30.f * static_cast<float>(h), glm::vec3(0.9f + 0.05f * static_cast<float>(h % 4)));
+        b.place("Pine", pine(), {trunk, leaves}, {x, 0, z}, 30.f * static_cast<float>(h),
+                glm::vec3(0.9f + 0.05f * static_cast<float>(h % 4)));
       });
       break;
     }
@@ -270,10 +282,18 @@ void buildProps(Builder& b, TypeWorld world) {
       const auto crater = flat({0.25f, 0.23f, 0.2f}, "decor-crater");
       alongRoad(13, 6.5f, 9.f, 3, [&](float x, float z, int h) {
         switch (h % 4) {
-          case 0: b.place("Sandbags", sandbags(), {sand}, {x, 0, z}, 90.f + 10.f * static_cast<float>(h)); break;
-          case 1: b.place("TankTrap", tankTrap(), {metal}, {x, 0, z}, 15.f * static_cast<float>(h)); break;
-          case 2: b.place("Ruin", ruin(), {stone}, {x * 1.3f, 0, z}, 90.f + 5.f * static_cast<float>(h)); break;
-          default: b.place("Crater", prim::cylinder(1.6f, 0.05f, 12), {crater}, {x, 0.02f, z}); break;
+          case 0:
+            b.place("Sandbags", sandbags(), {sand}, {x, 0, z}, 90.f + 10.f * static_cast<float>(h));
+            break;
+          case 1:
+            b.place("TankTrap", tankTrap(), {metal}, {x, 0, z}, 15.f * static_cast<float>(h));
+            break;
+          case 2:
+            b.place("Ruin", ruin(), {stone}, {x * 1.3f, 0, z}, 90.f + 5.f * static_cast<float>(h));
+            break;
+          default:
+            b.place("Crater", prim::cylinder(1.6f, 0.05f, 12), {crater}, {x, 0.02f, z});
+            break;
         }
       });
       break;
@@ -285,11 +305,13 @@ void buildProps(Builder& b, TypeWorld world) {
       const auto frosted = flat({0.55f, 0.72f, 0.68f}, "decor-frosted-pine");
       alongRoad(13, 7.f, 9.f, 4, [&](float x, float z, int h) {
         if (h % 4 == 0)
-          b.place("Snowman", snowman(), {snow, carrot, coal}, {x * 0.85f, 0, z}, 180.f + 10.f * static_cast<float>(h));
+          b.place("Snowman", snowman(), {snow, carrot, coal}, {x * 0.85f, 0, z},
+                  180.f + 10.f * static_cast<float>(h));
         else if (h % 4 == 1)
           b.place("Rock", rock(), {snow}, {x, 0, z}, 20.f * static_cast<float>(h));
         else
-          b.place("Pine", pine(), {trunk, frosted}, {x, 0, z}, 30.f * static_cast<float>(h), glm::vec3(1.f + 0.05f * static_cast<float>(h % 4)));
+          b.place("Pine", pine(), {trunk, frosted}, {x, 0, z}, 30.f * static_cast<float>(h),
+                  glm::vec3(1.f + 0.05f * static_cast<float>(h % 4)));
       });
       break;
     }
@@ -301,7 +323,8 @@ void buildProps(Builder& b, TypeWorld world) {
         if (h % 5 == 0)
           b.place("Rock", rock(), {stone}, {x, 0, z}, 15.f * static_cast<float>(h), glm::vec3(0.7f));
         else
-          b.place("Palm", palm(), {bark, palmLeaves}, {x, 0, z}, 50.f * static_cast<float>(h), glm::vec3(1.f + 0.05f * static_cast<float>(h % 5)));
+          b.place("Palm", palm(), {bark, palmLeaves}, {x, 0, z}, 50.f * static_cast<float>(h),
+                  glm::vec3(1.f + 0.05f * static_cast<float>(h % 5)));
       });
       break;
     }
@@ -309,13 +332,15 @@ void buildProps(Builder& b, TypeWorld world) {
       const auto basalt = flat({0.2f, 0.18f, 0.18f}, "decor-basalt");
       b.place("Volcano", volcano(), {flat({0.3f, 0.24f, 0.22f}, "decor-volcano"), lava}, {28.f, 0, 120.f});
       alongRoad(13, 6.5f, 9.f, 6, [&](float x, float z, int h) {
-        b.place("LavaRock", lavaRock(), {basalt, lava}, {x, 0, z}, 35.f * static_cast<float>(h), glm::vec3(0.8f + 0.1f * static_cast<float>(h % 4)));
+        b.place("LavaRock", lavaRock(), {basalt, lava}, {x, 0, z}, 35.f * static_cast<float>(h),
+                glm::vec3(0.8f + 0.1f * static_cast<float>(h % 4)));
       });
       break;
     }
     case TypeWorld::Big_Bridge: {
       b.place("Water", prim::plane(400.f), {water}, {0, -3.f, 60});
-      b.place("Bridge", bridge(110.f, true), {flat({0.45f, 0.45f, 0.48f}, "decor-asphalt"), flat({0.75f, 0.25f, 0.2f}, "decor-bridge-red")},
+      b.place("Bridge", bridge(110.f, true),
+              {flat({0.45f, 0.45f, 0.48f}, "decor-asphalt"), flat({0.75f, 0.25f, 0.2f}, "decor-bridge-red")},
               {0, 0.02f, 58.f});
       break;
     }
@@ -326,7 +351,8 @@ void buildProps(Builder& b, TypeWorld world) {
         if (h % 3 == 0)
           b.place("Bush", prim::sphere(0.7f, 8, 5), {leaves}, {x, 0.4f, z}, 0.f, {1.2f, 0.8f, 1.f});
         else
-          b.place("Tree", broadleaf(), {trunk, leaves}, {x, 0, z}, 45.f * static_cast<float>(h), glm::vec3(0.9f + 0.06f * static_cast<float>(h % 4)));
+          b.place("Tree", broadleaf(), {trunk, leaves}, {x, 0, z}, 45.f * static_cast<float>(h),
+                  glm::vec3(0.9f + 0.06f * static_cast<float>(h % 4)));
       });
       break;
     }
@@ -339,17 +365,20 @@ mb::GameObject* BuildDecor(mb::SceneManager& scenes, const DecorRecord& record) 
   mb::SceneManager::BuildScope scope(scenes);
   const auto world = static_cast<TypeWorld>(record.world);
   mb::GameObject* root = scenes.create("Decor " + std::string(worldTypeName(world)));
-  DecorScript* decor = world == TypeWorld::Grass_lake ? root->addComponent<DecorXGrass>() : root->addComponent<DecorScript>();
+  DecorScript* decor =
+      world == TypeWorld::Grass_lake ? root->addComponent<DecorXGrass>() : root->addComponent<DecorScript>();
   decor->ID = world;
   Builder b(scenes, root->transform());
 
   const std::string groundName = "decor-ground-" + std::string(worldTypeName(world));
-  mb::GameObject* ground = b.place("Ground", prim::plane(400.f), {flat(record.ground, groundName)}, {0, 0, 60});
-  if (world == TypeWorld::Twin_Bridge || world == TypeWorld::Paradise_Island || world == TypeWorld::Big_Bridge)
+  mb::GameObject* ground =
+      b.place("Ground", prim::plane(400.f), {flat(record.ground, groundName)}, {0, 0, 60});
+  if (world == TypeWorld::Twin_Bridge || world == TypeWorld::Paradise_Island ||
+      world == TypeWorld::Big_Bridge)
     ground->transform().setLocalScale({0.08f, 1.f, 1.f});  // a strip of land along the road; water beyond
   ground->setLayer(GameLayers::Floor);
-  b.place("Road", prim::box(), {flat(record.road, "decor-road-" + std::string(worldTypeName(world)))}, {0, 0.01f, 60},
-          0.f, {7.f, 0.02f, 130.f});
+  b.place("Road", prim::box(), {flat(record.road, "decor-road-" + std::string(worldTypeName(world)))},
+          {0, 0.01f, 60}, 0.f, {7.f, 0.02f, 130.f});
   buildProps(b, world);
 
   // Optional obstacles just beside the road, hidden until the scenery picks some.
@@ -358,9 +387,11 @@ mb::GameObject* BuildDecor(mb::SceneManager& scenes, const DecorRecord& record) 
   const auto bands = flat({0.3f, 0.3f, 0.32f}, "decor-bands");
   for (int i = 0; i < record.obstacles; ++i) {
     const float side = i % 2 == 0 ? -1.f : 1.f;
-    const glm::vec3 p{side * (4.3f + 0.4f * static_cast<float>(i % 3)), 0.f, 8.f + 7.f * static_cast<float>(i)};
-    mb::GameObject* obstacle = i % 3 == 0 ? b.place("Obstacle", barrel(), {barrelRed, bands}, p)
-                                          : b.place("Obstacle", crate(), {crateWood, bands}, p, 20.f * static_cast<float>(i));
+    const glm::vec3 p{side * (4.3f + 0.4f * static_cast<float>(i % 3)), 0.f,
+                      8.f + 7.f * static_cast<float>(i)};
+    mb::GameObject* obstacle =
+        i % 3 == 0 ? b.place("Obstacle", barrel(), {barrelRed, bands}, p)
+                   : b.place("Obstacle", crate(), {crateWood, bands}, p, 20.f * static_cast<float>(i));
     obstacle->setActive(false);
     decor->Obsttacles.emplace_back(obstacle);
   }
@@ -373,8 +404,10 @@ mb::GameObject* BuildEndlessArena(mb::SceneManager& scenes) {
   mb::SceneManager::BuildScope scope(scenes);
   mb::GameObject* root = scenes.create("Endless Arena");
   Builder b(scenes, root->transform());
-  b.place("Ground", prim::plane(400.f), {flat({0.24f, 0.2f, 0.3f}, "arena-ground")}, {0, 0, 60})->setLayer(GameLayers::Floor);
-  b.place("Road", prim::box(), {flat({0.38f, 0.34f, 0.42f}, "arena-road")}, {0, 0.01f, 60}, 0.f, {7.f, 0.02f, 130.f});
+  b.place("Ground", prim::plane(400.f), {flat({0.24f, 0.2f, 0.3f}, "arena-ground")}, {0, 0, 60})
+      ->setLayer(GameLayers::Floor);
+  b.place("Road", prim::box(), {flat({0.38f, 0.34f, 0.42f}, "arena-road")}, {0, 0.01f, 60}, 0.f,
+          {7.f, 0.02f, 130.f});
   auto glow = mb::Material::shared({0.95f, 0.3f, 0.55f, 1.f}, "arena-glow");
   glow->unlit = true;
   const auto pylon = prop("pylon", [] {
@@ -383,6 +416,7 @@ mb::GameObject* BuildEndlessArena(mb::SceneManager& scenes) {
   });
   const auto dark = flat({0.15f, 0.14f, 0.18f}, "arena-pylon");
   for (int i = 0; i < 14; ++i)
-    for (float side : {-1.f, 1.f}) b.place("Pylon", pylon, {dark, glow}, {side * 5.f, 0, -2.f + 9.f * static_cast<float>(i)});
+    for (float side : {-1.f, 1.f})
+      b.place("Pylon", pylon, {dark, glow}, {side * 5.f, 0, -2.f + 9.f * static_cast<float>(i)});
   return root;
 }

@@ -13,7 +13,8 @@ void DecorScript::Awake() {
   mb::Random& random = mb::Engine::get().random();
   std::vector<std::pair<float, mb::Ref<mb::GameObject>>> order;
   for (const mb::Ref<mb::GameObject>& obstacle : Obsttacles) order.emplace_back(random.value(), obstacle);
-  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::stable_sort(order.begin(), order.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
   for (size_t i = 0; i < shown; ++i)
     if (mb::GameObject* obstacle = order[i].second.get()) obstacle->setActive(true);
 }

@@ -46,8 +46,8 @@ std::unique_ptr<WorldScript> ToWorld(const WorldData& data, std::string_view fil
   decor.obstacles = std::max(data.decor.obstacles, 0);
   world->decorWorld = MakeDecorTemplate(decor);
   for (size_t i = 0; i < data.listWaves.size(); ++i)
-    world->listWaves.push_back(
-        MakeWaveTemplate(ToWaveRecord(data.listWaves[i], std::string(file) + " wave " + std::to_string(i + 1))));
+    world->listWaves.push_back(MakeWaveTemplate(
+        ToWaveRecord(data.listWaves[i], std::string(file) + " wave " + std::to_string(i + 1))));
   if (!data.bossLevel.enemies.empty())
     world->bossLevel = MakeWaveTemplate(ToWaveRecord(data.bossLevel, std::string(file) + " boss wave"));
   for (const EnemySkinData& skin : data.unitSkins) {
@@ -70,11 +70,13 @@ WaveRecord ToWaveRecord(const WaveData& data, std::string_view where) {
   WaveRecord record;
   record.name = data.name;
   WaveScript::WaveType type = WaveScript::WaveType::Normal;
-  if (!waveTypeFromName(data.typeWave, type)) mb::log::errorf("{}: unknown wave type '{}', Normal used", where, data.typeWave);
+  if (!waveTypeFromName(data.typeWave, type))
+    mb::log::errorf("{}: unknown wave type '{}', Normal used", where, data.typeWave);
   record.typeWave = static_cast<int>(type);
   for (WaveEnemyData& e : checked.enemies) {
     WaveRecord::Slot slot;
-    if (!enemyTypeFromName(e.type, slot.enemy.type)) mb::log::errorf("{}: unknown enemy type '{}', Normal used", where, e.type);
+    if (!enemyTypeFromName(e.type, slot.enemy.type))
+      mb::log::errorf("{}: unknown enemy type '{}', Normal used", where, e.type);
     if (e.lifeLevel < 1) {
       mb::log::errorf("{}: life level {} below 1, 1 used", where, e.lifeLevel);
       e.lifeLevel = 1;
@@ -105,7 +107,8 @@ std::unique_ptr<LevelAssets> LevelAssets::Load(std::string_view levelsFile) {
     assets->worlds.push_back(ToWorld(data, file));
   }
   if (assets->worlds.size() < 2)
-    mb::log::errorf("{}: {} world(s) loaded, the progression needs at least two", levelsFile, assets->worlds.size());
+    mb::log::errorf("{}: {} world(s) loaded, the progression needs at least two", levelsFile,
+                    assets->worlds.size());
   WaveListData waves;
   if (mb::assets::readRecord(assets->tuning.defaultWaves, waves)) {
     for (size_t i = 0; i < waves.waves.size(); ++i)
@@ -114,7 +117,8 @@ std::unique_ptr<LevelAssets> LevelAssets::Load(std::string_view levelsFile) {
   }
   if (assets->defaultWaves.empty()) mb::log::errorf("{}: the default wave list is empty", levelsFile);
   if (assets->tuning.EndGame_LoopOnXLastLevels < 1) {
-    mb::log::errorf("{}: EndGame_LoopOnXLastLevels is {}, 1 used", levelsFile, assets->tuning.EndGame_LoopOnXLastLevels);
+    mb::log::errorf("{}: EndGame_LoopOnXLastLevels is {}, 1 used", levelsFile,
+                    assets->tuning.EndGame_LoopOnXLastLevels);
     assets->tuning.EndGame_LoopOnXLastLevels = 1;
   }
   if (assets->tuning.timingBetweenSpawn <= 0.f) {

@@ -8,7 +8,8 @@ void LevelManager::Awake() {
   CurrentLevelIndex = mb::PlayerPrefs::GetInt(Key_CurrentLevel, 1);
   if (CurrentLevelIndex < static_cast<int>(levelHolder.size()))
     for (size_t i = 0; i < levelHolder.size(); ++i)
-      if (mb::GameObject* holder = levelHolder[i].get()) holder->setActive(CurrentLevelIndex == static_cast<int>(i) + 1);
+      if (mb::GameObject* holder = levelHolder[i].get())
+        holder->setActive(CurrentLevelIndex == static_cast<int>(i) + 1);
   unitManager = UnitsManager::instance;
   if (UnitsManager* units = unitManager.get()) units->Init(CurrentLevelIndex);
 }

@@ -12,7 +12,7 @@ class LevelManager : public mb::Component {
   static constexpr const char* Key_CurrentLevel = "LM_CurrentLevel";
   static inline mb::Ref<LevelManager> Instance;
 
-  int CurrentLevelIndex = 1;  // 1-based, as the player sees it
+  int CurrentLevelIndex = 1;                         // 1-based, as the player sees it
   std::vector<mb::Ref<mb::GameObject>> levelHolder;  // one object per level, shown at its level
   mb::Ref<UnitsManager> unitManager;
 

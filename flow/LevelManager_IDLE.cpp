@@ -61,7 +61,8 @@ void LevelManager_IDLE::SetWorld() {
   if (mb::GameObject* old = decorInstance.get()) gameObject().scenes().destroy(old);
   decorInstance = currentWorld->decorWorld.instantiate(gameObject().scenes());
   if (mb::GameObject* decor = decorInstance.get()) {
-    if (DecorScript* script = decor->getComponent<DecorScript>()) script->ActivateDecor(currentWorld->worldID);
+    if (DecorScript* script = decor->getComponent<DecorScript>())
+      script->ActivateDecor(currentWorld->worldID);
     decor->setActive(false);
   }
   GameMode normal;
@@ -220,7 +221,8 @@ void LevelManager_IDLE::StartEndlessWave() {
 void LevelManager_IDLE::InvokeUnit() {
   EnemiesManager* enemies = EnemiesManager::instance.get();
   if (!enemies) return;
-  const bool overflow = enemies->Spawn(static_cast<int>(minUnit), static_cast<int>(currentUnitSpawnLVL), currentLVLUnitEndless);
+  const bool overflow =
+      enemies->Spawn(static_cast<int>(minUnit), static_cast<int>(currentUnitSpawnLVL), currentLVLUnitEndless);
   if (overflow) {
     minUnit += 1.f;  // no stronger enemy left: bigger batches instead
     return;
@@ -294,7 +296,8 @@ void LevelManager_IDLE::LevelDown() {
   if (indexLevel == 1) {
     const int w = std::clamp(indexWorld - 1, 0, count - 1);
     PlayerPrefs::SetInt(Key_WorldIndex, w);
-    PlayerPrefs::SetInt(Key_LevelIndex, w == indexWorld ? 1 : listWorld[static_cast<size_t>(w)]->countWaveWorld);
+    PlayerPrefs::SetInt(Key_LevelIndex,
+                        w == indexWorld ? 1 : listWorld[static_cast<size_t>(w)]->countWaveWorld);
   } else {
     const int last = currentWorld ? std::max(currentWorld->countWaveWorld, 1) : std::max(indexLevel - 1, 1);
     PlayerPrefs::SetInt(Key_LevelIndex, std::clamp(indexLevel - 1, 1, last));
@@ -303,9 +306,12 @@ void LevelManager_IDLE::LevelDown() {
 
 std::string_view gameModeName(LevelManager_IDLE::TypeGame type) {
   switch (type) {
-    case LevelManager_IDLE::TypeGame::Normal: return "Normal";
-    case LevelManager_IDLE::TypeGame::Endless: return "Endless";
-    case LevelManager_IDLE::TypeGame::World: return "World";
+    case LevelManager_IDLE::TypeGame::Normal:
+      return "Normal";
+    case LevelManager_IDLE::TypeGame::Endless:
+      return "Endless";
+    case LevelManager_IDLE::TypeGame::World:
+      return "World";
   }
   return "Normal";
 }

@@ -30,7 +30,7 @@ class LevelManager_IDLE : public LevelManager {
 
   // The cool-down between two endless runs, on the wall clock.
   struct TimerEndless {
-    float duration = 300.f;  // seconds
+    float duration = 300.f;   // seconds
     double startedAt = -1.0;  // wall-clock seconds; below 0 while never started
     void StartChrono();
     bool started() const { return startedAt >= 0.0; }

@@ -30,7 +30,8 @@ LevelManager_IDLE* CreateLevelProgression(mb::SceneManager& scenes, LevelAssets&
     }
     mode.colorFog = {data.colorFog[0], data.colorFog[1], data.colorFog[2], data.colorFog[3]};
     // The normal mode shows the world's own scenery, set with the world.
-    if (mode.type == LevelManager_IDLE::TypeGame::Endless) mode.listObj.emplace_back(BuildEndlessArena(scenes));
+    if (mode.type == LevelManager_IDLE::TypeGame::Endless)
+      mode.listObj.emplace_back(BuildEndlessArena(scenes));
     level->listGameMode.push_back(mode);
   }
   return level;

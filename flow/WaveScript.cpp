@@ -11,7 +11,8 @@ void WaveScript::InitEnemies(bool lifeBarOn) {
 
 void WaveScript::GetEnemiesInChildren() {
   listEnemies.clear();
-  for (EnemyBehaviour* enemy : gameObject().getComponentsInChildren<EnemyBehaviour>()) listEnemies.emplace_back(enemy);
+  for (EnemyBehaviour* enemy : gameObject().getComponentsInChildren<EnemyBehaviour>())
+    listEnemies.emplace_back(enemy);
 }
 
 void WaveScript::CalculateWavePower() {
@@ -35,7 +36,8 @@ void WaveScript::IncrementPower(float powerToReach) {
   ListLevelEnemy.assign(levels, {});
   for (const mb::Ref<EnemyBehaviour>& enemy : listEnemies) {
     const int bucket = enemy->lifeLevelInit - 1;
-    if (bucket >= 0 && static_cast<size_t>(bucket) < levels) ListLevelEnemy[static_cast<size_t>(bucket)].push_back(enemy);
+    if (bucket >= 0 && static_cast<size_t>(bucket) < levels)
+      ListLevelEnemy[static_cast<size_t>(bucket)].push_back(enemy);
   }
   while (WaveIntensity < powerToReach && LVLUPOneEnemie()) CalculateWavePower();
 }

@@ -9,7 +9,6 @@
 #include "enemies/EnemyTemplate.h"
 #include "platform/scene.h"
 
-
 struct WaveRecord {
   struct Slot {
     glm::vec3 localPosition{0.f};  // z >= 0 stands behind the wave's origin

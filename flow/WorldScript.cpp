@@ -6,8 +6,8 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 8> kWorldNames{"Desert",          "Twin_Bridge", "Warzone",    "Snow",
-                                                      "Paradise_Island", "Volcano",     "Big_Bridge", "Grass_lake"};
+constexpr std::array<std::string_view, 8> kWorldNames{
+    "Desert", "Twin_Bridge", "Warzone", "Snow", "Paradise_Island", "Volcano", "Big_Bridge", "Grass_lake"};
 
 }  // namespace
 

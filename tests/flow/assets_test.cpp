@@ -47,7 +47,8 @@ TEST_F(EngineTest, TheGamesWorldsAndWavesLoadCleanly) {
   // The default list grows steadily and is long enough to be walked to its end in play.
   ASSERT_GE(assets->defaultWaves.size(), 30u);
   for (size_t i = 1; i < assets->defaultWaves.size(); ++i) {
-    EXPECT_GE(assets->defaultWaves[i].record.WaveTotalHP, assets->defaultWaves[i - 1].record.WaveTotalHP) << i;
+    EXPECT_GE(assets->defaultWaves[i].record.WaveTotalHP, assets->defaultWaves[i - 1].record.WaveTotalHP)
+        << i;
     EXPECT_GT(assets->defaultWaves[i].record.WaveIntensity, 0.f);
   }
   EXPECT_EQ(assets->tuning.EndGame_LoopOnXLastLevels, 5);

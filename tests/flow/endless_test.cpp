@@ -28,9 +28,9 @@ TEST_F(FlowTest, EndlessBatchesGrowThenRiseALevelThenGrowPastTheLastLevel) {
   EXPECT_TRUE(lm.IsInvoking("InvokeUnit"));
   frames(1);  // the first batch comes at once
   const std::vector<std::pair<int, int>> expected = {
-      {1, 0}, {2, 0}, {3, 0}, {4, 0},                  // growing batches of level 1
-      {5, 0}, {4, 1}, {3, 2}, {2, 3}, {1, 4},          // full batches, more and more of level 2
-      {0, 5}, {0, 6}, {0, 7},                          // past the last level: one more per tick
+      {1, 0}, {2, 0}, {3, 0}, {4, 0},          // growing batches of level 1
+      {5, 0}, {4, 1}, {3, 2}, {2, 3}, {1, 4},  // full batches, more and more of level 2
+      {0, 5}, {0, 6}, {0, 7},                  // past the last level: one more per tick
   };
   size_t seen = 0;
   for (size_t tick = 0; tick < expected.size(); ++tick) {

@@ -47,8 +47,8 @@ TEST_F(FlowTest, FirstPassWalksEachWorldsOwnWavesDefaultWavesAndBossThenTheNextW
   };
   const std::vector<Step> steps = {
       // Until first written, the default index is the level number - 1.
-      {1, 0, 1, "Wave A1", -1, 0},     {2, 0, 2, "Wave D2", 2, 0},      {3, 0, 3, "Wave A Boss", 2, 0},
-      {4, 1, 1, "Wave B1", 2, 1},      {5, 1, 2, "Wave D3", 3, 0},      {6, 2, 1, "Wave D4", 4, 1},
+      {1, 0, 1, "Wave A1", -1, 0},    {2, 0, 2, "Wave D2", 2, 0}, {3, 0, 3, "Wave A Boss", 2, 0},
+      {4, 1, 1, "Wave B1", 2, 1},     {5, 1, 2, "Wave D3", 3, 0}, {6, 2, 1, "Wave D4", 4, 1},
       {7, 2, 2, "Wave C Boss", 4, 0},
   };
   for (const Step& s : steps) {
@@ -127,9 +127,9 @@ TEST_F(FlowTest, WorldGiveEachLevelItsOwnWaveBossOrNothing) {
     const char* wave;  // null: the default list is used
   };
   const Case cases[] = {
-      {&a, 1, false, "A1"},      {&a, 1, true, nullptr}, {&a, 2, false, nullptr},   {&a, 3, false, "A Boss"},
-      {&a, 3, true, "A Boss"},   {&a, 7, true, "A Boss"}, {&b, 1, false, "B1"},     {&b, 2, false, nullptr},
-      {&b, 2, true, nullptr},
+      {&a, 1, false, "A1"},     {&a, 1, true, nullptr},  {&a, 2, false, nullptr},
+      {&a, 3, false, "A Boss"}, {&a, 3, true, "A Boss"}, {&a, 7, true, "A Boss"},
+      {&b, 1, false, "B1"},     {&b, 2, false, nullptr}, {&b, 2, true, nullptr},
   };
   for (const Case& c : cases) {
     const WaveTemplate* w = c.world->GetWave(c.index, c.passed);
@@ -246,8 +246,7 @@ TEST_F(FlowTest, LevelDownStepsBackThroughTheStore) {
   const Case cases[] = {
       {5, 1, 1, 4, 4, 0, 3, -1},  // first level of a world: back to the last level of the one before
       {1, 0, 1, 0, 1, 0, 1, -1},  // nothing before the first level
-      {3, 0, 3, 2, 2, -1, 2, -1},
-      {2, 0, 2, 1, 1, -1, 1, 0},  // a default-wave level also steps the list back
+      {3, 0, 3, 2, 2, -1, 2, -1}, {2, 0, 2, 1, 1, -1, 1, 0},  // a default-wave level also steps the list back
       {6, 1, 2, 0, 5, -1, 1, 0},
   };
   for (const Case& c : cases) {

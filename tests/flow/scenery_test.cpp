@@ -63,7 +63,8 @@ TEST_F(EngineTest, EveryWorldKindHasItsSceneryAndStartsItsAmbience) {
     mb::GameObject* go = MakeDecorTemplate(record).instantiate(scenes());
     DecorScript* decor = go->getComponent<DecorScript>();
     ASSERT_NE(decor, nullptr);
-    EXPECT_EQ(dynamic_cast<DecorXGrass*>(decor) != nullptr, world == static_cast<int>(WorldScript::TypeWorld::Grass_lake));
+    EXPECT_EQ(dynamic_cast<DecorXGrass*>(decor) != nullptr,
+              world == static_cast<int>(WorldScript::TypeWorld::Grass_lake));
     // Props of the world's own kind besides the ground and the road.
     EXPECT_GT(go->transform().childCount(), 2 + record.obstacles) << worldTypeName(decor->ID);
     mb::Transform* ground = go->transform().find("Ground");
