@@ -1,6 +1,10 @@
 #pragma once
 // An enemy of a wave. This first form holds what waves and the registry need: its life, its
-// life level, and its removal.
+// life level, its coins and its removal.
+#include <string_view>
+
+#include "platform/object.h"
+#include "platform/render.h"
 #include "platform/scene.h"
 
 class EnemyBehaviour : public mb::Component {
@@ -9,11 +13,25 @@ class EnemyBehaviour : public mb::Component {
 
   Type type = Type::Normal;
   float lifePointMax = 10.f;
-  int lifeLevelInit = 1;
-  float coinValue = 1.f;
+  int lifeLevelInit = 1;  // 1 .. the registry's number of life levels
+  float coinValue = 1.f;  // paid once per life level at death
+  bool lifeBar = false;
+  mb::Ref<mb::MeshRenderer> model;  // its body takes the colour of the life level
 
+  // Takes the colour of its life level and joins the registry's live enemies.
   void Init(bool lifeBarOn);
   void LevelUp();
-  // Dies at once: pays its coins, unregisters, goes.
+  // Dies at once: pays its coins into the pending reward, unregisters, goes.
   void Die();
+
+  bool initialised() const { return initialised_; }
+
+ private:
+  void ApplyLifeColor();
+  bool initialised_ = false;
+  bool dead_ = false;
 };
+
+std::string_view enemyTypeName(EnemyBehaviour::Type type);
+// False (and `out` unchanged) for a name that is no enemy kind.
+bool enemyTypeFromName(std::string_view name, EnemyBehaviour::Type& out);

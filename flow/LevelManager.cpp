@@ -1,4 +1,24 @@
-// Placeholder bodies until this class lands.
 #include "flow/LevelManager.h"
 
-void LevelManager::LevelUp() {}
+#include "field/UnitsManager.h"
+#include "platform/storage.h"
+
+void LevelManager::Awake() {
+  Instance = this;
+  CurrentLevelIndex = mb::PlayerPrefs::GetInt(Key_CurrentLevel, 1);
+  if (CurrentLevelIndex < static_cast<int>(levelHolder.size()))
+    for (size_t i = 0; i < levelHolder.size(); ++i)
+      if (mb::GameObject* holder = levelHolder[i].get())
+        holder->setActive(CurrentLevelIndex == static_cast<int>(i) + 1);
+  unitManager = UnitsManager::instance;
+  if (UnitsManager* units = unitManager.get()) units->Init(CurrentLevelIndex);
+}
+
+void LevelManager::OnDestroy() {
+  if (Instance.get() == this) Instance = nullptr;
+}
+
+void LevelManager::LevelUp() {
+  CurrentLevelIndex += 1;
+  mb::PlayerPrefs::SetInt(Key_CurrentLevel, CurrentLevelIndex);
+}

@@ -1,14 +1,24 @@
 #pragma once
 // The level number and what the base progression does with it.
+#include <vector>
+
 #include "platform/object.h"
 #include "platform/scene.h"
+
+class UnitsManager;
 
 class LevelManager : public mb::Component {
  public:
   static constexpr const char* Key_CurrentLevel = "LM_CurrentLevel";
   static inline mb::Ref<LevelManager> Instance;
 
-  int CurrentLevelIndex = 1;
+  int CurrentLevelIndex = 1;                         // 1-based, as the player sees it
+  std::vector<mb::Ref<mb::GameObject>> levelHolder;  // one object per level, shown at its level
+  mb::Ref<UnitsManager> unitManager;
 
   virtual void LevelUp();
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
 };

@@ -3,6 +3,9 @@
 #include "platform/scene.h"
 
 class LevelManager_IDLE;
+struct LevelAssets;
 
 // Create after the unit catalogue: the progression tells it the level when it wakes.
 LevelManager_IDLE* CreateLevelProgression(mb::SceneManager& scenes);
+// The same from other authored data (which must outlive every scene that uses it).
+LevelManager_IDLE* CreateLevelProgression(mb::SceneManager& scenes, LevelAssets& assets);
