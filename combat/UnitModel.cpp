@@ -60,10 +60,10 @@ mb::GameObject* BuildUnitModel(mb::SceneManager& scenes, const UnitData& unit, m
     return model;
   }
   mb::GameObject* soldier = SoldierRig::build(scenes, weaponOf(unit.unitEnum), level, unit.uniformColor, &model->transform());
-  soldier->transform().setLocalScale(glm::vec3(1.1f * grow));
+  soldier->transform().setLocalScale(glm::vec3(1.3f * grow));
   if (isDroneOperator(unit.unitEnum)) {
     mb::GameObject* drone = DroneRig::build(scenes, unit.uniformColor, &model->transform());
-    drone->transform().setLocalPosition({0.45f, 1.45f, 0.35f});
+    drone->transform().setLocalPosition({0.55f, 1.7f, 0.4f});
     drone->transform().setLocalScale(glm::vec3(0.6f + 0.1f * static_cast<float>(rankBonus(unit.unitEnum))));
   }
   return model;
@@ -83,7 +83,7 @@ mb::GameObject* BuildUnit(mb::SceneManager& scenes, const UnitData& data) {
   unit->models.emplace_back(&model->transform());
   // Under the model, so the stars rise with a lifted soldier.
   mb::GameObject* pivot = scenes.create("PivotStars", &model->transform());
-  pivot->transform().setLocalPosition({0.f, data.unitEnum == UnitEnum::Tank ? 1.4f : 1.75f, 0.f});
+  pivot->transform().setLocalPosition({0.f, data.unitEnum == UnitEnum::Tank ? 1.5f : 2.05f, 0.f});
   unit->pivotStars = &pivot->transform();
   return root;
 }

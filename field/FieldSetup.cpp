@@ -273,9 +273,9 @@ mb::GameObject* CreateBin(mb::SceneManager& scenes) {
   GameLayers::Define();
   mb::GameObject* bin = scenes.create("Bin");
   bin->setLayer(GameLayers::Bin);
-  bin->transform().setPosition({4.1f, 0.f, -2.4f});
+  bin->transform().setPosition({3.75f, 0.f, -2.4f});
   auto* box = bin->addComponent<mb::BoxCollider>();
-  box->setSize({1.9f, 1.5f, 1.9f});
+  box->setSize({1.7f, 1.5f, 1.7f});
   box->setCenter({0.f, 0.75f, 0.f});
   // A ribbed metal can with a domed lid, a handle and a red band.
   static const auto mesh = [] {

@@ -43,8 +43,8 @@ class UnitStars : public mb::Component {
 struct UnitStarsLook {
   std::vector<UnitStars::RankSprite> ranks;  // by level
   int groups = 3;        // star counts shown: 1 .. groups
-  float starSize = 0.34f;
-  float spacing = 0.3f;
+  float starSize = 0.42f;
+  float spacing = 0.36f;
   glm::vec4 premiumColor{0.55f, 0.85f, 1.f, 1.f};
 };
 
