@@ -46,6 +46,29 @@ void addWeapon(std::vector<Part>& parts, SoldierWeapon weapon) {
     case SoldierWeapon::Grenade:
       parts.push_back({"weapon", {prim::sphere(0.5f, 8, 6), at({0.3f, 0.95f, 0.05f}, glm::vec3(0.12f)), Weapon}});
       break;
+    case SoldierWeapon::Pistol:
+      // A short sidearm held forward in both hands.
+      parts.push_back({"weapon", {box, at(grip + glm::vec3(-0.08f, 0.02f, 0.16f), {0.06f, 0.08f, 0.2f}), Weapon}});
+      parts.push_back({"weapon", {box, at(grip + glm::vec3(-0.08f, -0.05f, 0.1f), {0.05f, 0.1f, 0.05f}), Weapon}});
+      break;
+    case SoldierWeapon::Flamethrower:
+      // Two fuel tanks on the back, a hose and a wide nozzle.
+      for (float side : {-1.f, 1.f})
+        parts.push_back({"weapon", {tube, at({0.09f * side, 0.66f, -0.22f}, {0.14f, 0.42f, 0.14f}), Gear}});
+      parts.push_back({"weapon", {box, at(grip + glm::vec3(0, 0, 0.22f), {0.08f, 0.09f, 0.52f}), Weapon}});
+      parts.push_back({"weapon", {prim::cone(0.5f, 1.f, 8), at(grip + glm::vec3(0, 0, 0.52f), {0.14f, 0.14f, 0.14f}, {-90, 0, 0}), Gear}});
+      break;
+    case SoldierWeapon::RayGun:
+      // A chunky emitter with glowing rings along the barrel.
+      parts.push_back({"weapon", {box, at(grip + glm::vec3(0, 0, 0.16f), {0.12f, 0.14f, 0.36f}), Weapon}});
+      for (int i = 0; i < 3; ++i)
+        parts.push_back({"weapon", {tube, at(grip + glm::vec3(0, 0, 0.36f + 0.08f * i), {0.14f - 0.02f * i, 0.03f, 0.14f - 0.02f * i}, {90, 0, 0}), Rank}});
+      break;
+    case SoldierWeapon::Remote:
+      // The drone's controller held at the chest, aerial up.
+      parts.push_back({"weapon", {box, at({0.f, 0.62f, 0.24f}, {0.22f, 0.05f, 0.12f}), Weapon}});
+      parts.push_back({"weapon", {tube, at({0.08f, 0.72f, 0.26f}, {0.02f, 0.18f, 0.02f}), Gear}});
+      break;
     case SoldierWeapon::Minigun:
       for (int i = 0; i < 3; ++i)
         parts.push_back({"weapon", {tube, at(grip + glm::vec3(-0.04f + 0.04f * i, 0, 0.3f), {0.04f, 0.55f, 0.04f}, {90, 0, 0}), Weapon}});
@@ -86,6 +109,13 @@ std::vector<Part> parts(SoldierWeapon weapon, int level) {
       parts.push_back({"chest", {box, at({0.25f * side * bulk, 0.82f, 0}, {0.16f, 0.07f, 0.22f}), Weapon}});
   if (level >= 3) parts.push_back({"head", {box, at({0, 1.1f, -0.01f}, {0.05f, 0.08f + 0.02f * level, 0.22f}), Uniform}});
   if (level >= 5) parts.push_back({"chest", {ball, at({0, 0.62f, -0.18f}, {0.3f, 0.34f, 0.14f}), Uniform}});
+  // Rank bands: an armband always, a helmet band from level 2, a chest badge from level 3.
+  parts.push_back({"armL", {box, at({-0.26f * bulk, 0.74f, 0.04f}, {0.125f, 0.06f, 0.125f}, {-60, 0, 0}), Rank}});
+  if (level >= 2) parts.push_back({"head", {box, at({0, 1.02f, -0.01f}, {0.32f, 0.04f, 0.32f}), Rank}});
+  if (level >= 3) parts.push_back({"chest", {box, at({-0.1f, 0.7f, 0.16f * bulk}, {0.08f, 0.08f, 0.02f}), Rank}});
+  // Marksmen wear a camouflage cape; it shows their trade from behind too.
+  if (weapon == SoldierWeapon::Sniper)
+    parts.push_back({"chest", {box, at({0, 0.68f, -0.16f * bulk}, {0.46f * bulk, 0.42f, 0.06f}), Gear}});
   addWeapon(parts, weapon);
   return parts;
 }
@@ -101,11 +131,19 @@ std::shared_ptr<mb::Mesh> mesh(SoldierWeapon weapon, int level) {
   return cached;
 }
 
-std::vector<std::shared_ptr<mb::Material>> materials(glm::vec4 uniformColor) {
+glm::vec4 rankColor(int level) {
+  // Bronze, silver, gold, then ruby, emerald and sapphire for the veterans.
+  static const glm::vec4 colors[] = {{0.8f, 0.5f, 0.25f, 1.f}, {0.82f, 0.84f, 0.88f, 1.f}, {1.f, 0.8f, 0.2f, 1.f},
+                                     {0.85f, 0.15f, 0.25f, 1.f}, {0.2f, 0.75f, 0.4f, 1.f}, {0.25f, 0.45f, 0.95f, 1.f}};
+  constexpr int count = static_cast<int>(sizeof(colors) / sizeof(colors[0]));
+  return colors[std::clamp(level, 1, count) - 1];
+}
+
+std::vector<std::shared_ptr<mb::Material>> materials(glm::vec4 uniformColor, int level) {
   static auto skin = mb::Material::create({0.96f, 0.78f, 0.62f, 1.f}, "skin");
   static auto gear = mb::Material::create({0.22f, 0.25f, 0.2f, 1.f}, "gear");
   static auto metal = mb::Material::create({0.15f, 0.15f, 0.17f, 1.f}, "gunmetal");
-  return {mb::Material::shared(uniformColor, "uniform"), skin, gear, metal};
+  return {mb::Material::shared(uniformColor, "uniform"), skin, gear, metal, mb::Material::shared(rankColor(level), "rank")};
 }
 
 }  // namespace SoldierModel

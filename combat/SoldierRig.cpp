@@ -29,7 +29,7 @@ std::shared_ptr<const mb::Rig> rig(SoldierWeapon weapon, int level) {
 
 mb::GameObject* build(mb::SceneManager& scenes, SoldierWeapon weapon, int level, glm::vec4 uniformColor,
                       mb::Transform* parent) {
-  return mb::buildAnimatedRig(scenes, *rig(weapon, level), SoldierModel::materials(uniformColor), controller(), parent);
+  return mb::buildAnimatedRig(scenes, *rig(weapon, level), SoldierModel::materials(uniformColor, level), controller(), parent);
 }
 
 std::shared_ptr<const mb::AnimatorController> controller() {

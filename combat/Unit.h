@@ -1,12 +1,15 @@
 #pragma once
-// A soldier standing on a field case. This form carries identity, placement, catalogue data,
-// the star display and carrying; the fight behaviour builds on it later.
+// A soldier standing on a field case. This form carries identity, placement, merging, the
+// bin, catalogue data, the star display and carrying; the fight behaviour builds on it.
 #include <string>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 #include "field/UnitKinds.h"
 #include "platform/audio.h"
 #include "platform/object.h"
+#include "platform/physics.h"
 #include "platform/scene.h"
 
 class FieldCase;
@@ -29,12 +32,18 @@ struct UnitData {
   int power = 1;
   int range = 1;
   int speed = 1;
+  // Fight numbers at 1 star (world units, damage per shot, seconds between shots).
+  float baseRange = 6.f;
+  float baseDamage = 10.f;
+  float baseFireDelay = 1.f;
+  glm::vec4 uniformColor{0.36f, 0.5f, 0.3f, 1.f};
 };
 
 using UnitTemplate = mb::Prefab<UnitData>;
 
 class Unit : public mb::Component {
  public:
+  // Identity and catalogue data.
   int IDUnit = 0;
   int lvlUnit = 1;
   int lvlStars = 1;
@@ -49,15 +58,72 @@ class Unit : public mb::Component {
   int range = 1;
   int speed = 1;
 
+  // Fight numbers: the authored 1-star values and what the stars and the case make of them.
+  float baseRange = 6.f;
+  float baseDamage = 10.f;
+  float baseFireDelay = 1.f;
+  float rangeUnit = 6.f;  // with the case's bonus
+  float damageUnit = 10.f;
+  float fireDelay = 1.f;
+  bool readyToFight = false;
+  bool dead = false;
+
+  // Placement and display.
   mb::Ref<FieldCase> tileOnIt;
   mb::Ref<UnitStars> currentStars;
+  mb::Ref<mb::Transform> pivotStars;
+  std::vector<mb::Ref<mb::Transform>> models;  // lifted while carried
   std::vector<mb::Ref<mb::AudioSource>> audioSources;
+
+  // Carrying.
   bool canShoot = true;
   bool movingUnit = false;
+  mb::Ref<mb::Transform> targetToFollow;
+  mb::Ref<FieldCase> tileOverIt;
+  bool goingToBIN = false;
+  mb::RaycastHit hit;
 
-  void ReadyToFight();
-  void Die();
+  // Takes the template's values (the builder's call).
+  void ApplyData(const UnitData& data);
+
+  void RegisterTile(FieldCase& tile);
+  void Spawn(bool start);
+  void ChangeTile(FieldCase& tile, bool switchON);
+  void MoveUnitToCase(FieldCase& tile);
+  void SwitchTiles(FieldCase& tile);
+  bool CheckSameUnit(const Unit* other) const;
+  void MergeToUnit(Unit& target);
+  void Upgrade();
+  void RemoveUnit();
+  virtual void GoToBin(bool Sell);
+
+  void PickUp(mb::Transform& target);
+  void Release();
+  void UnDisplayOverIt();
+
+  void SetData(int id, int level, int stars, typeGetUnit how);
+  // Stores the sale value and recomputes range, fire delay and damage from the stars.
+  virtual void SetStats(float price);
+  // Range = the stars' range plus `add` (a case's bonus).
+  void EditRange(int add);
+  void SetPowerUnit();
+  float GetMultiplicateurHowToGetUnit() const;
+  // Creates the star display over the unit if it has none yet.
+  void InitStars();
+
+  virtual void ReadyToFight();
+  virtual void Die();
+
+ protected:
+  void Awake() override;
+  void Update() override;
+  // The carried unit's follow and its bin and case rays, once a frame.
+  void UpdateCarrying();
+  void PlayOwnSound(const char* clip);
 };
 
 // The soldier's model alone (no behaviour), e.g. for a pop-up's preview.
 mb::GameObject* BuildUnitModel(mb::SceneManager& scenes, const UnitData& unit, mb::Transform* parent);
+// A whole unit: behaviour, sound emitter, collider on the Units layer, model and star pivot.
+mb::GameObject* BuildUnit(mb::SceneManager& scenes, const UnitData& unit);
+UnitTemplate MakeUnitTemplate(const UnitData& unit);

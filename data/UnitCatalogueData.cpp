@@ -1,0 +1,60 @@
+#include "data/UnitCatalogueData.h"
+
+#include <algorithm>
+
+#include "platform/assets.h"
+#include "platform/log.h"
+
+void checkUnitCatalogue(UnitCatalogueRecord& c, std::string_view what) {
+  if (c.priceUnits.empty()) {
+    mb::log::errorf("{}: priceUnits is empty, using a single price of 10", what);
+    c.priceUnits = {10};
+  }
+  for (int& p : c.priceUnits)
+    if (p < 0) {
+      mb::log::errorf("{}: priceUnits holds a negative price {}, using 0", what, p);
+      p = 0;
+    }
+  if (c.rangeFrequence.size() != 2 || c.rangeFrequence[0] > c.rangeFrequence[1]) {
+    mb::log::errorf("{}: rangeFrequence must be [min, max], using [0.2, 0.8]", what);
+    c.rangeFrequence = {0.2f, 0.8f};
+  }
+  std::vector<UnitKindRecord> kept;
+  for (UnitKindRecord& k : c.units) {
+    if (k.levels.empty()) {
+      mb::log::errorf("{}: unit {} ({}) has no levels and is left out", what, k.IDUnit, k.nameUnit);
+      continue;
+    }
+    if (k.color.size() != 3) {
+      mb::log::errorf("{}: unit {} colour must be [r, g, b]", what, k.IDUnit);
+      k.color = {0.36f, 0.5f, 0.3f};
+    }
+    if (k.probaToHave < 0) {
+      mb::log::errorf("{}: unit {} has a negative probaToHave, using 0", what, k.IDUnit);
+      k.probaToHave = 0;
+    }
+    for (UnitLevelRecord& l : k.levels) {
+      if (l.maxStars < 1) {
+        mb::log::errorf("{}: unit {} has maxStars {}, using 1", what, k.IDUnit, l.maxStars);
+        l.maxStars = 1;
+      }
+      if (l.fireDelay <= 0.f) {
+        mb::log::errorf("{}: unit {} has fireDelay {}, using 1", what, k.IDUnit, l.fireDelay);
+        l.fireDelay = 1.f;
+      }
+      l.power = std::clamp(l.power, 1, 5);
+      l.range = std::clamp(l.range, 1, 5);
+      l.speed = std::clamp(l.speed, 1, 5);
+    }
+    kept.push_back(std::move(k));
+  }
+  c.units = std::move(kept);
+}
+
+bool loadUnitCatalogue(UnitCatalogueRecord& out, std::string_view relativePath) {
+  UnitCatalogueRecord read;
+  const bool ok = mb::assets::readRecord(relativePath, read);
+  checkUnitCatalogue(read, relativePath);
+  out = std::move(read);
+  return ok;
+}
