@@ -27,8 +27,6 @@ void Gameplay_PANEL::Awake() {
   InitInfoNuke();
 }
 
-void Gameplay_PANEL::Start() { InitInfoNuke(); }
-
 void Gameplay_PANEL::Update() {
   // The pages of steps 1 and 2 go away at the player's first tap or after a while; the nuke
   // tutorial stays until the nuke is pressed.

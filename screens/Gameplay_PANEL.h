@@ -104,8 +104,8 @@ class Gameplay_PANEL : public UIPanel {
   void Show(float animDuration) override;
 
  protected:
+  // Also resets the banner, so it starts hidden at every scene load.
   void Awake() override;
-  void Start() override;
   void Update() override;
 
  private:
