@@ -5,4 +5,6 @@
 
 class UIController;
 
+// One 1080×1920 canvas with the safe-area rect, the controller, the coin balance at the top,
+// the flash and cash overlays, the fight display (GAMEPLAY, hidden) and the menu's panels.
 UIController* CreateScreens(mb::SceneManager& scenes);

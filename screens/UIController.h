@@ -49,6 +49,14 @@ class UIController : public mb::Component {
   void SetScreenBottomOffset(float pixels);
   // The panel on top of the history (UNDEFINED with none).
   UIPanelName TopPanelName() const;
+  // Registers a panel built after the controller woke (appended to UIPanels and listUI).
+  void AddPanel(UIPanel& panel);
+  // The panel registered under `name` when it is of class P, else null.
+  template <class P>
+  P* PanelAs(UIPanelName name) const {
+    auto it = listUI.find(name);
+    return it == listUI.end() ? nullptr : dynamic_cast<P*>(it->second.get());
+  }
 
   // Presenter operations: each forwards to the panel registered under its name, if any.
   void InitRoadMap(WorldScript* scriptWorld, int indexLevel, const std::string& nextLevelSprite);
@@ -89,4 +97,9 @@ class UIController : public mb::Component {
   void Awake() override;
   void Start() override;
   void Update() override;
+  void OnDestroy() override;
+
+ private:
+  void UpdateScreenOffset();
+  float ReferenceHeight() const;
 };

@@ -1,5 +1,6 @@
 #pragma once
-// A panel of the interface canvas: shown and hidden with a fade on unscaled time.
+// A panel of the interface canvas: shown and hidden with a fade on unscaled time, so screens
+// still fade while the game is paused.
 #include <vector>
 
 #include "platform/object.h"
@@ -20,6 +21,7 @@ class UIPanel : public mb::Component {
   bool BlurBackground = false;
   std::vector<mb::Ref<UIPanelAnimation>> panelAnimations;
 
+  // The group on the panel's object, taken on first use (added when the object has none).
   mb::CanvasGroup* PanelCanvasGroup();
 
   virtual void ShowInstantly();
