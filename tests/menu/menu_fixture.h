@@ -64,6 +64,7 @@ class MenuTest : public mb::test::EngineTest {
   }
 
   static bool shown(const mb::GameObject* go) { return go && go->activeInHierarchy(); }
+  static bool shown(const mb::GameObject& go) { return go.activeInHierarchy(); }
   template <class T>
   static bool shown(const mb::Ref<T>& ref) {
     if constexpr (std::is_same_v<T, mb::GameObject>)
