@@ -1,4 +1,274 @@
-// Placeholder body until the menu lands.
+// The menu for a portrait phone. From the top: the coin bar (built with the interface, the
+// top ~140 units), the road map or the endless best score with the settings gear beside it,
+// the mode tabs; the battlefield in the middle; at the bottom the hero upgrade, the big buy
+// button and the start button. Tutorial bubbles and fingers lie over all of it.
 #include "screens/MenuSetup.h"
 
-std::vector<UIPanel*> CreateMenuPanels(mb::SceneManager&, mb::Transform&) { return {}; }
+#include "economy/CurrencyManager.h"
+#include "economy/MiniGameCurrencyUI.h"
+#include "field/Tuto_Merge.h"
+#include "field/UnitsManager.h"
+#include "flow/GameManager_Game.h"
+#include "flow/LevelManager_IDLE.h"
+#include "screens/GameOver_PANEL.h"
+#include "screens/MenuSetupParts.h"
+#include "screens/MenuWidgets.h"
+#include "screens/Menu_PANEL.h"
+#include "screens/RoadMapInWorld.h"
+#include "screens/Success_PANEL.h"
+#include "screens/TutoFinger.h"
+
+namespace menu_setup {
+
+using namespace menu_ui;
+
+namespace {
+
+constexpr glm::vec4 kStartColor{0.88f, 0.3f, 0.2f, 1.f};
+constexpr glm::vec4 kEndlessColor{0.55f, 0.32f, 0.85f, 1.f};
+constexpr glm::vec4 kTabLit{0.96f, 0.55f, 0.16f, 1.f};
+constexpr glm::vec4 kTabDim{0.3f, 0.33f, 0.4f, 1.f};
+
+void CallGame(mb::Button* button, void (*action)(GameManager_Game&)) {
+  if (!button) return;
+  button->onClick.add([action] {
+    if (GameManager_Game* game = GameManager_Game::Get()) action(*game);
+  });
+}
+
+LevelManager_IDLE* Levels() { return dynamic_cast<LevelManager_IDLE*>(LevelManager::Instance.get()); }
+
+void BuildTopInfo(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* go) {
+  mb::GameObject* road = Node(scenes, "RoadMap", go, {0.5f, 1.f}, {0.f, -155.f}, {820.f, 230.f});
+  road->addComponent<mb::UiImage>()->setSprite("panel").color = kPanel;
+  RoadMapInWorld* map = road->addComponent<RoadMapInWorld>();
+  map->nameWorldText = Label(scenes, "WorldName", road, "", 44.f, kWhite, {0.5f, 1.f}, {0.f, -12.f}, {760.f, 60.f});
+  map->levelText = Label(scenes, "Level", road, "", 36.f, kGold, {0.5f, 0.f}, {0.f, 12.f}, {400.f, 50.f});
+  map->dotsParent = Node(scenes, "Road", road, {0.5f, 0.5f}, {-60.f, 0.f}, {600.f, 60.f});
+  mb::UiImage* next = Image(scenes, "NextWorld", road, "flag", kWhite, {1.f, 0.5f}, {-20.f, 0.f}, {100.f, 100.f});
+  next->gameObject().setActive(false);
+  map->nextWorldIcon = next;
+  menu.roadMap = map;
+
+  mb::GameObject* counter = Node(scenes, "CounterBestScoreEndLess", go, {0.5f, 1.f}, {0.f, -155.f}, {820.f, 230.f});
+  counter->addComponent<mb::UiImage>()->setSprite("panel").color = kPanel;
+  Image(scenes, "Trophy", counter, "trophy", kGold, {0.f, 0.5f}, {40.f, 0.f}, {130.f, 130.f});
+  menu.textBestScoreEndless =
+      Label(scenes, "BestScore", counter, "最高纪录：0", 64.f, kGold, {0.5f, 0.5f}, {70.f, 0.f}, {600.f, 110.f});
+  counter->setActive(false);
+  menu.CounterBestScoreEndLess = counter;
+
+  mb::Button* settings = MakeButton(scenes, "settings", go, kGrey, {1.f, 1.f}, {-20.f, -155.f}, {110.f, 110.f});
+  Image(scenes, "Gear", &settings->gameObject(), "gear", kWhite, {0.5f, 0.5f}, {0.f, 0.f}, {76.f, 76.f});
+  OnClick<Menu_PANEL>(settings, &menu, [](Menu_PANEL& m) { m.DisplaySetting(true); });
+}
+
+void BuildModeTabs(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* go) {
+  mb::GameObject* tabs = Node(scenes, "ModeTabs", go, {0.5f, 1.f}, {0.f, -405.f}, {540.f, 100.f});
+  menu.ListButtons.push_back(&tabs->transform());
+
+  mb::Button* normal = MakeButton(scenes, "mode-normal", tabs, kTabLit, {0.f, 0.5f}, {0.f, 0.f}, {260.f, 96.f});
+  Label(scenes, "Label", &normal->gameObject(), "普通", 44.f, kWhite, {0.5f, 0.5f}, {0.f, 0.f}, {240.f, 80.f});
+  menu.tabNormal = normal->gameObject().getComponent<mb::UiImage>();
+  OnClick<Menu_PANEL>(normal, &menu, [](Menu_PANEL& m) {
+    if (LevelManager_IDLE* levels = Levels()) levels->GoToNormal();
+    m.BackToNormalAfterEndless();
+  });
+
+  mb::Button* endless = MakeButton(scenes, "mode-endless", tabs, kTabDim, {1.f, 0.5f}, {0.f, 0.f}, {260.f, 96.f});
+  mb::GameObject* tab = &endless->gameObject();
+  menu.tabEndless = tab->getComponent<mb::UiImage>();
+  menu.endless_AccessButton = tab;
+  mb::GameObject* open = Fill(scenes, "Open", tab);
+  Label(scenes, "Label", open, "无尽", 44.f, kWhite, {0.5f, 0.5f}, {0.f, 0.f}, {240.f, 80.f});
+  menu.endlessOpenForm = open;
+  mb::GameObject* locked = Fill(scenes, "Locked", tab);
+  Image(scenes, "Lock", locked, "lock", kWhite, {0.f, 0.5f}, {22.f, 0.f}, {54.f, 54.f});
+  menu.textUnlockEndless =
+      Label(scenes, "Unlock", locked, "第 8 关", 36.f, kWhite, {1.f, 0.5f}, {-14.f, 0.f}, {170.f, 60.f});
+  menu.endlessLockedForm = locked;
+  OnClick<Menu_PANEL>(endless, &menu, [](Menu_PANEL& m) {
+    if (LevelManager_IDLE* levels = Levels()) levels->GoToEndLess();
+    m.DisplayEndless();
+  });
+}
+
+void BuildUpgradeHero(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* go) {
+  mb::GameObject* holder = Node(scenes, "UpgradeHeroHolder", go, {0.f, 0.f}, {30.f, 60.f}, {250.f, 210.f});
+  menu.ListButtons.push_back(&holder->transform());
+  mb::GameObject* button = Fill(scenes, "upgrade-hero", holder);
+  button->addComponent<mb::UiImage>()->setSprite("panel").color = kBlue;
+  mb::Button* press = button->addComponent<mb::Button>();
+  menu.upgradeHERO_AccessButton = button;
+
+  mb::GameObject* open = Fill(scenes, "Open", button);
+  Image(scenes, "Icon", open, "level_up", kWhite, {0.5f, 1.f}, {0.f, -22.f}, {90.f, 90.f});
+  Label(scenes, "Label", open, "英雄升级", 40.f, kWhite, {0.5f, 0.f}, {0.f, 22.f}, {230.f, 60.f});
+  menu.upgradeHeroOpenForm = open;
+  mb::GameObject* locked = Fill(scenes, "Locked", button);
+  Image(scenes, "Lock", locked, "lock", kWhite, {0.5f, 1.f}, {0.f, -24.f}, {80.f, 80.f});
+  menu.textUnlockUpgradeHero =
+      Label(scenes, "Unlock", locked, "第 5 关", 38.f, kWhite, {0.5f, 0.f}, {0.f, 24.f}, {230.f, 60.f});
+  menu.upgradeHeroLockedForm = locked;
+
+  mb::UiImage* dot = Image(scenes, "Notif", button, "circle", kRed, {1.f, 1.f}, {14.f, 14.f}, {52.f, 52.f});
+  dot->raycastTarget = false;
+  Label(scenes, "Mark", &dot->gameObject(), "!", 36.f, kWhite, {0.5f, 0.5f}, {0.f, 0.f}, {52.f, 52.f});
+  menu.notif_UpgradeHero = &dot->gameObject();
+  OnClick<Menu_PANEL>(press, &menu, [](Menu_PANEL& m) { m.DisplayHeroUpgrade(true); });
+}
+
+void BuildBuyButton(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* go) {
+  mb::GameObject* holder = Node(scenes, "BuyHolder", go, {0.5f, 0.f}, {0.f, 50.f}, {460.f, 230.f});
+  menu.ListButtons.push_back(&holder->transform());
+  mb::GameObject* buy = Fill(scenes, "buy", holder);
+  buy->addComponent<mb::UiImage>()->setSprite("panel").color = kGreen;
+  CallGame(buy->addComponent<mb::Button>(), [](GameManager_Game& g) { g.BuyUnit(); });
+  menu.BuyButton = buy;
+
+  Label(scenes, "Title", buy, "购买士兵", 48.f, kWhite, {0.5f, 1.f}, {0.f, -18.f}, {420.f, 64.f});
+  mb::GameObject* price = Node(scenes, "Price", buy, {0.5f, 0.f}, {0.f, 26.f}, {420.f, 100.f});
+  Image(scenes, "Coin", price, "coin", kWhite, {0.5f, 0.5f}, {-112.f, 0.f}, {76.f, 76.f});
+  menu.textPriceBuyUnit = Label(scenes, "PriceText", price, "0", 64.f, Menu_PANEL::kPriceAffordable, {0.5f, 0.5f},
+                                {40.f, 0.f}, {220.f, 90.f}, mb::TextAnchor::MiddleLeft);
+  menu.CurrencyBuyButton = price;
+  mb::Text* full = Label(scenes, "NoPlace", buy, "没有空位了", 50.f, kGold, {0.5f, 0.f}, {0.f, 36.f}, {420.f, 80.f});
+  full->gameObject().setActive(false);
+  menu.textNoPlace = full;
+
+  // Above the buy button: a free unit for watching an advertisement.
+  mb::Button* rewarded = MakeButton(scenes, "buy-rewarded", buy, kOrange, {0.5f, 1.f}, {0.f, 14.f}, {320.f, 90.f});
+  rewarded->gameObject().getComponent<mb::RectTransform>()->setPivot({0.5f, 0.f});
+  Image(scenes, "Video", &rewarded->gameObject(), "video", kWhite, {0.f, 0.5f}, {20.f, 0.f}, {60.f, 60.f});
+  Label(scenes, "Label", &rewarded->gameObject(), "免费士兵", 38.f, kWhite, {1.f, 0.5f}, {-20.f, 0.f}, {210.f, 70.f});
+  rewarded->gameObject().setActive(false);
+  menu.RewardedBuyButton = &rewarded->gameObject();
+
+  menu.FingerBuy = Finger(scenes, "FingerBuy", buy, {0.5f, 0.5f}, {120.f, -95.f}, 120.f);
+}
+
+void BuildPages(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* go) {
+  mb::GameObject* normal = Fill(scenes, "NORMAL_SubPanel", go);
+  menu.NORMAL_SubPanel = normal;
+  mb::GameObject* startHolder = Node(scenes, "StartHolder", normal, {1.f, 0.f}, {-30.f, 60.f}, {250.f, 210.f});
+  menu.ListButtons.push_back(&startHolder->transform());
+  mb::GameObject* start = Fill(scenes, "start", startHolder);
+  start->addComponent<mb::UiImage>()->setSprite("panel").color = kStartColor;
+  CallGame(start->addComponent<mb::Button>(), [](GameManager_Game& g) { g.StartGame(false); });
+  Image(scenes, "Icon", start, "crosshairs", kWhite, {0.5f, 1.f}, {0.f, -22.f}, {90.f, 90.f});
+  Label(scenes, "Label", start, "开始战斗", 42.f, kWhite, {0.5f, 0.f}, {0.f, 22.f}, {230.f, 60.f});
+  menu.startButton = start;
+  menu.FingerStart = Finger(scenes, "FingerStart", start, {0.5f, 0.5f}, {60.f, -95.f}, 120.f);
+
+  mb::GameObject* endless = Fill(scenes, "ENDLESS_SubPanel", go);
+  menu.ENDLESS_SubPanel = endless;
+  mb::GameObject* endlessHolder = Node(scenes, "EndlessHolder", endless, {1.f, 0.f}, {-30.f, 60.f}, {250.f, 210.f});
+  menu.ListButtons.push_back(&endlessHolder->transform());
+  mb::GameObject* run = Fill(scenes, "endless", endlessHolder);
+  run->addComponent<mb::UiImage>()->setSprite("panel").color = kEndlessColor;
+  CallGame(run->addComponent<mb::Button>(), [](GameManager_Game& g) { g.StartGame(true); });
+  Image(scenes, "Icon", run, "fire", kWhite, {0.5f, 1.f}, {0.f, -22.f}, {90.f, 90.f});
+  Label(scenes, "Label", run, "无尽挑战", 42.f, kWhite, {0.5f, 0.f}, {0.f, 22.f}, {230.f, 60.f});
+
+  // Ends the endless cool-down early for an advertisement.
+  mb::Button* ad = MakeButton(scenes, "endless-ad", endless, kOrange, {1.f, 0.f}, {-30.f, 290.f}, {250.f, 90.f});
+  Image(scenes, "Video", &ad->gameObject(), "video", kWhite, {0.f, 0.5f}, {16.f, 0.f}, {56.f, 56.f});
+  Label(scenes, "Label", &ad->gameObject(), "跳过冷却", 34.f, kWhite, {1.f, 0.5f}, {-14.f, 0.f}, {160.f, 60.f});
+  ad->gameObject().setActive(false);
+  menu.obj_adEndLess = &ad->gameObject();
+  endless->setActive(false);
+}
+
+void BuildTutorial(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* go) {
+  mb::GameObject* tuto = Fill(scenes, "TutoMenu", go);
+  tuto->addComponent<mb::CanvasGroup>()->blocksRaycasts = false;  // taps reach the buttons below
+  menu.objTutoMenu = tuto;
+
+  menu.InfoBuyUnit = Bubble(scenes, "InfoBuyUnit", tuto, {0.5f, 0.f}, {0.f, 330.f}, {620.f, 120.f}, "点击购买士兵");
+  menu.InfoMerge =
+      Bubble(scenes, "InfoMerge", tuto, {0.5f, 1.f}, {0.f, -540.f}, {820.f, 120.f}, "拖动相同的士兵合并升级");
+
+  // One unit of the finger's slide is one field case: the holder's scale maps it to the screen.
+  mb::GameObject* merge = Node(scenes, "MergeFinger", tuto, {0.5f, 0.5f}, {150.f, -120.f}, {1.f, 1.f});
+  merge->transform().setLocalScale({150.f, 150.f, 1.f});
+  mb::UiImage* hand = Image(scenes, "Finger", merge, "hand", kWhite, {0.5f, 0.5f}, {0.f, 0.f}, {0.8f, 0.8f});
+  hand->raycastTarget = false;
+  Tuto_Merge* slide = merge->addComponent<Tuto_Merge>();
+  slide->finger = &hand->transform();
+  merge->setActive(false);
+  menu.mergeFinger = slide;
+
+  menu.infoUpgradeHero = Bubble(scenes, "InfoUpgradeHero", tuto, {0.f, 0.f}, {30.f, 300.f}, {560.f, 120.f},
+                                "英雄升级已解锁，快去强化英雄！");
+  menu.boutonInfoUpgrade = Finger(scenes, "FingerUpgradeHero", tuto, {0.f, 0.f}, {170.f, 0.f}, 120.f);
+  menu.infoEndless = Bubble(scenes, "InfoEndless", tuto, {0.5f, 1.f}, {0.f, -625.f}, {820.f, 120.f},
+                            "无尽模式已解锁，挑战最高纪录！");
+  menu.boutonInfoEndless = Finger(scenes, "FingerEndless", tuto, {0.5f, 1.f}, {140.f, -505.f}, 110.f);
+  tuto->setActive(false);
+}
+
+}  // namespace
+
+mb::GameObject* Bubble(mb::SceneManager& scenes, std::string name, mb::GameObject* parent, glm::vec2 anchor,
+                       glm::vec2 position, glm::vec2 size, std::string text) {
+  mb::GameObject* bubble = Node(scenes, std::move(name), parent, anchor, position, size);
+  mb::UiImage* face = bubble->addComponent<mb::UiImage>();
+  face->setSprite("panel");
+  face->color = {0.08f, 0.1f, 0.15f, 0.88f};
+  face->raycastTarget = false;
+  Label(scenes, "Text", bubble, std::move(text), 44.f, kWhite, {0.5f, 0.5f}, {0.f, 0.f}, size - glm::vec2(40.f, 20.f));
+  bubble->setActive(false);
+  return bubble;
+}
+
+mb::GameObject* Finger(mb::SceneManager& scenes, std::string name, mb::GameObject* parent, glm::vec2 anchor,
+                       glm::vec2 position, float size) {
+  mb::UiImage* hand = Image(scenes, std::move(name), parent, "hand", kWhite, anchor, position, {size, size});
+  hand->raycastTarget = false;
+  hand->gameObject().addComponent<TutoFinger>();
+  hand->gameObject().setActive(false);
+  return &hand->gameObject();
+}
+
+Menu_PANEL* BuildMenu(mb::SceneManager& scenes, mb::GameObject* root) {
+  mb::GameObject* go = Fill(scenes, "Menu_PANEL", root);
+  go->addComponent<mb::CanvasGroup>();
+  Menu_PANEL* menu = go->addComponent<Menu_PANEL>();
+  menu->PanelName = UIPanelName::TITLE_SCREEN;
+  menu->effectNoMoreCash = MakeFloatingTextTemplate({"金币不足！", kGold, 60.f});
+  menu->effectRoasterFull = MakeFloatingTextTemplate({"战场已满，合并或出售士兵！", kRed, 52.f});
+
+  BuildTopInfo(scenes, *menu, go);
+  BuildModeTabs(scenes, *menu, go);
+  BuildUpgradeHero(scenes, *menu, go);
+  BuildBuyButton(scenes, *menu, go);
+  BuildPages(scenes, *menu, go);
+  BuildTutorial(scenes, *menu, go);
+  BuildPopUps(scenes, *menu);
+  BuildSettings(scenes, *menu);
+
+  menu->BackToNormalAfterEndless();
+  menu->DisplayEndLessButton(false);
+  menu->DisplayUpgradeHeroButton(false);
+  menu->DisplayNotifUpgradeHero(0);
+  return menu;
+}
+
+}  // namespace menu_setup
+
+std::vector<UIPanel*> CreateMenuPanels(mb::SceneManager& scenes, mb::Transform& panelsRoot) {
+  mb::SceneManager::BuildScope scope(scenes);
+  mb::GameObject* root = &panelsRoot.gameObject();
+  Menu_PANEL* menu = menu_setup::BuildMenu(scenes, root);
+  GameOver_PANEL* gameOver = menu_setup::BuildGameOver(scenes, root);
+  Success_PANEL* success = menu_setup::BuildSuccess(scenes, root);
+
+  // The managers are made before the panels: hand them the texts they keep up to date.
+  if (CurrencyManager* currency = CurrencyManager::Instance.get()) {
+    for (MiniGameCurrencyUI* wheel : {gameOver->miniGameEndLess.get(), success->minGame.get()})
+      if (wheel && wheel->normalCurrency) currency->TMPCurrencyText.push_back(wheel->normalCurrency);
+  }
+  if (UnitsManager* catalogue = UnitsManager::instance.get(); catalogue && !catalogue->priceBuy)
+    catalogue->priceBuy = menu->textPriceBuyUnit;
+  return {menu, gameOver, success};
+}

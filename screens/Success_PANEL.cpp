@@ -1,5 +1,19 @@
-// Placeholder bodies until this class lands.
 #include "screens/Success_PANEL.h"
 
-void Success_PANEL::InitSuccessPanel() {}
-void Success_PANEL::OpenMoreGame() {}
+#include "economy/CurrencyManager.h"
+#include "economy/MiniGameCurrencyUI.h"
+#include "flow/GlobalDate.h"
+#include "monetization/NativeAdManger.h"
+#include "platform/publisher.h"
+
+void Success_PANEL::InitSuccessPanel() {
+  if (mb::GameObject* more = btnOpenMoreGame.get()) more->setActive(GlobalDate::channel == "oppo");
+  if (MiniGameCurrencyUI* wheel = minGame.get()) {
+    const CurrencyManager* currency = CurrencyManager::Instance.get();
+    wheel->endlessRun = false;
+    wheel->Init(currency ? currency->TMPCurrency : 0.f);
+  }
+  if (NativeAdManger* ads = NativeAdManger::Instance()) ads->OpenNativeAd(0);
+}
+
+void Success_PANEL::OpenMoreGame() { mb::CoreService::OpenMoreGames(); }

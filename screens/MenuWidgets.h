@@ -1,0 +1,45 @@
+#pragma once
+// Small builders for the menu's and result screens' interface parts: a node anchored at one
+// point of its parent, a label, an image, a button with its face. Sizes and positions are
+// canvas units (1080 × 1920 portrait, y up).
+#include <string>
+#include <string_view>
+
+#include <glm/glm.hpp>
+
+#include "platform/scene.h"
+#include "platform/ui.h"
+
+namespace menu_ui {
+
+inline constexpr glm::vec4 kWhite{1.f, 1.f, 1.f, 1.f};
+inline constexpr glm::vec4 kGold{1.f, 0.84f, 0.25f, 1.f};
+inline constexpr glm::vec4 kRed{0.95f, 0.27f, 0.22f, 1.f};
+inline constexpr glm::vec4 kGreen{0.3f, 0.72f, 0.3f, 1.f};
+inline constexpr glm::vec4 kOrange{0.96f, 0.55f, 0.16f, 1.f};
+inline constexpr glm::vec4 kBlue{0.25f, 0.55f, 0.9f, 1.f};
+inline constexpr glm::vec4 kGrey{0.45f, 0.47f, 0.5f, 1.f};
+inline constexpr glm::vec4 kPanel{0.13f, 0.16f, 0.22f, 0.94f};
+inline constexpr glm::vec4 kShade{0.f, 0.f, 0.f, 0.6f};
+
+// A node whose anchors and pivot sit at `anchor` of the parent, `position` away from it.
+mb::GameObject* Node(mb::SceneManager& scenes, std::string name, mb::GameObject* parent, glm::vec2 anchor,
+                     glm::vec2 position, glm::vec2 size);
+// A node filling its parent.
+mb::GameObject* Fill(mb::SceneManager& scenes, std::string name, mb::GameObject* parent);
+mb::Text* Label(mb::SceneManager& scenes, std::string name, mb::GameObject* parent, std::string text, float fontSize,
+                glm::vec4 color, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
+                mb::TextAnchor alignment = mb::TextAnchor::MiddleCenter);
+mb::UiImage* Image(mb::SceneManager& scenes, std::string name, mb::GameObject* parent, std::string_view sprite,
+                   glm::vec4 color, glm::vec2 anchor, glm::vec2 position, glm::vec2 size);
+// A button face (a tinted panel) that scripts click by `name`.
+mb::Button* MakeButton(mb::SceneManager& scenes, std::string name, mb::GameObject* parent, glm::vec4 color,
+                       glm::vec2 anchor, glm::vec2 position, glm::vec2 size);
+// A full-screen shade that swallows taps, for modal pop-ups and panels.
+mb::UiImage* Shade(mb::SceneManager& scenes, mb::GameObject* parent);
+
+inline void SetShown(mb::GameObject* go, bool shown) {
+  if (go) go->setActive(shown);
+}
+
+}  // namespace menu_ui

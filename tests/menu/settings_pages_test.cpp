@@ -1,0 +1,256 @@
+// The settings (a pause while open), the menu's show and hide, its normal and endless pages,
+// the access buttons and the notification request.
+#include "flow/LevelManager_IDLE.h"
+#include "menu_fixture.h"
+#include "platform/haptics.h"
+#include "screens/RoadMapInWorld.h"
+#include "settings/UserConfig.h"
+
+namespace menu_test {
+namespace {
+
+using mb::AdAvailability;
+
+using SettingsTest = MenuTest;
+
+TEST_F(SettingsTest, OpenSettingsPauseTheGameAndClosingThemResumesIt) {
+  only(menu);
+  ads().OpenPushView();
+  ASSERT_TRUE(click("settings"));
+  EXPECT_TRUE(shown(menu->settingPanel));
+  EXPECT_FLOAT_EQ(engine.time().timeScale(), 0.f);
+  EXPECT_FALSE(ads().pushViewOpen);
+  seconds(0.3);
+  EXPECT_EQ(menu->settingPanel->transform().find("Window")->localScale(), glm::vec3(1.f))
+      << "the panel pops in although the game is paused";
+  ASSERT_TRUE(click("settings-close"));
+  EXPECT_FALSE(shown(menu->settingPanel));
+  EXPECT_FLOAT_EQ(engine.time().timeScale(), 1.f);
+  EXPECT_TRUE(ads().pushViewOpen);
+}
+
+TEST_F(SettingsTest, TheFeedbackButtonIsOfferedOnVivoOnly) {
+  only(menu);
+  for (const char* channel : {"vivo", "oppo", "official", ""}) {
+    SCOPED_TRACE(channel);
+    GlobalDate::channel = channel;
+    menu->DisplaySetting(true);
+    EXPECT_EQ(shown(menu->btnUserFeedback), GlobalDate::channel == "vivo");
+    menu->DisplaySetting(false);
+  }
+}
+
+TEST_F(SettingsTest, OpeningTheSettingsClosesTheHeroUpgradeScreen) {
+  mb::GameObject* upgrade = mb::ui::create(scenes(), "HeroUpgrade", canvas);
+  menu->panelUpgrade = upgrade;
+  only(menu);
+  ASSERT_TRUE(click("upgrade-hero") == false) << "locked below its level";
+  menu->DisplayUpgradeHeroButton(true);
+  ASSERT_TRUE(click("upgrade-hero"));
+  EXPECT_TRUE(upgrade->activeSelf());
+  menu->DisplaySetting(true);
+  EXPECT_FALSE(upgrade->activeSelf());
+  menu->DisplaySetting(false);
+}
+
+TEST_F(SettingsTest, TogglesWriteThePlayersSettingsAtOnce) {
+  only(menu);
+  menu->DisplaySetting(true);
+  struct Case {
+    const char* button;
+    const char* key;
+    bool (*read)();
+  };
+  for (const Case& c : {Case{"toggle-sound", UserConfig::Key_SoundFX, UserConfig::SoundFX},
+                        Case{"toggle-music", UserConfig::Key_AmbiantSound, UserConfig::AmbiantSound},
+                        Case{"toggle-vibration", UserConfig::Key_Vibration, UserConfig::Vibration}}) {
+    SCOPED_TRACE(c.button);
+    ASSERT_TRUE(c.read()) << "on by default";
+    mb::GameObject* go = nullptr;
+    for (mb::Button* b : scenes().findObjectsOfType<mb::Button>())
+      if (b->gameObject().name() == c.button) go = &b->gameObject();
+    ASSERT_TRUE(go);
+    const mb::Text* state = go->transform().find("State")->gameObject().getComponent<mb::Text>();
+    EXPECT_EQ(state->text, "开");
+    ASSERT_TRUE(click(c.button));
+    EXPECT_EQ(mb::PlayerPrefs::GetInt(c.key, -1), 0);
+    EXPECT_EQ(state->text, "关");
+    ASSERT_TRUE(click(c.button));
+    EXPECT_EQ(mb::PlayerPrefs::GetInt(c.key, -1), 1);
+    EXPECT_EQ(state->text, "开");
+  }
+  mb::haptics::setEnabled(true);
+}
+
+TEST_F(SettingsTest, ThePagesOfThePublisherAreAskedFor) {
+  only(menu);
+  menu->DisplaySetting(true);
+  ASSERT_TRUE(click("privacy"));
+  ASSERT_TRUE(click("agreement"));
+  EXPECT_EQ(logs.count("test:privacy"), 1);
+  EXPECT_EQ(logs.count("test:agreement"), 1);
+  menu->DisplaySetting(false);
+}
+
+using PagesTest = MenuTest;
+
+TEST_F(PagesTest, ShowingTheMenuMarksTheHomeScreenOpensThePushViewAndTheRoadMap) {
+  menu->HideInstantly();
+  EXPECT_FALSE(shown(menu->roadMap));
+  EXPECT_FALSE(shown(menu->CounterBestScoreEndLess));
+  menu->ShowInstantly();
+  EXPECT_EQ(GlobalDate::gameState, GlobalDate::GameState::HOME);
+  EXPECT_TRUE(ads().pushViewOpen);
+  EXPECT_TRUE(GlobalDate::isOpenBanner) << "an instant show also asks for the banner";
+  EXPECT_TRUE(menu->roadMap->gameObject().activeSelf());
+
+  GlobalDate::isOpenBanner = false;
+  GlobalDate::gameState = GlobalDate::GameState::FIGHT;
+  menu->DisplayEndless();
+  menu->Hide(0.25f);
+  menu->Show(0.25f);
+  EXPECT_EQ(GlobalDate::gameState, GlobalDate::GameState::HOME);
+  EXPECT_FALSE(GlobalDate::isOpenBanner);
+  EXPECT_FALSE(menu->roadMap->gameObject().activeSelf()) << "the endless page keeps its best score instead";
+}
+
+TEST_F(PagesTest, TheEndlessPageSwapsTheRoadMapForTheBestScoreAndOffersTheAdWhenReady) {
+  only(menu);
+  LevelManager_IDLE* levels = scenes().create("Levels")->addComponent<LevelManager_IDLE>();
+  levels->BestScoreEndless = 57;
+  LevelManager::Instance = levels;
+  for (AdAvailability ads : {AdAvailability::Ready, AdAvailability::Unavailable}) {
+    SCOPED_TRACE(std::string(mb::AdService::availabilityName(ads)));
+    setAds(ads);
+    menu->DisplayEndless();
+    EXPECT_TRUE(menu->endLessDisplay);
+    EXPECT_TRUE(shown(menu->CounterBestScoreEndLess));
+    EXPECT_EQ(menu->textBestScoreEndless->text, "最高纪录：57");
+    EXPECT_FALSE(shown(menu->roadMap));
+    EXPECT_TRUE(shown(menu->ENDLESS_SubPanel));
+    EXPECT_FALSE(shown(menu->NORMAL_SubPanel));
+    EXPECT_EQ(shown(menu->obj_adEndLess), ads == AdAvailability::Ready);
+    EXPECT_FALSE(click("start"));
+    EXPECT_TRUE(mb::CanvasSystem::of(engine).findButton("endless"));
+
+    menu->BackToNormalAfterEndless();
+    EXPECT_FALSE(menu->endLessDisplay);
+    EXPECT_FALSE(shown(menu->CounterBestScoreEndLess));
+    EXPECT_TRUE(shown(menu->roadMap));
+    EXPECT_TRUE(shown(menu->NORMAL_SubPanel));
+    EXPECT_FALSE(shown(menu->ENDLESS_SubPanel));
+    EXPECT_FALSE(mb::CanvasSystem::of(engine).findButton("endless"));
+    EXPECT_TRUE(mb::CanvasSystem::of(engine).findButton("start"));
+  }
+  LevelManager::Instance = nullptr;
+}
+
+TEST_F(PagesTest, TheEndlessTabIsLockedWithItsLevelUntilOpenedAndThenSwitchesThePage) {
+  only(menu);
+  menu->textUnlockEndless->setText("第 8 关");  // as the game controller writes it
+  EXPECT_TRUE(shown(menu->endlessLockedForm));
+  EXPECT_FALSE(shown(menu->endlessOpenForm));
+  EXPECT_FALSE(click("mode-endless"));
+  EXPECT_FALSE(menu->endLessDisplay);
+  menu->DisplayEndLessButton(true);
+  EXPECT_FALSE(shown(menu->endlessLockedForm));
+  EXPECT_TRUE(shown(menu->endlessOpenForm));
+  ASSERT_TRUE(click("mode-endless"));
+  EXPECT_TRUE(menu->endLessDisplay);
+  ASSERT_TRUE(click("mode-normal"));
+  EXPECT_FALSE(menu->endLessDisplay);
+}
+
+TEST_F(PagesTest, TheTopInfoFollowsTheHeroUpgradeScreenAndThePage) {
+  struct Case {
+    bool endless, display, road, counter;
+  };
+  for (const Case& c : {Case{false, true, true, false}, Case{true, true, false, true}, Case{false, false, false, false},
+                        Case{true, false, false, false}}) {
+    SCOPED_TRACE(std::to_string(c.endless) + std::to_string(c.display));
+    if (c.endless)
+      menu->DisplayEndless();
+    else
+      menu->BackToNormalAfterEndless();
+    menu->DisplayTopInfo(false);
+    menu->DisplayTopInfo(c.display);
+    EXPECT_EQ(menu->roadMap->gameObject().activeSelf(), c.road);
+    EXPECT_EQ(menu->CounterBestScoreEndLess->activeSelf(), c.counter);
+  }
+}
+
+TEST_F(PagesTest, TheUpgradeDotShowsOnlyForAffordableUpgrades) {
+  for (int count : {0, 1, 3, 0, -1}) {
+    menu->DisplayNotifUpgradeHero(count);
+    EXPECT_EQ(menu->notif_UpgradeHero->activeSelf(), count > 0) << count;
+  }
+}
+
+TEST_F(PagesTest, OffTheIPhoneTheNotificationRequestOnlyLogs) {
+  menu->DisplayNotificationAskPanel(true);
+  EXPECT_FALSE(menu->notificationPanel->activeSelf());
+  EXPECT_EQ(logs.count("Need to do notification for Android"), 1);
+  menu->notificationPanel->setActive(true);  // shown on a phone
+  ASSERT_TRUE(click("notif-accept"));
+  EXPECT_FALSE(menu->notificationPanel->activeSelf());
+  menu->notificationPanel->setActive(true);
+  ASSERT_TRUE(click("notif-refuse"));
+  EXPECT_FALSE(menu->notificationPanel->activeSelf());
+  EXPECT_EQ(logs.count("Need to do notification for Android"), 3);
+}
+
+TEST_F(PagesTest, TheRoadMapHasADotPerLevelWithTheCurrentOnePickedOut) {
+  WorldScript world;
+  world.nameWorld = "沙漠";
+  world.countWaveWorld = 10;
+  menu->InitRoadMap(&world, 4, "flag");
+  RoadMapInWorld& road = *menu->roadMap;
+  EXPECT_EQ(road.nameWorldText->text, "沙漠");
+  EXPECT_EQ(road.levelText->text, "第 4 关");
+  ASSERT_EQ(road.dots.size(), 10u);
+  for (size_t i = 0; i < road.dots.size(); ++i) {
+    const glm::vec4 want = i < 3 ? RoadMapInWorld::kDoneColor : i == 3 ? RoadMapInWorld::kCurrentColor
+                                                                       : RoadMapInWorld::kAheadColor;
+    EXPECT_EQ(road.dots[i]->color, want) << "level " << i + 1;
+  }
+  EXPECT_TRUE(road.nextWorldIcon->gameObject().activeSelf());
+
+  world.countWaveWorld = 6;
+  menu->InitRoadMap(&world, 1, "");
+  frames(1);
+  EXPECT_EQ(road.dots.size(), 6u);
+  EXPECT_EQ(road.dotsParent->transform().childCount(), 6) << "the old road is gone";
+  EXPECT_FALSE(road.nextWorldIcon->gameObject().activeSelf());
+
+  menu->InitRoadMap(nullptr, 1, "");
+  EXPECT_EQ(logs.count(mb::LogLevel::Error, "RoadMapInWorld"), 1);
+  EXPECT_EQ(road.dots.size(), 6u);
+}
+
+TEST_F(PagesTest, TheMenuButtonsFitThePortraitScreenBelowTheCoinBarWithoutOverlapping) {
+  only(menu);
+  menu->DisplayEndLessButton(true);
+  menu->DisplayUpgradeHeroButton(true);
+  mb::CanvasSystem& ui = mb::CanvasSystem::of(engine);
+  ui.layout();
+  const float unit = ui.scaleFactor();  // pixels per canvas unit
+  const glm::vec2 screen = engine.screen().size();
+  std::vector<std::pair<std::string, mb::UiRect>> rects;
+  for (const char* name : {"buy", "start", "upgrade-hero", "settings", "mode-normal", "mode-endless"}) {
+    mb::Button* button = ui.findButton(name);
+    ASSERT_TRUE(button) << name;
+    const mb::UiRect r = button->gameObject().getComponent<mb::RectTransform>()->screenRect();
+    EXPECT_GE(r.min.x, 0.f) << name;
+    EXPECT_LE(r.max.x, screen.x) << name;
+    EXPECT_GE(r.min.y, 140.f * unit) << name << " sits below the coin bar";
+    EXPECT_LE(r.max.y, screen.y) << name;
+    rects.emplace_back(name, r);
+  }
+  for (size_t i = 0; i < rects.size(); ++i)
+    for (size_t j = i + 1; j < rects.size(); ++j)
+      EXPECT_TRUE(mb::UiRect::intersect(rects[i].second, rects[j].second).empty())
+          << rects[i].first << " overlaps " << rects[j].first;
+}
+
+}  // namespace
+}  // namespace menu_test
