@@ -7,7 +7,8 @@
 #include <glm/glm.hpp>
 
 #include "field/FieldManager.h"
-#include "flow/GameEffects.h"
+#include "combat/EffectUP.h"
+#include "field/FieldEffects.h"
 #include "flow/GameManager.h"
 #include "platform/audio.h"
 #include "platform/effects.h"
@@ -62,11 +63,10 @@ class GameManager_Game : public GameManager {
   mb::Ref<mb::Transform> posEnd;
   int killNeededForNukeStart = 25;
   mb::Ref<mb::Transform> posLaunchNuke;
-  BurstTemplate sellUnitParticle = MakeBurstTemplate({{1.f, 0.85f, 0.25f, 1.f}, 30});
-  FloatingTextTemplate priceText = MakeFloatingTextTemplate({});
+  ParticleTemplate sellUnitParticle;
+  EffectUPTemplate priceText;
   mb::Ref<mb::GameObject> BinObj;
-  BurstTemplate explosionGameOver =
-      MakeBurstTemplate({{1.f, 0.55f, 0.15f, 1.f}, 90, {4.f, 11.f}, {0.6f, 1.4f}, {0.6f, 1.4f}, 3.f, true});
+  ParticleTemplate explosionGameOver;
   int lvlTutoNuke = 4;
   bool nukeTuto = false;
   int lvlUnlockEndLess = 8;

@@ -4,8 +4,8 @@
 #include "platform/tween.h"
 #include "platform/ui.h"
 
-EffectUPTemplate MakeFloatingTextTemplate(FloatingTextData look) {
-  return EffectUPTemplate(std::move(look), [](mb::SceneManager& scenes, const FloatingTextData& record) {
+EffectUP_UITemplate MakeEffectUP_UITemplate(FloatingTextData look) {
+  return EffectUP_UITemplate(std::move(look), [](mb::SceneManager& scenes, const FloatingTextData& record) {
     mb::GameObject* go = mb::ui::create(scenes, "FloatingText", nullptr);
     go->getComponent<mb::RectTransform>()->anchorAt({0.5f, 0.5f}).setSize({700.f, 110.f});
     go->addComponent<mb::CanvasGroup>()->blocksRaycasts = false;

@@ -14,10 +14,10 @@ struct FloatingTextData {
   float fontSize = 56.f;
 };
 
-using EffectUPTemplate = mb::Prefab<FloatingTextData>;
+using EffectUP_UITemplate = mb::Prefab<FloatingTextData>;
 
 // A template of the interface's floating text.
-EffectUPTemplate MakeFloatingTextTemplate(FloatingTextData look);
+EffectUP_UITemplate MakeEffectUP_UITemplate(FloatingTextData look);
 
 class EffectUP_UI : public EffectUP {
  public:

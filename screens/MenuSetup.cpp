@@ -235,8 +235,8 @@ Menu_PANEL* BuildMenu(mb::SceneManager& scenes, mb::GameObject* root) {
   go->addComponent<mb::CanvasGroup>();
   Menu_PANEL* menu = go->addComponent<Menu_PANEL>();
   menu->PanelName = UIPanelName::TITLE_SCREEN;
-  menu->effectNoMoreCash = MakeFloatingTextTemplate({"金币不足！", kGold, 60.f});
-  menu->effectRoasterFull = MakeFloatingTextTemplate({"战场已满，合并或出售士兵！", kRed, 52.f});
+  menu->effectNoMoreCash = MakeEffectUP_UITemplate({"金币不足！", kGold, 60.f});
+  menu->effectRoasterFull = MakeEffectUP_UITemplate({"战场已满，合并或出售士兵！", kRed, 52.f});
 
   BuildTopInfo(scenes, *menu, go);
   BuildModeTabs(scenes, *menu, go);

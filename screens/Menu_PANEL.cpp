@@ -124,7 +124,7 @@ void Menu_PANEL::ShakeButtonBuy() {
 void Menu_PANEL::ShakeButtonBuy(bool placeAvailable) {
   mb::GameObject* buy = BuyButton.get();
   if (!buy) return;
-  const EffectUPTemplate& effect = placeAvailable ? effectNoMoreCash : effectRoasterFull;
+  const EffectUP_UITemplate& effect = placeAvailable ? effectNoMoreCash : effectRoasterFull;
   mb::Transform& at = buy->transform();
   if (mb::GameObject* go = effect.instantiate(engine().scenes(), at.position(), at.rotation(), &transform())) {
     // Float the text up from the button's place on screen.

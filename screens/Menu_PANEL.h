@@ -47,8 +47,8 @@ class Menu_PANEL : public UIPanel {
   mb::Ref<mb::GameObject> infoEndless;
   mb::Ref<mb::GameObject> boutonInfoEndless;
 
-  EffectUPTemplate effectNoMoreCash;
-  EffectUPTemplate effectRoasterFull;
+  EffectUP_UITemplate effectNoMoreCash;
+  EffectUP_UITemplate effectRoasterFull;
 
   mb::Ref<PopUP_Reward> PopUP_Reward_;
   mb::Ref<POPUP_NewUnit> popUp;
