@@ -2,6 +2,8 @@
 
 #include "combat/EffectUP.h"
 #include "combat/SoldierModel.h"
+#include "field/FakeCounter.h"
+#include "field/MouseController.h"
 #include "field/Tuto_Merge.h"
 #include "field_fixture.h"
 
@@ -56,6 +58,44 @@ TEST_F(Presentation, TheMergeFingerSlidesAgainAndAgain) {
   EXPECT_GT(finger->transform().localPosition().x, -2.f);
   seconds(0.55);
   EXPECT_GT(finger->transform().localPosition().x, -0.3f) << "back at the start for the next slide";
+}
+
+}  // namespace
+}  // namespace fieldtest
+
+namespace fieldtest {
+namespace {
+
+TEST_F(Presentation, TheFakeCounterShowsAWholeNumberInItsRange) {
+  mb::GameObject* canvas = mb::ui::createCanvas(scenes(), "Canvas");
+  for (int i = 0; i < 5; ++i) {
+    mb::GameObject* go = mb::ui::create(scenes(), "Counter", canvas);
+    auto* text = go->addComponent<mb::Text>();
+    auto* counter = go->addComponent<FakeCounter>();
+    counter->Prefix = "在线人数：";
+    counter->Suffix = "人";
+    counter->RandomAmplitude = {1200.f, 1300.f};
+    frames(1);
+    const std::string shown = text->text;
+    ASSERT_EQ(shown.rfind("在线人数：", 0), 0u) << shown;
+    const std::string number = shown.substr(std::string("在线人数：").size(), 4);
+    EXPECT_GE(std::stoi(number), 1200);
+    EXPECT_LT(std::stoi(number), 1300);
+    EXPECT_EQ(shown.substr(shown.size() - std::string("人").size()), "人");
+  }
+}
+
+TEST_F(Presentation, TheCursorFollowsThePointerOverTheCanvas) {
+  mb::GameObject* canvas = mb::ui::createCanvas(scenes(), "Canvas");
+  mb::GameObject* cursor = mb::ui::create(scenes(), "Cursor", canvas);
+  auto* follow = scenes().create("Mouse")->addComponent<MouseController>();
+  follow->mouse = cursor->getComponent<mb::RectTransform>();
+  follow->canvas = canvas->getComponent<mb::Canvas>();
+  engine.input().pointerDown({100.f, 200.f});
+  frames(2);
+  // A 540-pixel-wide screen shows the 1080-unit canvas at half scale.
+  EXPECT_NEAR(follow->mouse->anchoredPosition.x, 200.f, 0.5f);
+  EXPECT_NEAR(follow->mouse->anchoredPosition.y, -400.f, 0.5f);
 }
 
 }  // namespace
