@@ -65,6 +65,7 @@ mb::GameObject* BuildUnitStars(mb::SceneManager& scenes, const UnitStarsLook& lo
   const int groups = std::max(1, look.groups);
   for (int g = 0; g < groups; ++g) {
     mb::GameObject* group = scenes.create("Stars_" + std::to_string(g + 1), &root->transform());
+    group->transform().setLocalScale(glm::vec3(0.f));  // shown by InitStarsRank
     UnitStars::starSprite sprites;
     const int count = g + 1;
     for (int s = 0; s < count; ++s) {

@@ -149,6 +149,8 @@ TEST_F(Catalogue, PowerRanksLevelsAboveStarsAndPremiumAboveAll) {
   EXPECT_FLOAT_EQ(unitAt(2)->powerUnit, (10.f + 101.f) * 10000.f);
   ASSERT_TRUE(unitAt(2)->currentStars);
   EXPECT_TRUE(unitAt(2)->currentStars->ModelRankPremium->activeSelf()) << "a premium unit wears its badge";
+  for (auto& group : unitAt(2)->currentStars->listStars) EXPECT_EQ(group->localScale(), glm::vec3(0.f)) << "and no stars";
+  EXPECT_FALSE(unitAt(1)->currentStars->ModelRankPremium->activeSelf());
 }
 
 TEST_F(Catalogue, ConfigurationFaultsAreLoggedAndYieldNoUnit) {
