@@ -24,7 +24,7 @@ class Gameplay_PANEL : public UIPanel {
   mb::Ref<mb::GameObject> tutoPanelTap;
   mb::Ref<mb::GameObject> tutoPanelShootAuto;
   std::vector<mb::Ref<mb::GameObject>> tutoNuke;
-  // Seconds of real time a page of steps 1 and 2 stays up unless the player taps first.
+  // Seconds of real time the automatic-fire page stays up unless the player taps first.
   float tutoPageDuration = 5.f;
 
   // The rewarded-nuke button (may be absent).
