@@ -112,7 +112,7 @@ class Gameplay_PANEL : public UIPanel {
   static void SetActive(const mb::Ref<mb::GameObject>& go, bool active);
   float NukeFill() const;
 
-  int tutoStepShown_ = 0;       // the page of the tutorial panel, 0 for none
-  double tutoShownAt_ = 0.0;    // unscaled time
+  int tutoStepShown_ = 0;     // the page of the tutorial panel, 0 for none
+  double tutoShownAt_ = 0.0;  // unscaled time
   mb::TweenHandle chronoTween_;
 };

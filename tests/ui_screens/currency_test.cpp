@@ -2,8 +2,8 @@
 
 #include "economy/CurrencyManager.h"
 #include "platform/storage.h"
-#include "settings/SoundManager.h"
 #include "screens_fixture.h"
+#include "settings/SoundManager.h"
 
 namespace {
 
@@ -214,7 +214,9 @@ TEST_F(CurrencyTest, AFlyingCoinEndsOnTheBalanceText) {
     if (child->gameObject().name() == "CoinVisual") coin = child;
   ASSERT_NE(coin, nullptr);
   mb::Ref<mb::Transform> flying(coin);
-  auto centre = [](mb::Transform* t) { return t->gameObject().getComponent<mb::RectTransform>()->screenRect().center(); };
+  auto centre = [](mb::Transform* t) {
+    return t->gameObject().getComponent<mb::RectTransform>()->screenRect().center();
+  };
   mb::CanvasSystem::of(engine).layout();
   const glm::vec2 target = centre(&balance->transform());
   const float start = glm::distance(centre(coin), target);
