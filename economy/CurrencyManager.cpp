@@ -213,8 +213,8 @@ void CurrencyManager::LaunchCoin(mb::Text& from) {
 
   mb::Random& random = engine().random();
   const glm::vec3 scatter =
-      transform().localPosition() +
-      glm::vec3(static_cast<float>(random.range(-200, 200)), static_cast<float>(random.range(-200, 200)), 0.f);
+      transform().localPosition() + glm::vec3(static_cast<float>(random.range(-200, 200)),
+                                              static_cast<float>(random.range(-200, 200)), 0.f);
   glm::vec3 balance = scatter;
   const mb::RectTransform* parentRect = from.gameObject().getComponent<mb::RectTransform>();
   const mb::RectTransform* balanceRect =

@@ -28,15 +28,16 @@ void Gameplay_PANEL::Awake() {
 }
 
 void Gameplay_PANEL::Update() {
-  // The pages of steps 1 and 2 go away at the player's first tap or after a while; the nuke
-  // tutorial stays until the nuke is pressed.
+  // The tap page stays until the player taps, the automatic-fire page until a tap or a few
+  // seconds; the nuke tutorial stays until the nuke is pressed.
   if (tutoStepShown_ != 1 && tutoStepShown_ != 2) return;
   if (!tutoPanel || !tutoPanel->activeSelf()) {
     tutoStepShown_ = 0;
     return;
   }
-  const double shownFor = engine().time().unscaledTime() - tutoShownAt_;
-  if (engine().input().getMouseButtonDown(0) || shownFor >= tutoPageDuration) DisplayTuto(tutoStepShown_, false);
+  const bool timedOut =
+      tutoStepShown_ == 2 && engine().time().unscaledTime() - tutoShownAt_ >= tutoPageDuration;
+  if (engine().input().getMouseButtonDown(0) || timedOut) DisplayTuto(tutoStepShown_, false);
 }
 
 void Gameplay_PANEL::Show(float animDuration) {

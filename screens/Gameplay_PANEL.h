@@ -24,7 +24,7 @@ class Gameplay_PANEL : public UIPanel {
   mb::Ref<mb::GameObject> tutoPanelTap;
   mb::Ref<mb::GameObject> tutoPanelShootAuto;
   std::vector<mb::Ref<mb::GameObject>> tutoNuke;
-  // Seconds of real time a page of steps 1 and 2 stays up unless the player taps first.
+  // Seconds of real time the automatic-fire page stays up unless the player taps first.
   float tutoPageDuration = 5.f;
 
   // The rewarded-nuke button (may be absent).
@@ -112,7 +112,7 @@ class Gameplay_PANEL : public UIPanel {
   static void SetActive(const mb::Ref<mb::GameObject>& go, bool active);
   float NukeFill() const;
 
-  int tutoStepShown_ = 0;       // the page of the tutorial panel, 0 for none
-  double tutoShownAt_ = 0.0;    // unscaled time
+  int tutoStepShown_ = 0;     // the page of the tutorial panel, 0 for none
+  double tutoShownAt_ = 0.0;  // unscaled time
   mb::TweenHandle chronoTween_;
 };

@@ -23,8 +23,8 @@ using mb::UiImage;
 // Colours of the fight display.
 constexpr glm::vec4 kWhite{1.f, 1.f, 1.f, 1.f};
 constexpr glm::vec4 kGold{1.f, 0.84f, 0.25f, 1.f};
-constexpr glm::vec4 kInk{0.06f, 0.07f, 0.12f, 1.f};       // text outlines over the scene
-constexpr glm::vec4 kPlate{0.07f, 0.09f, 0.16f, 0.72f};   // dark plates behind counters
+constexpr glm::vec4 kInk{0.06f, 0.07f, 0.12f, 1.f};      // text outlines over the scene
+constexpr glm::vec4 kPlate{0.07f, 0.09f, 0.16f, 0.72f};  // dark plates behind counters
 constexpr glm::vec4 kTrack{0.05f, 0.05f, 0.08f, 0.8f};
 
 // A fixed-size element at a point anchor (its pivot on the anchor), canvas units.
@@ -49,8 +49,8 @@ UiImage* image(GameObject* go, std::string_view sprite, glm::vec4 color, bool ca
   return img;
 }
 
-UiImage* icon(SceneManager& s, std::string name, GameObject* parent, std::string_view sprite, glm::vec2 anchor,
-              float size, glm::vec2 position, glm::vec4 color = kWhite) {
+UiImage* icon(SceneManager& s, std::string name, GameObject* parent, std::string_view sprite,
+              glm::vec2 anchor, float size, glm::vec2 position, glm::vec4 color = kWhite) {
   UiImage* img = image(element(s, std::move(name), parent, anchor, {size, size}, position), sprite, color);
   img->preserveAspect = true;
   return img;
@@ -83,7 +83,11 @@ UiImage* bar(SceneManager& s, GameObject* parent, glm::vec4 fillColor) {
 
 // A gentle endless pulse on real time, so it also moves while the game is slowed or paused.
 void pulse(mb::Transform& t, float to, float seconds) {
-  mb::Engine::get().tweens().scale(t, to, seconds).setEase(mb::Ease::InOutSine).setLoops(-1, mb::LoopType::Yoyo)
+  mb::Engine::get()
+      .tweens()
+      .scale(t, to, seconds)
+      .setEase(mb::Ease::InOutSine)
+      .setLoops(-1, mb::LoopType::Yoyo)
       .setUpdate(true);
 }
 
@@ -108,7 +112,8 @@ Gameplay_PANEL* buildGameplay(SceneManager& s, GameObject* panels, CurrencyManag
 
   // Wave gauge, top centre under the coins: full at the start, empties as enemies go.
   GameObject* jauge = element(s, "Jauge", root, {0.5f, 1.f}, {660, 100}, {0, -150});
-  write(element(s, "Label", jauge, {0.5f, 1.f}, {660, 44}), "剩余敌军", 36.f, kWhite, TextAnchor::MiddleCenter, 3.f);
+  write(element(s, "Label", jauge, {0.5f, 1.f}, {660, 44}), "剩余敌军", 36.f, kWhite,
+        TextAnchor::MiddleCenter, 3.f);
   GameObject* track = element(s, "Track", jauge, {0.5f, 0.f}, {660, 48});
   gp->jaugeOBJ = jauge;
   gp->fillJauge = bar(s, track, {0.92f, 0.27f, 0.2f, 1.f});
@@ -202,7 +207,8 @@ Gameplay_PANEL* buildGameplay(SceneManager& s, GameObject* panels, CurrencyManag
   pulse(arrow->transform(), 1.2f, 0.35f);
   GameObject* nukeHint = element(s, "TutoNukeText", root, {1.f, 0.f}, {640, 150}, {-40, 440});
   image(nukeHint, "panel", kPlate);
-  write(filling(s, "Text", nukeHint, 16.f), "点击核弹，消灭全部敌人！", 50.f, kWhite, TextAnchor::MiddleCenter, 4.f);
+  write(filling(s, "Text", nukeHint, 16.f), "点击核弹，消灭全部敌人！", 50.f, kWhite,
+        TextAnchor::MiddleCenter, 4.f);
   for (GameObject* go : {arrow, nukeHint}) {
     gp->tutoNuke.emplace_back(go);
     go->setActive(false);
@@ -210,16 +216,25 @@ Gameplay_PANEL* buildGameplay(SceneManager& s, GameObject* panels, CurrencyManag
 
   // The nuke banner across the middle: flashing backgrounds, borders that slide in, a title.
   GameObject* banner = mb::ui::create(s, "NukeBanner", root);
-  banner->getComponent<mb::RectTransform>()->setAnchors({0.f, 0.5f}, {1.f, 0.5f}).setSize({0, 340}).setPosition({0, 260});
+  banner->getComponent<mb::RectTransform>()
+      ->setAnchors({0.f, 0.5f}, {1.f, 0.5f})
+      .setSize({0, 340})
+      .setPosition({0, 260});
   gp->backGround = image(filling(s, "Background", banner), "white", {0.95f, 0.12f, 0.08f, 0.f});
   GameObject* inside = mb::ui::create(s, "BackgroundInside", banner);
   inside->getComponent<mb::RectTransform>()->stretch(0, 44, 0, 44);
   gp->backgroundInside = image(inside, "white", {1.f, 0.6f, 0.1f, 0.f});
   GameObject* top = mb::ui::create(s, "BorderTop", banner);
-  top->getComponent<mb::RectTransform>()->setAnchors({0.f, 1.f}, {1.f, 1.f}).setPivot({0.5f, 1.f}).setSize({0, 34});
+  top->getComponent<mb::RectTransform>()
+      ->setAnchors({0.f, 1.f}, {1.f, 1.f})
+      .setPivot({0.5f, 1.f})
+      .setSize({0, 34});
   image(top, "white", kGold);
   GameObject* bottom = mb::ui::create(s, "BorderBottom", banner);
-  bottom->getComponent<mb::RectTransform>()->setAnchors({0.f, 0.f}, {1.f, 0.f}).setPivot({0.5f, 0.f}).setSize({0, 34});
+  bottom->getComponent<mb::RectTransform>()
+      ->setAnchors({0.f, 0.f}, {1.f, 0.f})
+      .setPivot({0.5f, 0.f})
+      .setSize({0, 34});
   image(bottom, "white", kGold);
   gp->borderTop = &top->transform();
   gp->borderBottom = &bottom->transform();

@@ -5,8 +5,8 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/tween.h"
-#include "screens/Gameplay_PANEL.h"
 #include "screens/GameOver_PANEL.h"
+#include "screens/Gameplay_PANEL.h"
 #include "screens/Menu_PANEL.h"
 #include "screens/Success_PANEL.h"
 
@@ -195,7 +195,8 @@ void UIController::UpdateScreenOffset() {
 // ---------------------------------------------------------------- presenter operations
 
 void UIController::InitRoadMap(WorldScript* scriptWorld, int indexLevel, const std::string& nextLevelSprite) {
-  if (auto* p = PanelAs<Menu_PANEL>(UIPanelName::TITLE_SCREEN)) p->InitRoadMap(scriptWorld, indexLevel, nextLevelSprite);
+  if (auto* p = PanelAs<Menu_PANEL>(UIPanelName::TITLE_SCREEN))
+    p->InitRoadMap(scriptWorld, indexLevel, nextLevelSprite);
 }
 void UIController::DisplayTuToMenuStep(int step) {
   if (auto* p = PanelAs<Menu_PANEL>(UIPanelName::TITLE_SCREEN)) p->DisplayTuToMenuStep(step);
@@ -219,7 +220,8 @@ void UIController::DisplayNotificationEndLess(bool display) {
   if (auto* p = PanelAs<Menu_PANEL>(UIPanelName::TITLE_SCREEN)) p->DisplayNotificationAskPanel(display);
 }
 void UIController::CheckCanBuy(bool canBuy, bool placeAvailable, bool justBought) {
-  if (auto* p = PanelAs<Menu_PANEL>(UIPanelName::TITLE_SCREEN)) p->CheckCanBuy(canBuy, placeAvailable, justBought);
+  if (auto* p = PanelAs<Menu_PANEL>(UIPanelName::TITLE_SCREEN))
+    p->CheckCanBuy(canBuy, placeAvailable, justBought);
 }
 void UIController::UnlockUnitPopUP(const UnitTemplate& unit) {
   if (auto* p = PanelAs<Menu_PANEL>(UIPanelName::TITLE_SCREEN)) p->DisplayPopUpNewUNIT(unit);

@@ -69,14 +69,9 @@ void UIPanel::Hide(float animDuration) {
   UIController* c = UIController::Instance.get();
   const float duration = c ? c->AnimationDuration : animDuration;
   mb::Ref<mb::GameObject> self(&gameObject());
-  engine()
-      .tweens()
-      .fade(*group, 0.f, duration)
-      .setEase(panelEase())
-      .setUpdate(true)
-      .onComplete([self] {
-        if (self) self->setActive(false);
-      });
+  engine().tweens().fade(*group, 0.f, duration).setEase(panelEase()).setUpdate(true).onComplete([self] {
+    if (self) self->setActive(false);
+  });
   for (auto& a : panelAnimations)
     if (a) a->HideAnimation(animDuration);
 }

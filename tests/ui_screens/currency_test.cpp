@@ -3,6 +3,7 @@
 #include "economy/CurrencyManager.h"
 #include "platform/storage.h"
 #include "screens_fixture.h"
+#include "settings/SoundManager.h"
 
 namespace {
 
@@ -213,7 +214,9 @@ TEST_F(CurrencyTest, AFlyingCoinEndsOnTheBalanceText) {
     if (child->gameObject().name() == "CoinVisual") coin = child;
   ASSERT_NE(coin, nullptr);
   mb::Ref<mb::Transform> flying(coin);
-  auto centre = [](mb::Transform* t) { return t->gameObject().getComponent<mb::RectTransform>()->screenRect().center(); };
+  auto centre = [](mb::Transform* t) {
+    return t->gameObject().getComponent<mb::RectTransform>()->screenRect().center();
+  };
   mb::CanvasSystem::of(engine).layout();
   const glm::vec2 target = centre(&balance->transform());
   const float start = glm::distance(centre(coin), target);
@@ -227,6 +230,29 @@ TEST_F(CurrencyTest, AFlyingCoinEndsOnTheBalanceText) {
   EXPECT_FALSE(flying) << "landed and destroyed";
   EXPECT_GT(start, 300.f);
   EXPECT_LT(closest, 0.1f * start) << "it flies onto the balance text";
+}
+
+}  // namespace
+
+namespace {
+
+class CurrencySoundTest : public CurrencyTest {};
+
+TEST_F(CurrencySoundTest, TheCountUpTicksOncePerWholeCoin) {
+  SoundManager* sound = scenes().create("SoundManager")->addComponent<SoundManager>();
+  make();
+  manager->AddCurrency(0.5f, 0.f);
+  EXPECT_EQ(sound->lastSound(), "") << "50 → 50.5 passes no whole coin";
+  manager->AddCurrency(0.5f, 0.f);
+  EXPECT_EQ(sound->lastSound(), "Coin") << "50.5 → 51 reaches one";
+
+  manager->audioS = manager->gameObject().addComponent<mb::AudioSource>();
+  manager->SetTMPCurrency(5.f);
+  manager->CollectFromSpecialText(collect, 0.f);
+  EXPECT_EQ(sound->lastSound(), "Coin") << "the collection sound, then the count-up's tick";
+  manager->SetTMPCurrency(0.f);
+  manager->CollectFromSpecialText(collect, 0.f);
+  EXPECT_EQ(sound->lastSound(), "LaunchCollectCoin");
 }
 
 }  // namespace

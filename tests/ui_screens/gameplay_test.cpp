@@ -177,15 +177,17 @@ TEST_F(GameplayTest, FightTutorialsShowTheirPages) {
   EXPECT_TRUE(shown(gp->tutoPanelTap));
   EXPECT_FALSE(shown(gp->tutoPanelShootAuto));
 
-  // The page goes away at the first tap.
+  // The page waits for the player's first tap, in slow motion as long as it takes.
+  engine.time().setTimeScale(0.2f);
+  seconds(gp->tutoPageDuration + 1.0);
+  EXPECT_TRUE(shown(gp->tutoPanel));
   engine.input().pointerDown({100, 100});
   frames(1);
   engine.input().pointerUp({100, 100});
   frames(1);
   EXPECT_FALSE(shown(gp->tutoPanel));
 
-  // Or on its own after a few seconds of real time, even in slow motion.
-  engine.time().setTimeScale(0.2f);
+  // The automatic-fire page also goes on its own after a few seconds of real time.
   ui->DisplayTutoGamePlay(2, true);
   EXPECT_TRUE(shown(gp->tutoPanelShootAuto));
   EXPECT_FALSE(shown(gp->tutoPanelTap));
