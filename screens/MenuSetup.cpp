@@ -184,7 +184,7 @@ void BuildTutorial(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* g
   tuto->addComponent<mb::CanvasGroup>()->blocksRaycasts = false;  // taps reach the buttons below
   menu.objTutoMenu = tuto;
 
-  menu.InfoBuyUnit = Bubble(scenes, "InfoBuyUnit", tuto, {0.5f, 0.f}, {0.f, 330.f}, {620.f, 120.f}, "点击购买士兵");
+  menu.InfoBuyUnit = Bubble(scenes, "InfoBuyUnit", tuto, {0.5f, 0.f}, {0.f, 410.f}, {620.f, 120.f}, "点击购买士兵");
   menu.InfoMerge =
       Bubble(scenes, "InfoMerge", tuto, {0.5f, 1.f}, {0.f, -540.f}, {820.f, 120.f}, "拖动相同的士兵合并升级");
 
@@ -198,8 +198,8 @@ void BuildTutorial(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* g
   merge->setActive(false);
   menu.mergeFinger = slide;
 
-  menu.infoUpgradeHero = Bubble(scenes, "InfoUpgradeHero", tuto, {0.f, 0.f}, {30.f, 300.f}, {560.f, 120.f},
-                                "英雄升级已解锁，快去强化英雄！");
+  menu.infoUpgradeHero = Bubble(scenes, "InfoUpgradeHero", tuto, {0.f, 0.f}, {30.f, 400.f}, {620.f, 120.f},
+                                "英雄升级已解锁，强化英雄！");
   menu.boutonInfoUpgrade = Finger(scenes, "FingerUpgradeHero", tuto, {0.f, 0.f}, {170.f, 0.f}, 120.f);
   menu.infoEndless = Bubble(scenes, "InfoEndless", tuto, {0.5f, 1.f}, {0.f, -625.f}, {820.f, 120.f},
                             "无尽模式已解锁，挑战最高纪录！");

@@ -22,9 +22,9 @@ mb::GameObject* PanelRoot(mb::SceneManager& scenes, std::string name, mb::GameOb
 }
 
 mb::Text* KillsRow(mb::SceneManager& scenes, mb::GameObject* page, float y) {
-  Label(scenes, "KillsLabel", page, "歼敌数：", 56.f, kWhite, {0.5f, 1.f}, {-110.f, y}, {360.f, 90.f},
+  Label(scenes, "KillsLabel", page, "歼敌数：", 56.f, kWhite, {0.5f, 1.f}, {-190.f, y}, {360.f, 90.f},
         mb::TextAnchor::MiddleRight);
-  return Label(scenes, "Kills", page, "0", 64.f, kGold, {0.5f, 1.f}, {150.f, y}, {300.f, 90.f},
+  return Label(scenes, "Kills", page, "0", 64.f, kGold, {0.5f, 1.f}, {160.f, y}, {300.f, 90.f},
                mb::TextAnchor::MiddleLeft);
 }
 

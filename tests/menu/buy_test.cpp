@@ -100,6 +100,12 @@ TEST_F(BuyTest, ARefusedPurchaseFloatsTheTextOfItsReasonAndShakesTheButtonBackTo
     const auto texts = floatingTexts();
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0]->text, c.text);
+    mb::CanvasSystem::of(engine).layout();
+    const glm::vec2 from = texts[0]->gameObject().getComponent<mb::RectTransform>()->screenRect().center();
+    const mb::UiRect button = menu->BuyButton->getComponent<mb::RectTransform>()->screenRect();
+    EXPECT_NEAR(from.x, button.center().x, 2.f) << "the text starts over the buy button";
+    EXPECT_GT(from.y, button.min.y - 40.f);
+    EXPECT_LT(from.y, button.max.y);
     seconds(0.2);
     EXPECT_NE(buy.localPosition(), rest) << "shaking";
     seconds(0.4);
