@@ -20,7 +20,8 @@ class BuyTest : public MenuTest {
   std::vector<mb::Text*> floatingTexts() {
     std::vector<mb::Text*> out;
     for (EffectUP_UI* e : scenes().findObjectsOfType<EffectUP_UI>())
-      if (e->transform().parent() == &menu->transform()) out.push_back(e->gameObject().getComponent<mb::Text>());
+      if (e->transform().parent() == &menu->transform())
+        out.push_back(e->gameObject().getComponent<mb::Text>());
     return out;
   }
 };
@@ -35,10 +36,13 @@ TEST_F(BuyTest, TheAnswerSetsThePriceLabelTheFullLabelAndTheRewardedButtonAtOnce
   };
   const Case cases[] = {
       {"field full", false, false, AdAvailability::Ready, false, false, true, Menu_PANEL::kPriceTooDear},
-      {"field full with coins", true, false, AdAvailability::Ready, false, false, true, Menu_PANEL::kPriceTooDear},
+      {"field full with coins", true, false, AdAvailability::Ready, false, false, true,
+       Menu_PANEL::kPriceTooDear},
       {"enough coins", true, true, AdAvailability::Ready, false, true, false, Menu_PANEL::kPriceAffordable},
-      {"too few coins, ad ready", false, true, AdAvailability::Ready, true, true, false, Menu_PANEL::kPriceTooDear},
-      {"too few coins, no ad", false, true, AdAvailability::Unavailable, false, true, false, Menu_PANEL::kPriceTooDear},
+      {"too few coins, ad ready", false, true, AdAvailability::Ready, true, true, false,
+       Menu_PANEL::kPriceTooDear},
+      {"too few coins, no ad", false, true, AdAvailability::Unavailable, false, true, false,
+       Menu_PANEL::kPriceTooDear},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -145,15 +149,18 @@ TEST_F(BuyTest, CarryingAUnitHidesTheMenuButtonsAndDroppingItBringsThemBack) {
   ASSERT_GE(menu->ListButtons.size(), 4u);
   menu->DisplayBuyBouton(false);
   seconds(0.15);
-  for (const auto& holder : menu->ListButtons) EXPECT_EQ(holder->localScale(), glm::vec3(0.f)) << holder->name();
+  for (const auto& holder : menu->ListButtons)
+    EXPECT_EQ(holder->localScale(), glm::vec3(0.f)) << holder->name();
   menu->DisplayBuyBouton(true);
   seconds(0.05);
   menu->DisplayBuyBouton(false);  // picked up again mid-way
   seconds(0.15);
-  for (const auto& holder : menu->ListButtons) EXPECT_EQ(holder->localScale(), glm::vec3(0.f)) << holder->name();
+  for (const auto& holder : menu->ListButtons)
+    EXPECT_EQ(holder->localScale(), glm::vec3(0.f)) << holder->name();
   menu->DisplayBuyBouton(true);
   seconds(0.15);
-  for (const auto& holder : menu->ListButtons) EXPECT_EQ(holder->localScale(), glm::vec3(1.f)) << holder->name();
+  for (const auto& holder : menu->ListButtons)
+    EXPECT_EQ(holder->localScale(), glm::vec3(1.f)) << holder->name();
 }
 
 }  // namespace
