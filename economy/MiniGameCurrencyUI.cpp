@@ -41,7 +41,8 @@ void MiniGameCurrencyUI::CollectCurrencyNormal() {
   } else {
     mb::log::error("MiniGameCurrencyUI : no CurrencyManager, the reward is not paid");
   }
-  if (NativeAdManger* ads = NativeAdManger::Instance()) ads->OpenPlaqueAd(endlessRun ? "level_fail" : "level_win", 0.f);
+  if (NativeAdManger* ads = NativeAdManger::Instance())
+    ads->OpenPlaqueAd(endlessRun ? "level_fail" : "level_win", 0.f);
   Invoke("RestartLevel", kRestartDelay, [this] { RestartLevel(); });
 }
 

@@ -2,15 +2,15 @@
 // and the settings panel. Each pop-up is a shade over the screen with a window that pops in,
 // and exactly one button named "close".
 #include "monetization/RewardedUnit_Script.h"
-#include "platform/render.h"
-#include "platform/publisher.h"
 #include "platform/haptics.h"
 #include "platform/log.h"
+#include "platform/publisher.h"
+#include "platform/render.h"
 #include "screens/MenuSetupParts.h"
 #include "screens/MenuWidgets.h"
 #include "screens/Menu_PANEL.h"
-#include "screens/PopUP_NewWorld.h"
 #include "screens/POPUP_NewUnit.h"
+#include "screens/PopUP_NewWorld.h"
 #include "screens/PopUP_Reward.h"
 #include "screens/SettingToggle.h"
 #include "settings/UserConfig.h"
@@ -62,11 +62,14 @@ std::vector<mb::Ref<mb::GameObject>> Row(mb::SceneManager& scenes, mb::GameObjec
 
 void BuildNewWorld(mb::SceneManager& scenes, Menu_PANEL& menu) {
   mb::GameObject* window = nullptr;
-  auto* popUp = PopUpFrame<PopUP_NewWorld>(scenes, "PopUP_NewWorld", &menu.gameObject(), {860.f, 1150.f}, window);
+  auto* popUp =
+      PopUpFrame<PopUP_NewWorld>(scenes, "PopUP_NewWorld", &menu.gameObject(), {860.f, 1150.f}, window);
   popUp->differentSound = true;
   Label(scenes, "Header", window, "新世界！", 72.f, kGold, {0.5f, 1.f}, {0.f, -40.f}, {700.f, 100.f});
-  popUp->nameWorld = Label(scenes, "NameWorld", window, "", 60.f, kWhite, {0.5f, 1.f}, {0.f, -150.f}, {760.f, 90.f});
-  popUp->iconWorld = Image(scenes, "IconWorld", window, "flag", kWhite, {0.5f, 0.5f}, {0.f, 110.f}, {400.f, 400.f});
+  popUp->nameWorld =
+      Label(scenes, "NameWorld", window, "", 60.f, kWhite, {0.5f, 1.f}, {0.f, -150.f}, {760.f, 90.f});
+  popUp->iconWorld =
+      Image(scenes, "IconWorld", window, "flag", kWhite, {0.5f, 0.5f}, {0.f, 110.f}, {400.f, 400.f});
   Label(scenes, "Difficulty", window, "难度", 40.f, kWhite, {0.5f, 0.f}, {0.f, 400.f}, {300.f, 60.f});
   mb::GameObject* stars = Node(scenes, "Stars_Parent", window, {0.5f, 0.f}, {0.f, 290.f}, {600.f, 100.f});
   popUp->listStars = Row(scenes, stars, kDifficultyMarks, "star", kGold, 90.f, 110.f);
@@ -85,32 +88,39 @@ void BuildNewWorld(mb::SceneManager& scenes, Menu_PANEL& menu) {
 
 void BuildNewUnit(mb::SceneManager& scenes, Menu_PANEL& menu) {
   mb::GameObject* window = nullptr;
-  auto* popUp = PopUpFrame<POPUP_NewUnit>(scenes, "POPUP_NewUnit", &menu.gameObject(), {860.f, 1320.f}, window);
+  auto* popUp =
+      PopUpFrame<POPUP_NewUnit>(scenes, "POPUP_NewUnit", &menu.gameObject(), {860.f, 1320.f}, window);
   popUp->differentSound = true;
   Label(scenes, "Header", window, "解锁新士兵！", 68.f, kGold, {0.5f, 1.f}, {0.f, -40.f}, {760.f, 100.f});
 
-  mb::UiImage* preview = Image(scenes, "Preview", window, "", kWhite, {0.5f, 1.f}, {0.f, -150.f}, {460.f, 460.f});
+  mb::UiImage* preview =
+      Image(scenes, "Preview", window, "", kWhite, {0.5f, 1.f}, {0.f, -150.f}, {460.f, 460.f});
   preview->raycastTarget = false;
   popUp->previewImage = preview;
-  mb::UiImage* icon = Image(scenes, "PreviewIcon", window, "user", kWhite, {0.5f, 1.f}, {0.f, -200.f}, {340.f, 340.f});
+  mb::UiImage* icon =
+      Image(scenes, "PreviewIcon", window, "user", kWhite, {0.5f, 1.f}, {0.f, -200.f}, {340.f, 340.f});
   icon->gameObject().setActive(false);
   popUp->previewIcon = &icon->gameObject();
 
-  popUp->nameUnit = Label(scenes, "NameUnit", window, "", 56.f, kWhite, {0.5f, 1.f}, {0.f, -625.f}, {760.f, 80.f});
+  popUp->nameUnit =
+      Label(scenes, "NameUnit", window, "", 56.f, kWhite, {0.5f, 1.f}, {0.f, -625.f}, {760.f, 80.f});
   mb::Text* info = Label(scenes, "InfoPlus", window, "", 34.f, {0.85f, 0.88f, 0.92f, 1.f}, {0.5f, 1.f},
                          {0.f, -710.f}, {760.f, 110.f});
   popUp->infoPlus = info;
   const char* rows[] = {"火力", "射程", "射速"};
-  std::vector<mb::Ref<mb::GameObject>>* stars[] = {&popUp->starsPower, &popUp->starsRange, &popUp->starsSpeed};
+  std::vector<mb::Ref<mb::GameObject>>* stars[] = {&popUp->starsPower, &popUp->starsRange,
+                                                   &popUp->starsSpeed};
   for (int r = 0; r < 3; ++r) {
     const float y = -850.f - 95.f * static_cast<float>(r);
     Label(scenes, rows[r], window, rows[r], 42.f, kWhite, {0.f, 1.f}, {70.f, y}, {160.f, 80.f},
           mb::TextAnchor::MiddleLeft);
-    mb::GameObject* row = Node(scenes, std::string(rows[r]) + "Stars", window, {0.f, 1.f}, {250.f, y}, {520.f, 80.f});
+    mb::GameObject* row =
+        Node(scenes, std::string(rows[r]) + "Stars", window, {0.f, 1.f}, {250.f, y}, {520.f, 80.f});
     *stars[r] = Row(scenes, row, kStatStars, "star", kGold, 70.f, 95.f);
   }
   mb::Button* close = MakeButton(scenes, "close", window, kGreen, {0.5f, 0.f}, {0.f, 40.f}, {460.f, 130.f});
-  Label(scenes, "Label", &close->gameObject(), "太好了！", 54.f, kWhite, {0.5f, 0.5f}, {0.f, 0.f}, {420.f, 100.f});
+  Label(scenes, "Label", &close->gameObject(), "太好了！", 54.f, kWhite, {0.5f, 0.5f}, {0.f, 0.f},
+        {420.f, 100.f});
   OnClick<POPUP_NewUnit>(close, popUp, [](POPUP_NewUnit& p) { p.Display(false); });
 
   // The stage: the model stands on it and a camera draws it into the preview's texture.
@@ -140,7 +150,8 @@ void BuildReward(mb::SceneManager& scenes, Menu_PANEL& menu) {
   Label(scenes, "Header", window, "选择一个士兵", 64.f, kGold, {0.5f, 1.f}, {0.f, -40.f}, {760.f, 90.f});
   for (int i = 0; i < kRewardCards; ++i) {
     const float x = -300.f + 300.f * static_cast<float>(i);
-    mb::Button* card = MakeButton(scenes, "reward-unit", window, kBlue, {0.5f, 0.5f}, {x, -40.f}, {280.f, 500.f});
+    mb::Button* card =
+        MakeButton(scenes, "reward-unit", window, kBlue, {0.5f, 0.5f}, {x, -40.f}, {280.f, 500.f});
     mb::GameObject* c = &card->gameObject();
     RewardedUnit_Script* script = c->addComponent<RewardedUnit_Script>();
     script->nameText = Label(scenes, "Name", c, "", 40.f, kWhite, {0.5f, 1.f}, {0.f, -20.f}, {260.f, 70.f});
@@ -156,17 +167,19 @@ void BuildReward(mb::SceneManager& scenes, Menu_PANEL& menu) {
   menu.PopUP_Reward_ = popUp;
 }
 
-SettingToggle* ToggleRow(mb::SceneManager& scenes, mb::GameObject* window, std::string name, const char* label,
-                         float y, std::function<bool()> read, std::function<void(bool)> write) {
-  Label(scenes, label, window, label, 48.f, kWhite, {0.f, 1.f}, {90.f, y}, {300.f, 90.f}, mb::TextAnchor::MiddleLeft);
-  mb::Button* button = MakeButton(scenes, std::move(name), window, SettingToggle::kOnColor, {1.f, 1.f}, {-90.f, y},
-                                  {200.f, 90.f});
+SettingToggle* ToggleRow(mb::SceneManager& scenes, mb::GameObject* window, std::string name,
+                         const char* label, float y, std::function<bool()> read,
+                         std::function<void(bool)> write) {
+  Label(scenes, label, window, label, 48.f, kWhite, {0.f, 1.f}, {90.f, y}, {300.f, 90.f},
+        mb::TextAnchor::MiddleLeft);
+  mb::Button* button = MakeButton(scenes, std::move(name), window, SettingToggle::kOnColor, {1.f, 1.f},
+                                  {-90.f, y}, {200.f, 90.f});
   SettingToggle* toggle = button->gameObject().addComponent<SettingToggle>();
   toggle->read = std::move(read);
   toggle->write = std::move(write);
   toggle->face = button->gameObject().getComponent<mb::UiImage>();
-  toggle->stateText = Label(scenes, "State", &button->gameObject(), "开", 44.f, kWhite, {0.5f, 0.5f}, {0.f, 0.f},
-                            {180.f, 80.f});
+  toggle->stateText = Label(scenes, "State", &button->gameObject(), "开", 44.f, kWhite, {0.5f, 0.5f},
+                            {0.f, 0.f}, {180.f, 80.f});
   OnClick<SettingToggle>(button, toggle, [](SettingToggle& t) { t.Toggle(); });
   return toggle;
 }
@@ -187,10 +200,14 @@ void BuildSettings(mb::SceneManager& scenes, Menu_PANEL& menu) {
   askWindow->addComponent<mb::UiImage>()->setSprite("panel").color = kPanel;
   Label(scenes, "Text", askWindow, "开启通知，不错过每一次奖励", 46.f, kWhite, {0.5f, 1.f}, {0.f, -60.f},
         {740.f, 160.f});
-  mb::Button* accept = MakeButton(scenes, "notif-accept", askWindow, kGreen, {0.5f, 0.f}, {-190.f, 50.f}, {320.f, 120.f});
-  Label(scenes, "Label", &accept->gameObject(), "允许", 48.f, kWhite, {0.5f, 0.5f}, {0.f, 0.f}, {280.f, 90.f});
-  mb::Button* refuse = MakeButton(scenes, "notif-refuse", askWindow, kGrey, {0.5f, 0.f}, {190.f, 50.f}, {320.f, 120.f});
-  Label(scenes, "Label", &refuse->gameObject(), "拒绝", 48.f, kWhite, {0.5f, 0.5f}, {0.f, 0.f}, {280.f, 90.f});
+  mb::Button* accept =
+      MakeButton(scenes, "notif-accept", askWindow, kGreen, {0.5f, 0.f}, {-190.f, 50.f}, {320.f, 120.f});
+  Label(scenes, "Label", &accept->gameObject(), "允许", 48.f, kWhite, {0.5f, 0.5f}, {0.f, 0.f},
+        {280.f, 90.f});
+  mb::Button* refuse =
+      MakeButton(scenes, "notif-refuse", askWindow, kGrey, {0.5f, 0.f}, {190.f, 50.f}, {320.f, 120.f});
+  Label(scenes, "Label", &refuse->gameObject(), "拒绝", 48.f, kWhite, {0.5f, 0.5f}, {0.f, 0.f},
+        {280.f, 90.f});
   OnClick<Menu_PANEL>(accept, &menu, [](Menu_PANEL& m) { m.AcceptNotification(); });
   OnClick<Menu_PANEL>(refuse, &menu, [](Menu_PANEL& m) { m.RefusedNotification(); });
   ask->setActive(false);
@@ -201,25 +218,33 @@ void BuildSettings(mb::SceneManager& scenes, Menu_PANEL& menu) {
   mb::GameObject* window = Node(scenes, "Window", panel, {0.5f, 0.5f}, {0.f, 0.f}, {860.f, 1060.f});
   window->addComponent<mb::UiImage>()->setSprite("panel").color = kPanel;
   Label(scenes, "Title", window, "设置", 64.f, kWhite, {0.5f, 1.f}, {0.f, -40.f}, {600.f, 90.f});
-  mb::Button* close = MakeButton(scenes, "settings-close", window, kGrey, {1.f, 1.f}, {-20.f, -20.f}, {96.f, 96.f});
+  mb::Button* close =
+      MakeButton(scenes, "settings-close", window, kGrey, {1.f, 1.f}, {-20.f, -20.f}, {96.f, 96.f});
   Image(scenes, "Cross", &close->gameObject(), "close", kWhite, {0.5f, 0.5f}, {0.f, 0.f}, {60.f, 60.f});
   OnClick<Menu_PANEL>(close, &menu, [](Menu_PANEL& m) { m.DisplaySetting(false); });
 
   ToggleRow(scenes, window, "toggle-sound", "音效", -190.f, UserConfig::SoundFX, UserConfig::SetSoundFX);
-  ToggleRow(scenes, window, "toggle-music", "音乐", -320.f, UserConfig::AmbiantSound, UserConfig::SetAmbiantSound);
+  ToggleRow(scenes, window, "toggle-music", "音乐", -320.f, UserConfig::AmbiantSound,
+            UserConfig::SetAmbiantSound);
   ToggleRow(scenes, window, "toggle-vibration", "震动", -450.f, UserConfig::Vibration, [](bool on) {
     UserConfig::SetVibration(on);
     mb::haptics::setEnabled(on);
   });
 
-  mb::Button* privacy = MakeButton(scenes, "privacy", window, kBlue, {0.5f, 0.f}, {-195.f, 230.f}, {360.f, 110.f});
-  Label(scenes, "Label", &privacy->gameObject(), "隐私政策", 44.f, kWhite, {0.5f, 0.5f}, {0.f, 0.f}, {330.f, 90.f});
+  mb::Button* privacy =
+      MakeButton(scenes, "privacy", window, kBlue, {0.5f, 0.f}, {-195.f, 230.f}, {360.f, 110.f});
+  Label(scenes, "Label", &privacy->gameObject(), "隐私政策", 44.f, kWhite, {0.5f, 0.5f}, {0.f, 0.f},
+        {330.f, 90.f});
   OnClick<Menu_PANEL>(privacy, &menu, [](Menu_PANEL& m) { m.OpenPrivacyPolicy(); });
-  mb::Button* agreement = MakeButton(scenes, "agreement", window, kBlue, {0.5f, 0.f}, {195.f, 230.f}, {360.f, 110.f});
-  Label(scenes, "Label", &agreement->gameObject(), "用户协议", 44.f, kWhite, {0.5f, 0.5f}, {0.f, 0.f}, {330.f, 90.f});
+  mb::Button* agreement =
+      MakeButton(scenes, "agreement", window, kBlue, {0.5f, 0.f}, {195.f, 230.f}, {360.f, 110.f});
+  Label(scenes, "Label", &agreement->gameObject(), "用户协议", 44.f, kWhite, {0.5f, 0.5f}, {0.f, 0.f},
+        {330.f, 90.f});
   OnClick<Menu_PANEL>(agreement, &menu, [](Menu_PANEL& m) { m.OpenUserAgreement(); });
-  mb::Button* feedback = MakeButton(scenes, "feedback", window, kGrey, {0.5f, 0.f}, {0.f, 80.f}, {400.f, 110.f});
-  Label(scenes, "Label", &feedback->gameObject(), "意见反馈", 44.f, kWhite, {0.5f, 0.5f}, {0.f, 0.f}, {360.f, 90.f});
+  mb::Button* feedback =
+      MakeButton(scenes, "feedback", window, kGrey, {0.5f, 0.f}, {0.f, 80.f}, {400.f, 110.f});
+  Label(scenes, "Label", &feedback->gameObject(), "意见反馈", 44.f, kWhite, {0.5f, 0.5f}, {0.f, 0.f},
+        {360.f, 90.f});
   feedback->onClick.add([] { mb::log::info("User feedback asked from the settings"); });
   feedback->gameObject().setActive(false);
   menu.btnUserFeedback = &feedback->gameObject();

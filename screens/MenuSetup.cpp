@@ -42,23 +42,27 @@ void BuildTopInfo(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* go
   mb::GameObject* road = Node(scenes, "RoadMap", go, {0.5f, 1.f}, {0.f, -155.f}, {820.f, 230.f});
   road->addComponent<mb::UiImage>()->setSprite("panel").color = kPanel;
   RoadMapInWorld* map = road->addComponent<RoadMapInWorld>();
-  map->nameWorldText = Label(scenes, "WorldName", road, "", 44.f, kWhite, {0.5f, 1.f}, {0.f, -12.f}, {760.f, 60.f});
+  map->nameWorldText =
+      Label(scenes, "WorldName", road, "", 44.f, kWhite, {0.5f, 1.f}, {0.f, -12.f}, {760.f, 60.f});
   map->levelText = Label(scenes, "Level", road, "", 36.f, kGold, {0.5f, 0.f}, {0.f, 12.f}, {400.f, 50.f});
   map->dotsParent = Node(scenes, "Road", road, {0.5f, 0.5f}, {-60.f, 0.f}, {600.f, 60.f});
-  mb::UiImage* next = Image(scenes, "NextWorld", road, "flag", kWhite, {1.f, 0.5f}, {-20.f, 0.f}, {100.f, 100.f});
+  mb::UiImage* next =
+      Image(scenes, "NextWorld", road, "flag", kWhite, {1.f, 0.5f}, {-20.f, 0.f}, {100.f, 100.f});
   next->gameObject().setActive(false);
   map->nextWorldIcon = next;
   menu.roadMap = map;
 
-  mb::GameObject* counter = Node(scenes, "CounterBestScoreEndLess", go, {0.5f, 1.f}, {0.f, -155.f}, {820.f, 230.f});
+  mb::GameObject* counter =
+      Node(scenes, "CounterBestScoreEndLess", go, {0.5f, 1.f}, {0.f, -155.f}, {820.f, 230.f});
   counter->addComponent<mb::UiImage>()->setSprite("panel").color = kPanel;
   Image(scenes, "Trophy", counter, "trophy", kGold, {0.f, 0.5f}, {40.f, 0.f}, {130.f, 130.f});
-  menu.textBestScoreEndless =
-      Label(scenes, "BestScore", counter, "最高纪录：0", 64.f, kGold, {0.5f, 0.5f}, {70.f, 0.f}, {600.f, 110.f});
+  menu.textBestScoreEndless = Label(scenes, "BestScore", counter, "最高纪录：0", 64.f, kGold, {0.5f, 0.5f},
+                                    {70.f, 0.f}, {600.f, 110.f});
   counter->setActive(false);
   menu.CounterBestScoreEndLess = counter;
 
-  mb::Button* settings = MakeButton(scenes, "settings", go, kGrey, {1.f, 1.f}, {-20.f, -155.f}, {110.f, 110.f});
+  mb::Button* settings =
+      MakeButton(scenes, "settings", go, kGrey, {1.f, 1.f}, {-20.f, -155.f}, {110.f, 110.f});
   Image(scenes, "Gear", &settings->gameObject(), "gear", kWhite, {0.5f, 0.5f}, {0.f, 0.f}, {76.f, 76.f});
   OnClick<Menu_PANEL>(settings, &menu, [](Menu_PANEL& m) { m.DisplaySetting(true); });
 }
@@ -67,15 +71,18 @@ void BuildModeTabs(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* g
   mb::GameObject* tabs = Node(scenes, "ModeTabs", go, {0.5f, 1.f}, {0.f, -405.f}, {540.f, 100.f});
   menu.ListButtons.push_back(&tabs->transform());
 
-  mb::Button* normal = MakeButton(scenes, "mode-normal", tabs, kTabLit, {0.f, 0.5f}, {0.f, 0.f}, {260.f, 96.f});
-  Label(scenes, "Label", &normal->gameObject(), "普通", 44.f, kWhite, {0.5f, 0.5f}, {0.f, 0.f}, {240.f, 80.f});
+  mb::Button* normal =
+      MakeButton(scenes, "mode-normal", tabs, kTabLit, {0.f, 0.5f}, {0.f, 0.f}, {260.f, 96.f});
+  Label(scenes, "Label", &normal->gameObject(), "普通", 44.f, kWhite, {0.5f, 0.5f}, {0.f, 0.f},
+        {240.f, 80.f});
   menu.tabNormal = normal->gameObject().getComponent<mb::UiImage>();
   OnClick<Menu_PANEL>(normal, &menu, [](Menu_PANEL& m) {
     if (LevelManager_IDLE* levels = Levels()) levels->GoToNormal();
     m.BackToNormalAfterEndless();
   });
 
-  mb::Button* endless = MakeButton(scenes, "mode-endless", tabs, kTabDim, {1.f, 0.5f}, {0.f, 0.f}, {260.f, 96.f});
+  mb::Button* endless =
+      MakeButton(scenes, "mode-endless", tabs, kTabDim, {1.f, 0.5f}, {0.f, 0.f}, {260.f, 96.f});
   mb::GameObject* tab = &endless->gameObject();
   menu.tabEndless = tab->getComponent<mb::UiImage>();
   menu.endless_AccessButton = tab;
@@ -129,18 +136,21 @@ void BuildBuyButton(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* 
   Label(scenes, "Title", buy, "购买士兵", 48.f, kWhite, {0.5f, 1.f}, {0.f, -18.f}, {420.f, 64.f});
   mb::GameObject* price = Node(scenes, "Price", buy, {0.5f, 0.f}, {0.f, 26.f}, {420.f, 100.f});
   Image(scenes, "Coin", price, "coin", kWhite, {0.5f, 0.5f}, {-112.f, 0.f}, {76.f, 76.f});
-  menu.textPriceBuyUnit = Label(scenes, "PriceText", price, "0", 64.f, Menu_PANEL::kPriceAffordable, {0.5f, 0.5f},
-                                {40.f, 0.f}, {220.f, 90.f}, mb::TextAnchor::MiddleLeft);
+  menu.textPriceBuyUnit = Label(scenes, "PriceText", price, "0", 64.f, Menu_PANEL::kPriceAffordable,
+                                {0.5f, 0.5f}, {40.f, 0.f}, {220.f, 90.f}, mb::TextAnchor::MiddleLeft);
   menu.CurrencyBuyButton = price;
-  mb::Text* full = Label(scenes, "NoPlace", buy, "没有空位了", 50.f, kGold, {0.5f, 0.f}, {0.f, 36.f}, {420.f, 80.f});
+  mb::Text* full =
+      Label(scenes, "NoPlace", buy, "没有空位了", 50.f, kGold, {0.5f, 0.f}, {0.f, 36.f}, {420.f, 80.f});
   full->gameObject().setActive(false);
   menu.textNoPlace = full;
 
   // Above the buy button: a free unit for watching an advertisement.
-  mb::Button* rewarded = MakeButton(scenes, "buy-rewarded", buy, kOrange, {0.5f, 1.f}, {0.f, 14.f}, {320.f, 90.f});
+  mb::Button* rewarded =
+      MakeButton(scenes, "buy-rewarded", buy, kOrange, {0.5f, 1.f}, {0.f, 14.f}, {320.f, 90.f});
   rewarded->gameObject().getComponent<mb::RectTransform>()->setPivot({0.5f, 0.f});
   Image(scenes, "Video", &rewarded->gameObject(), "video", kWhite, {0.f, 0.5f}, {20.f, 0.f}, {60.f, 60.f});
-  Label(scenes, "Label", &rewarded->gameObject(), "免费士兵", 38.f, kWhite, {1.f, 0.5f}, {-20.f, 0.f}, {210.f, 70.f});
+  Label(scenes, "Label", &rewarded->gameObject(), "免费士兵", 38.f, kWhite, {1.f, 0.5f}, {-20.f, 0.f},
+        {210.f, 70.f});
   rewarded->gameObject().setActive(false);
   menu.RewardedBuyButton = &rewarded->gameObject();
 
@@ -150,7 +160,8 @@ void BuildBuyButton(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* 
 void BuildPages(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* go) {
   mb::GameObject* normal = Fill(scenes, "NORMAL_SubPanel", go);
   menu.NORMAL_SubPanel = normal;
-  mb::GameObject* startHolder = Node(scenes, "StartHolder", normal, {1.f, 0.f}, {-30.f, 60.f}, {250.f, 210.f});
+  mb::GameObject* startHolder =
+      Node(scenes, "StartHolder", normal, {1.f, 0.f}, {-30.f, 60.f}, {250.f, 210.f});
   menu.ListButtons.push_back(&startHolder->transform());
   mb::GameObject* start = Fill(scenes, "start", startHolder);
   start->addComponent<mb::UiImage>()->setSprite("panel").color = kStartColor;
@@ -162,7 +173,8 @@ void BuildPages(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* go) 
 
   mb::GameObject* endless = Fill(scenes, "ENDLESS_SubPanel", go);
   menu.ENDLESS_SubPanel = endless;
-  mb::GameObject* endlessHolder = Node(scenes, "EndlessHolder", endless, {1.f, 0.f}, {-30.f, 60.f}, {250.f, 210.f});
+  mb::GameObject* endlessHolder =
+      Node(scenes, "EndlessHolder", endless, {1.f, 0.f}, {-30.f, 60.f}, {250.f, 210.f});
   menu.ListButtons.push_back(&endlessHolder->transform());
   mb::GameObject* run = Fill(scenes, "endless", endlessHolder);
   run->addComponent<mb::UiImage>()->setSprite("panel").color = kEndlessColor;
@@ -171,9 +183,11 @@ void BuildPages(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* go) 
   Label(scenes, "Label", run, "无尽挑战", 42.f, kWhite, {0.5f, 0.f}, {0.f, 22.f}, {230.f, 60.f});
 
   // Ends the endless cool-down early for an advertisement.
-  mb::Button* ad = MakeButton(scenes, "endless-ad", endless, kOrange, {1.f, 0.f}, {-30.f, 290.f}, {250.f, 90.f});
+  mb::Button* ad =
+      MakeButton(scenes, "endless-ad", endless, kOrange, {1.f, 0.f}, {-30.f, 290.f}, {250.f, 90.f});
   Image(scenes, "Video", &ad->gameObject(), "video", kWhite, {0.f, 0.5f}, {16.f, 0.f}, {56.f, 56.f});
-  Label(scenes, "Label", &ad->gameObject(), "跳过冷却", 34.f, kWhite, {1.f, 0.5f}, {-14.f, 0.f}, {160.f, 60.f});
+  Label(scenes, "Label", &ad->gameObject(), "跳过冷却", 34.f, kWhite, {1.f, 0.5f}, {-14.f, 0.f},
+        {160.f, 60.f});
   ad->gameObject().setActive(false);
   menu.obj_adEndLess = &ad->gameObject();
   endless->setActive(false);
@@ -184,7 +198,8 @@ void BuildTutorial(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* g
   tuto->addComponent<mb::CanvasGroup>()->blocksRaycasts = false;  // taps reach the buttons below
   menu.objTutoMenu = tuto;
 
-  menu.InfoBuyUnit = Bubble(scenes, "InfoBuyUnit", tuto, {0.5f, 0.f}, {0.f, 330.f}, {620.f, 120.f}, "点击购买士兵");
+  menu.InfoBuyUnit =
+      Bubble(scenes, "InfoBuyUnit", tuto, {0.5f, 0.f}, {0.f, 410.f}, {620.f, 120.f}, "点击购买士兵");
   menu.InfoMerge =
       Bubble(scenes, "InfoMerge", tuto, {0.5f, 1.f}, {0.f, -540.f}, {820.f, 120.f}, "拖动相同的士兵合并升级");
 
@@ -198,8 +213,8 @@ void BuildTutorial(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* g
   merge->setActive(false);
   menu.mergeFinger = slide;
 
-  menu.infoUpgradeHero = Bubble(scenes, "InfoUpgradeHero", tuto, {0.f, 0.f}, {30.f, 300.f}, {560.f, 120.f},
-                                "英雄升级已解锁，快去强化英雄！");
+  menu.infoUpgradeHero = Bubble(scenes, "InfoUpgradeHero", tuto, {0.f, 0.f}, {30.f, 400.f}, {620.f, 120.f},
+                                "英雄升级已解锁，强化英雄！");
   menu.boutonInfoUpgrade = Finger(scenes, "FingerUpgradeHero", tuto, {0.f, 0.f}, {170.f, 0.f}, 120.f);
   menu.infoEndless = Bubble(scenes, "InfoEndless", tuto, {0.5f, 1.f}, {0.f, -625.f}, {820.f, 120.f},
                             "无尽模式已解锁，挑战最高纪录！");
@@ -216,7 +231,8 @@ mb::GameObject* Bubble(mb::SceneManager& scenes, std::string name, mb::GameObjec
   face->setSprite("panel");
   face->color = {0.08f, 0.1f, 0.15f, 0.88f};
   face->raycastTarget = false;
-  Label(scenes, "Text", bubble, std::move(text), 44.f, kWhite, {0.5f, 0.5f}, {0.f, 0.f}, size - glm::vec2(40.f, 20.f));
+  Label(scenes, "Text", bubble, std::move(text), 44.f, kWhite, {0.5f, 0.5f}, {0.f, 0.f},
+        size - glm::vec2(40.f, 20.f));
   bubble->setActive(false);
   return bubble;
 }
@@ -270,5 +286,9 @@ std::vector<UIPanel*> CreateMenuPanels(mb::SceneManager& scenes, mb::Transform& 
   }
   if (UnitsManager* catalogue = UnitsManager::instance.get(); catalogue && !catalogue->priceBuy)
     catalogue->priceBuy = menu->textPriceBuyUnit;
+  if (GameManager_Game* game = GameManager_Game::Get()) {
+    if (!game->textUnlockEndless) game->textUnlockEndless = menu->textUnlockEndless;
+    if (!game->textUnlockUpgradeHero) game->textUnlockUpgradeHero = menu->textUnlockUpgradeHero;
+  }
   return {menu, gameOver, success};
 }

@@ -17,8 +17,9 @@ mb::GameObject* Fill(mb::SceneManager& scenes, std::string name, mb::GameObject*
   return go;
 }
 
-mb::Text* Label(mb::SceneManager& scenes, std::string name, mb::GameObject* parent, std::string text, float fontSize,
-                glm::vec4 color, glm::vec2 anchor, glm::vec2 position, glm::vec2 size, mb::TextAnchor alignment) {
+mb::Text* Label(mb::SceneManager& scenes, std::string name, mb::GameObject* parent, std::string text,
+                float fontSize, glm::vec4 color, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
+                mb::TextAnchor alignment) {
   mb::Text* label = Node(scenes, std::move(name), parent, anchor, position, size)->addComponent<mb::Text>();
   label->setText(std::move(text));
   label->fontSize = fontSize;
@@ -30,9 +31,11 @@ mb::Text* Label(mb::SceneManager& scenes, std::string name, mb::GameObject* pare
   return label;
 }
 
-mb::UiImage* Image(mb::SceneManager& scenes, std::string name, mb::GameObject* parent, std::string_view sprite,
-                   glm::vec4 color, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
-  mb::UiImage* image = Node(scenes, std::move(name), parent, anchor, position, size)->addComponent<mb::UiImage>();
+mb::UiImage* Image(mb::SceneManager& scenes, std::string name, mb::GameObject* parent,
+                   std::string_view sprite, glm::vec4 color, glm::vec2 anchor, glm::vec2 position,
+                   glm::vec2 size) {
+  mb::UiImage* image =
+      Node(scenes, std::move(name), parent, anchor, position, size)->addComponent<mb::UiImage>();
   if (!sprite.empty()) image->setSprite(sprite);
   image->color = color;
   image->preserveAspect = !image->sprite || !image->sprite->sliced();

@@ -27,11 +27,12 @@ mb::GameObject* Node(mb::SceneManager& scenes, std::string name, mb::GameObject*
                      glm::vec2 position, glm::vec2 size);
 // A node filling its parent.
 mb::GameObject* Fill(mb::SceneManager& scenes, std::string name, mb::GameObject* parent);
-mb::Text* Label(mb::SceneManager& scenes, std::string name, mb::GameObject* parent, std::string text, float fontSize,
-                glm::vec4 color, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
+mb::Text* Label(mb::SceneManager& scenes, std::string name, mb::GameObject* parent, std::string text,
+                float fontSize, glm::vec4 color, glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
                 mb::TextAnchor alignment = mb::TextAnchor::MiddleCenter);
-mb::UiImage* Image(mb::SceneManager& scenes, std::string name, mb::GameObject* parent, std::string_view sprite,
-                   glm::vec4 color, glm::vec2 anchor, glm::vec2 position, glm::vec2 size);
+mb::UiImage* Image(mb::SceneManager& scenes, std::string name, mb::GameObject* parent,
+                   std::string_view sprite, glm::vec4 color, glm::vec2 anchor, glm::vec2 position,
+                   glm::vec2 size);
 // A button face (a tinted panel) that scripts click by `name`.
 mb::Button* MakeButton(mb::SceneManager& scenes, std::string name, mb::GameObject* parent, glm::vec4 color,
                        glm::vec2 anchor, glm::vec2 position, glm::vec2 size);

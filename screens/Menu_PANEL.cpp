@@ -11,8 +11,8 @@
 #include "platform/log.h"
 #include "platform/publisher.h"
 #include "screens/MenuWidgets.h"
-#include "screens/PopUP_NewWorld.h"
 #include "screens/POPUP_NewUnit.h"
+#include "screens/PopUP_NewWorld.h"
 #include "screens/PopUP_Reward.h"
 #include "screens/RoadMapInWorld.h"
 #include "settings/VibrationManager.h"
@@ -126,7 +126,8 @@ void Menu_PANEL::ShakeButtonBuy(bool placeAvailable) {
   if (!buy) return;
   const EffectUP_UITemplate& effect = placeAvailable ? effectNoMoreCash : effectRoasterFull;
   mb::Transform& at = buy->transform();
-  if (mb::GameObject* go = effect.instantiate(engine().scenes(), at.position(), at.rotation(), &transform())) {
+  if (mb::GameObject* go =
+          effect.instantiate(engine().scenes(), at.position(), at.rotation(), &transform())) {
     // Float the text up from the button's place on screen.
     mb::RectTransform* rect = go->getComponent<mb::RectTransform>();
     const mb::RectTransform* buyRect = buy->getComponent<mb::RectTransform>();
@@ -135,7 +136,8 @@ void Menu_PANEL::ShakeButtonBuy(bool placeAvailable) {
       mb::CanvasSystem::of(engine()).layout();
       const mb::UiRect& menuArea = menuRect->screenRect();
       if (!menuArea.empty() && menuRect->canvasScale() > 0.f) {
-        const glm::vec2 fromTopLeft = (buyRect->screenRect().center() - menuArea.min) / menuRect->canvasScale();
+        const glm::vec2 fromTopLeft =
+            (buyRect->screenRect().center() - menuArea.min) / menuRect->canvasScale();
         rect->anchorAt({0.f, 1.f}).setPivot({0.5f, 0.5f}).setPosition({fromTopLeft.x, -fromTopLeft.y});
       }
     }

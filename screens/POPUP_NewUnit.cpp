@@ -66,7 +66,8 @@ void POPUP_NewUnit::Init(const UnitData& unit) {
 void POPUP_NewUnit::ShowPreview(bool hasModel) {
   if (mb::UiImage* image = previewImage.get()) image->gameObject().setActive(hasModel);
   if (mb::GameObject* icon = previewIcon.get()) icon->setActive(!hasModel);
-  if (mb::Camera* camera = previewCamera.get()) camera->setEnabled(hasModel && gameObject().activeInHierarchy());
+  if (mb::Camera* camera = previewCamera.get())
+    camera->setEnabled(hasModel && gameObject().activeInHierarchy());
 }
 
 void POPUP_NewUnit::Update() {

@@ -22,15 +22,17 @@ mb::GameObject* PanelRoot(mb::SceneManager& scenes, std::string name, mb::GameOb
 }
 
 mb::Text* KillsRow(mb::SceneManager& scenes, mb::GameObject* page, float y) {
-  Label(scenes, "KillsLabel", page, "歼敌数：", 56.f, kWhite, {0.5f, 1.f}, {-110.f, y}, {360.f, 90.f},
+  Label(scenes, "KillsLabel", page, "歼敌数：", 56.f, kWhite, {0.5f, 1.f}, {-190.f, y}, {360.f, 90.f},
         mb::TextAnchor::MiddleRight);
-  return Label(scenes, "Kills", page, "0", 64.f, kGold, {0.5f, 1.f}, {150.f, y}, {300.f, 90.f},
+  return Label(scenes, "Kills", page, "0", 64.f, kGold, {0.5f, 1.f}, {160.f, y}, {300.f, 90.f},
                mb::TextAnchor::MiddleLeft);
 }
 
 mb::GameObject* MoreGames(mb::SceneManager& scenes, mb::GameObject* panel) {
-  mb::Button* more = MakeButton(scenes, "more-games", panel, kGrey, {0.5f, 0.f}, {0.f, 110.f}, {400.f, 110.f});
-  Label(scenes, "Label", &more->gameObject(), "更多游戏", 44.f, kWhite, {0.5f, 0.5f}, {0.f, 0.f}, {360.f, 90.f});
+  mb::Button* more =
+      MakeButton(scenes, "more-games", panel, kGrey, {0.5f, 0.f}, {0.f, 110.f}, {400.f, 110.f});
+  Label(scenes, "Label", &more->gameObject(), "更多游戏", 44.f, kWhite, {0.5f, 0.5f}, {0.f, 0.f},
+        {360.f, 90.f});
   more->gameObject().setActive(false);
   return &more->gameObject();
 }
@@ -43,10 +45,11 @@ MiniGameCurrencyUI* BuildRewardWheel(mb::SceneManager& scenes, mb::GameObject* p
   MiniGameCurrencyUI* wheel = go->addComponent<MiniGameCurrencyUI>();
   Label(scenes, "Title", go, "本局收益", 44.f, kWhite, {0.5f, 1.f}, {0.f, -24.f}, {500.f, 70.f});
   Image(scenes, "Coin", go, "coin", kWhite, {0.5f, 0.5f}, {-150.f, 40.f}, {100.f, 100.f});
-  wheel->normalCurrency = Label(scenes, "Amount", go, "0", 84.f, kGold, {0.5f, 0.5f}, {60.f, 40.f}, {300.f, 110.f},
-                                mb::TextAnchor::MiddleLeft);
+  wheel->normalCurrency = Label(scenes, "Amount", go, "0", 84.f, kGold, {0.5f, 0.5f}, {60.f, 40.f},
+                                {300.f, 110.f}, mb::TextAnchor::MiddleLeft);
   mb::Button* collect = MakeButton(scenes, "collect", go, kGreen, {0.5f, 0.f}, {0.f, 30.f}, {460.f, 140.f});
-  Label(scenes, "Label", &collect->gameObject(), "领取", 60.f, kWhite, {0.5f, 0.5f}, {0.f, 0.f}, {420.f, 110.f});
+  Label(scenes, "Label", &collect->gameObject(), "领取", 60.f, kWhite, {0.5f, 0.5f}, {0.f, 0.f},
+        {420.f, 110.f});
   OnClick<MiniGameCurrencyUI>(collect, wheel, [](MiniGameCurrencyUI& w) { w.CollectCurrencyNormal(); });
   wheel->buttonNormalCollect = &collect->gameObject();
   return wheel;
@@ -63,7 +66,8 @@ GameOver_PANEL* BuildGameOver(mb::SceneManager& scenes, mb::GameObject* root) {
   panel->enemyKill.push_back(KillsRow(scenes, normal, -640.f));
   mb::Button* back = MakeButton(scenes, "return", normal, kOrange, {0.5f, 0.f}, {0.f, 340.f}, {520.f, 160.f});
   Image(scenes, "Icon", &back->gameObject(), "refresh", kWhite, {0.f, 0.5f}, {40.f, 0.f}, {80.f, 80.f});
-  Label(scenes, "Label", &back->gameObject(), "重新挑战", 60.f, kWhite, {0.5f, 0.5f}, {40.f, 0.f}, {360.f, 110.f});
+  Label(scenes, "Label", &back->gameObject(), "重新挑战", 60.f, kWhite, {0.5f, 0.5f}, {40.f, 0.f},
+        {360.f, 110.f});
   panel->btnReturn = back;
   panel->Panel_NormalGO = normal;
 
@@ -76,13 +80,15 @@ GameOver_PANEL* BuildGameOver(mb::SceneManager& scenes, mb::GameObject* root) {
   Label(scenes, "Label", best, "最高纪录！", 72.f, kGold, {0.5f, 0.5f}, {50.f, 0.f}, {500.f, 100.f});
   best->setActive(false);
   panel->BestObj = best;
-  panel->posMoneySpawn = &Node(scenes, "posMoneySpawn", endless, {0.5f, 0.5f}, {0.f, -150.f}, {10.f, 10.f})->transform();
+  panel->posMoneySpawn =
+      &Node(scenes, "posMoneySpawn", endless, {0.5f, 0.5f}, {0.f, -150.f}, {10.f, 10.f})->transform();
   panel->miniGameEndLess = BuildRewardWheel(scenes, endless);
   endless->setActive(false);
   panel->Panel_EndlessGO = endless;
 
   mb::GameObject* more = MoreGames(scenes, go);
-  OnClick<GameOver_PANEL>(more->getComponent<mb::Button>(), panel, [](GameOver_PANEL& p) { p.OpenMoreGame(); });
+  OnClick<GameOver_PANEL>(more->getComponent<mb::Button>(), panel,
+                          [](GameOver_PANEL& p) { p.OpenMoreGame(); });
   panel->btnOpenMoreGame = more;
   return panel;
 }

@@ -10,7 +10,9 @@ void TutoFinger::OnEnable() {
   }
   t.setLocalPosition(rest_);
   // Unscaled: the finger keeps pointing while the game is paused or slowed.
-  bob_ = engine().tweens().localMove(t, rest_ + glm::vec3(0.f, distance, 0.f), period)
+  bob_ = engine()
+             .tweens()
+             .localMove(t, rest_ + glm::vec3(0.f, distance, 0.f), period)
              .setEase(mb::Ease::InOutSine)
              .setLoops(-1, mb::LoopType::Yoyo)
              .setUpdate(true);

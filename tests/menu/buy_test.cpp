@@ -20,7 +20,8 @@ class BuyTest : public MenuTest {
   std::vector<mb::Text*> floatingTexts() {
     std::vector<mb::Text*> out;
     for (EffectUP_UI* e : scenes().findObjectsOfType<EffectUP_UI>())
-      if (e->transform().parent() == &menu->transform()) out.push_back(e->gameObject().getComponent<mb::Text>());
+      if (e->transform().parent() == &menu->transform())
+        out.push_back(e->gameObject().getComponent<mb::Text>());
     return out;
   }
 };
@@ -35,10 +36,13 @@ TEST_F(BuyTest, TheAnswerSetsThePriceLabelTheFullLabelAndTheRewardedButtonAtOnce
   };
   const Case cases[] = {
       {"field full", false, false, AdAvailability::Ready, false, false, true, Menu_PANEL::kPriceTooDear},
-      {"field full with coins", true, false, AdAvailability::Ready, false, false, true, Menu_PANEL::kPriceTooDear},
+      {"field full with coins", true, false, AdAvailability::Ready, false, false, true,
+       Menu_PANEL::kPriceTooDear},
       {"enough coins", true, true, AdAvailability::Ready, false, true, false, Menu_PANEL::kPriceAffordable},
-      {"too few coins, ad ready", false, true, AdAvailability::Ready, true, true, false, Menu_PANEL::kPriceTooDear},
-      {"too few coins, no ad", false, true, AdAvailability::Unavailable, false, true, false, Menu_PANEL::kPriceTooDear},
+      {"too few coins, ad ready", false, true, AdAvailability::Ready, true, true, false,
+       Menu_PANEL::kPriceTooDear},
+      {"too few coins, no ad", false, true, AdAvailability::Unavailable, false, true, false,
+       Menu_PANEL::kPriceTooDear},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -100,6 +104,12 @@ TEST_F(BuyTest, ARefusedPurchaseFloatsTheTextOfItsReasonAndShakesTheButtonBackTo
     const auto texts = floatingTexts();
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0]->text, c.text);
+    mb::CanvasSystem::of(engine).layout();
+    const glm::vec2 from = texts[0]->gameObject().getComponent<mb::RectTransform>()->screenRect().center();
+    const mb::UiRect button = menu->BuyButton->getComponent<mb::RectTransform>()->screenRect();
+    EXPECT_NEAR(from.x, button.center().x, 2.f) << "the text starts over the buy button";
+    EXPECT_GT(from.y, button.min.y - 40.f);
+    EXPECT_LT(from.y, button.max.y);
     seconds(0.2);
     EXPECT_NE(buy.localPosition(), rest) << "shaking";
     seconds(0.4);
@@ -139,15 +149,18 @@ TEST_F(BuyTest, CarryingAUnitHidesTheMenuButtonsAndDroppingItBringsThemBack) {
   ASSERT_GE(menu->ListButtons.size(), 4u);
   menu->DisplayBuyBouton(false);
   seconds(0.15);
-  for (const auto& holder : menu->ListButtons) EXPECT_EQ(holder->localScale(), glm::vec3(0.f)) << holder->name();
+  for (const auto& holder : menu->ListButtons)
+    EXPECT_EQ(holder->localScale(), glm::vec3(0.f)) << holder->name();
   menu->DisplayBuyBouton(true);
   seconds(0.05);
   menu->DisplayBuyBouton(false);  // picked up again mid-way
   seconds(0.15);
-  for (const auto& holder : menu->ListButtons) EXPECT_EQ(holder->localScale(), glm::vec3(0.f)) << holder->name();
+  for (const auto& holder : menu->ListButtons)
+    EXPECT_EQ(holder->localScale(), glm::vec3(0.f)) << holder->name();
   menu->DisplayBuyBouton(true);
   seconds(0.15);
-  for (const auto& holder : menu->ListButtons) EXPECT_EQ(holder->localScale(), glm::vec3(1.f)) << holder->name();
+  for (const auto& holder : menu->ListButtons)
+    EXPECT_EQ(holder->localScale(), glm::vec3(1.f)) << holder->name();
 }
 
 }  // namespace

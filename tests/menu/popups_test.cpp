@@ -4,8 +4,8 @@
 #include "flow/WorldScript.h"
 #include "menu_fixture.h"
 #include "monetization/RewardedUnit_Script.h"
-#include "screens/PopUP_NewWorld.h"
 #include "screens/POPUP_NewUnit.h"
+#include "screens/PopUP_NewWorld.h"
 #include "screens/PopUP_Reward.h"
 
 namespace menu_test {
@@ -115,7 +115,8 @@ TEST_F(PopUpTest, MoreOfferedUnitsThanCardsFillEveryCardAndLogTheRest) {
   PopUP_Reward& popUp = *menu->PopUP_Reward_;
   popUp.Display(true);
   ASSERT_EQ(popUp.listButtonRewarded.size(), 3u);
-  std::vector<UnitTemplate> offered = {Unit("步枪兵"), Unit("机枪兵"), Unit("榴弹兵"), Unit("火箭兵"), Unit("坦克")};
+  std::vector<UnitTemplate> offered = {Unit("步枪兵"), Unit("机枪兵"), Unit("榴弹兵"), Unit("火箭兵"),
+                                       Unit("坦克")};
   std::vector<UnitTemplate*> units;
   for (UnitTemplate& u : offered) units.push_back(&u);
   popUp.FillButtons(units, 2);

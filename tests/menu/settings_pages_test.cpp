@@ -165,8 +165,8 @@ TEST_F(PagesTest, TheTopInfoFollowsTheHeroUpgradeScreenAndThePage) {
   struct Case {
     bool endless, display, road, counter;
   };
-  for (const Case& c : {Case{false, true, true, false}, Case{true, true, false, true}, Case{false, false, false, false},
-                        Case{true, false, false, false}}) {
+  for (const Case& c : {Case{false, true, true, false}, Case{true, true, false, true},
+                        Case{false, false, false, false}, Case{true, false, false, false}}) {
     SCOPED_TRACE(std::to_string(c.endless) + std::to_string(c.display));
     if (c.endless)
       menu->DisplayEndless();
@@ -209,8 +209,9 @@ TEST_F(PagesTest, TheRoadMapHasADotPerLevelWithTheCurrentOnePickedOut) {
   EXPECT_EQ(road.levelText->text, "第 4 关");
   ASSERT_EQ(road.dots.size(), 10u);
   for (size_t i = 0; i < road.dots.size(); ++i) {
-    const glm::vec4 want = i < 3 ? RoadMapInWorld::kDoneColor : i == 3 ? RoadMapInWorld::kCurrentColor
-                                                                       : RoadMapInWorld::kAheadColor;
+    const glm::vec4 want = i < 3    ? RoadMapInWorld::kDoneColor
+                           : i == 3 ? RoadMapInWorld::kCurrentColor
+                                    : RoadMapInWorld::kAheadColor;
     EXPECT_EQ(road.dots[i]->color, want) << "level " << i + 1;
   }
   EXPECT_TRUE(road.nextWorldIcon->gameObject().activeSelf());

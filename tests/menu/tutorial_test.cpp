@@ -17,10 +17,10 @@ struct Seen {
 class TutorialTest : public MenuTest {
  protected:
   Seen seen() const {
-    return {shown(menu->InfoBuyUnit),     shown(menu->FingerBuy),       shown(menu->startButton),
-            shown(menu->BuyButton),       shown(menu->FingerStart),     shown(menu->InfoMerge),
-            shown(menu->mergeFinger),     shown(menu->infoUpgradeHero), shown(menu->boutonInfoUpgrade),
-            shown(menu->infoEndless),     shown(menu->boutonInfoEndless)};
+    return {shown(menu->InfoBuyUnit), shown(menu->FingerBuy),        shown(menu->startButton),
+            shown(menu->BuyButton),   shown(menu->FingerStart),      shown(menu->InfoMerge),
+            shown(menu->mergeFinger), shown(menu->infoUpgradeHero),  shown(menu->boutonInfoUpgrade),
+            shown(menu->infoEndless), shown(menu->boutonInfoEndless)};
   }
 };
 
@@ -43,10 +43,10 @@ TEST_F(TutorialTest, EachStepShowsAndHidesItsPartsAndIsRemembered) {
   only(menu);
   EXPECT_FALSE(shown(menu->objTutoMenu));
   EXPECT_EQ(menu->tutoStepShown, 0);
-  //                       infoBuy fBuy  start  buy   fStart infoM  mergeF infoH  ptH    infoE  ptE
+  // Columns as in Seen. After step 2 the buy finger is hidden with its button.
   const std::array<Seen, 9> after = {{
       /* 1 */ {true, true, false, true, false, false, false, false, false, false, false},
-      /* 2 */ {false, false, true, false, true, false, false, false, false, false, false},  // finger goes with the button
+      /* 2 */ {false, false, true, false, true, false, false, false, false, false, false},
       /* 3 */ {false, true, false, true, false, true, false, false, false, false, false},
       /* 4 */ {false, false, false, false, false, true, true, false, false, false, false},
       /* 5 */ {false, false, true, false, true, false, false, false, false, false, false},
@@ -72,7 +72,8 @@ TEST_F(TutorialTest, TheAccessButtonsPulseUntilTheirStepIsDoneAndComeBackToRest)
     int start, stop;
     mb::Ref<mb::GameObject> Menu_PANEL::*button;
   };
-  for (const Case& c : {Case{6, 7, &Menu_PANEL::upgradeHERO_AccessButton}, Case{8, 9, &Menu_PANEL::endless_AccessButton}}) {
+  for (const Case& c :
+       {Case{6, 7, &Menu_PANEL::upgradeHERO_AccessButton}, Case{8, 9, &Menu_PANEL::endless_AccessButton}}) {
     SCOPED_TRACE("steps " + std::to_string(c.start) + "/" + std::to_string(c.stop));
     mb::Transform& t = (menu->*c.button)->transform();
     const glm::vec3 rest = t.localScale();
