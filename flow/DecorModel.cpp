@@ -255,7 +255,7 @@ void buildProps(Builder& b, TypeWorld world) {
     case TypeWorld::Desert: {
       const auto green = flat({0.36f, 0.6f, 0.32f}, "decor-cactus");
       const auto sandstone = flat({0.82f, 0.62f, 0.42f}, "decor-sandstone");
-      alongRoad(13, 7.f, 9.f, 1, [&](float x, float z, int h) {
+      alongRoad(13, 5.f, 7.f, 1, [&](float x, float z, int h) {
         if (h % 3 == 0)
           b.place("Rock", rock(), {sandstone}, {x, 0, z}, 25.f * static_cast<float>(h),
                   glm::vec3(1.f + 0.1f * static_cast<float>(h % 4)));
@@ -270,7 +270,7 @@ void buildProps(Builder& b, TypeWorld world) {
       for (float z : {22.f, 58.f})
         b.place("Bridge", bridge(20.f, false), {flat({0.55f, 0.4f, 0.28f}, "decor-planks"), trunk},
                 {0, 0.02f, z});
-      alongRoad(13, 8.f, 8.f, 2, [&](float x, float z, int h) {
+      alongRoad(13, 5.5f, 7.f, 2, [&](float x, float z, int h) {
         if ((z > 10.f && z < 34.f) || (z > 46.f && z < 70.f)) return;  // the river under the bridges
         b.place("Pine", pine(), {trunk, leaves}, {x, 0, z}, 30.f * static_cast<float>(h),
                 glm::vec3(0.9f + 0.05f * static_cast<float>(h % 4)));
@@ -280,7 +280,7 @@ void buildProps(Builder& b, TypeWorld world) {
     case TypeWorld::Warzone: {
       const auto sand = flat({0.7f, 0.62f, 0.42f}, "decor-sandbag");
       const auto crater = flat({0.25f, 0.23f, 0.2f}, "decor-crater");
-      alongRoad(13, 6.5f, 9.f, 3, [&](float x, float z, int h) {
+      alongRoad(13, 5.f, 7.f, 3, [&](float x, float z, int h) {
         switch (h % 4) {
           case 0:
             b.place("Sandbags", sandbags(), {sand}, {x, 0, z}, 90.f + 10.f * static_cast<float>(h));
@@ -303,7 +303,7 @@ void buildProps(Builder& b, TypeWorld world) {
       const auto carrot = flat({0.95f, 0.5f, 0.15f}, "decor-carrot");
       const auto coal = flat({0.12f, 0.12f, 0.14f}, "decor-coal");
       const auto frosted = flat({0.55f, 0.72f, 0.68f}, "decor-frosted-pine");
-      alongRoad(13, 7.f, 9.f, 4, [&](float x, float z, int h) {
+      alongRoad(13, 5.f, 7.f, 4, [&](float x, float z, int h) {
         if (h % 4 == 0)
           b.place("Snowman", snowman(), {snow, carrot, coal}, {x * 0.85f, 0, z},
                   180.f + 10.f * static_cast<float>(h));
@@ -319,7 +319,7 @@ void buildProps(Builder& b, TypeWorld world) {
       b.place("Sea", prim::plane(400.f), {flat({0.2f, 0.65f, 0.8f}, "decor-lagoon")}, {0, -0.3f, 60});
       const auto palmLeaves = flat({0.3f, 0.68f, 0.3f}, "decor-palm");
       const auto bark = flat({0.6f, 0.45f, 0.3f}, "decor-palm-bark");
-      alongRoad(13, 6.5f, 6.f, 5, [&](float x, float z, int h) {
+      alongRoad(13, 5.f, 3.5f, 5, [&](float x, float z, int h) {
         if (h % 5 == 0)
           b.place("Rock", rock(), {stone}, {x, 0, z}, 15.f * static_cast<float>(h), glm::vec3(0.7f));
         else
@@ -331,7 +331,7 @@ void buildProps(Builder& b, TypeWorld world) {
     case TypeWorld::Volcano: {
       const auto basalt = flat({0.2f, 0.18f, 0.18f}, "decor-basalt");
       b.place("Volcano", volcano(), {flat({0.3f, 0.24f, 0.22f}, "decor-volcano"), lava}, {28.f, 0, 120.f});
-      alongRoad(13, 6.5f, 9.f, 6, [&](float x, float z, int h) {
+      alongRoad(13, 5.f, 7.f, 6, [&](float x, float z, int h) {
         b.place("LavaRock", lavaRock(), {basalt, lava}, {x, 0, z}, 35.f * static_cast<float>(h),
                 glm::vec3(0.8f + 0.1f * static_cast<float>(h % 4)));
       });
@@ -341,12 +341,12 @@ void buildProps(Builder& b, TypeWorld world) {
       b.place("Water", prim::plane(400.f), {water}, {0, -3.f, 60});
       b.place("Bridge", bridge(110.f, true),
               {flat({0.45f, 0.45f, 0.48f}, "decor-asphalt"), flat({0.75f, 0.25f, 0.2f}, "decor-bridge-red")},
-              {0, 0.02f, 58.f});
+              {0, 0.02f, 63.f});
       break;
     }
     case TypeWorld::Grass_lake: {
       b.place("Lake", prim::cylinder(1.f, 0.04f, 20), {water}, {-22.f, 0.02f, 40.f}, 0.f, {12.f, 1.f, 20.f});
-      alongRoad(13, 7.f, 9.f, 7, [&](float x, float z, int h) {
+      alongRoad(13, 5.f, 7.f, 7, [&](float x, float z, int h) {
         if (x < -10.f && z > 16.f && z < 66.f) return;  // the lake
         if (h % 3 == 0)
           b.place("Bush", prim::sphere(0.7f, 8, 5), {leaves}, {x, 0.4f, z}, 0.f, {1.2f, 0.8f, 1.f});
@@ -370,13 +370,22 @@ mb::GameObject* BuildDecor(mb::SceneManager& scenes, const DecorRecord& record) 
   decor->ID = world;
   Builder b(scenes, root->transform());
 
-  const std::string groundName = "decor-ground-" + std::string(worldTypeName(world));
-  mb::GameObject* ground =
-      b.place("Ground", prim::plane(400.f), {flat(record.ground, groundName)}, {0, 0, 60});
-  if (world == TypeWorld::Twin_Bridge || world == TypeWorld::Paradise_Island ||
-      world == TypeWorld::Big_Bridge)
-    ground->transform().setLocalScale({0.08f, 1.f, 1.f});  // a strip of land along the road; water beyond
-  ground->setLayer(GameLayers::Floor);
+  // Land, leaving the water of the river and sea worlds open.
+  struct Land {
+    float zMin, zMax, width;
+  };
+  std::vector<Land> land{{-140.f, 260.f, 400.f}};
+  if (world == TypeWorld::Twin_Bridge)
+    land = {{-140.f, 12.f, 400.f}, {32.f, 48.f, 400.f}, {68.f, 260.f, 400.f}};
+  if (world == TypeWorld::Paradise_Island) land = {{-140.f, 260.f, 18.f}};
+  if (world == TypeWorld::Big_Bridge) land = {{-140.f, 8.f, 400.f}, {118.f, 260.f, 400.f}};
+  const auto groundMaterial = flat(record.ground, "decor-ground-" + std::string(worldTypeName(world)));
+  for (const Land& l : land) {
+    mb::GameObject* ground =
+        b.place("Ground", prim::plane(10.f), {groundMaterial}, {0, 0, (l.zMin + l.zMax) / 2.f}, 0.f,
+                {l.width / 10.f, 1.f, (l.zMax - l.zMin) / 10.f});
+    ground->setLayer(GameLayers::Floor);
+  }
   b.place("Road", prim::box(), {flat(record.road, "decor-road-" + std::string(worldTypeName(world)))},
           {0, 0.01f, 60}, 0.f, {7.f, 0.02f, 130.f});
   buildProps(b, world);
@@ -387,7 +396,7 @@ mb::GameObject* BuildDecor(mb::SceneManager& scenes, const DecorRecord& record) 
   const auto bands = flat({0.3f, 0.3f, 0.32f}, "decor-bands");
   for (int i = 0; i < record.obstacles; ++i) {
     const float side = i % 2 == 0 ? -1.f : 1.f;
-    const glm::vec3 p{side * (4.3f + 0.4f * static_cast<float>(i % 3)), 0.f,
+    const glm::vec3 p{side * (4.1f + 0.3f * static_cast<float>(i % 3)), 0.f,
                       8.f + 7.f * static_cast<float>(i)};
     mb::GameObject* obstacle =
         i % 3 == 0 ? b.place("Obstacle", barrel(), {barrelRed, bands}, p)

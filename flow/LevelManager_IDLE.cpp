@@ -22,11 +22,8 @@ void LevelManager_IDLE::Awake() {
   for (const GameMode& mode : listGameMode) {
     for (const mb::Ref<mb::GameObject>& obj : mode.listObj)
       if (obj) obj->setActive(false);
-    if (DicoGameMode.contains(mode.type)) {
+    if (!DicoGameMode.emplace(mode.type, mode).second)
       mb::log::error("Game mode " + std::string(gameModeName(mode.type)) + " is listed twice");
-      continue;
-    }
-    DicoGameMode.emplace(mode.type, mode);
   }
   maxWorldReach = ReadFlag(Key_WorldRandom, false);
 }

@@ -8,6 +8,7 @@
 #include "flow_fixture.h"
 #include "platform/engine.h"
 #include "platform/render.h"
+#include "platform/ui.h"
 
 namespace {
 
@@ -353,6 +354,20 @@ TEST_F(FlowTest, WorldSkinsGoToTheRegistryAndARepeatedInitNamesEveryKindAlreadyT
   logs.clear();
   attempt();
   EXPECT_EQ(logs.count(mb::LogLevel::Error, "World : 沙漠 -- Normal"), 1);
+}
+
+TEST_F(FlowTest, LabelsShowTheLevelNumberAndTheBestEndlessScore) {
+  store(LevelManager::Key_CurrentLevel, 14);
+  store(LM::Key_BestScoreENDLESS, 230);
+  scenes().loadSceneNow("Game");
+  mb::GameObject* canvas = mb::ui::createCanvas(scenes(), "HUD");
+  mb::Text* label = mb::ui::create(scenes(), "Level", canvas)->addComponent<mb::Text>();
+  mb::Text* best = mb::ui::create(scenes(), "Best", canvas)->addComponent<mb::Text>();
+  level->textWave.emplace_back(label);
+  level->bestScoreText = best;
+  level->StartLevel();
+  EXPECT_EQ(label->text, "第 14 关");
+  EXPECT_EQ(best->text, "230");
 }
 
 TEST_F(FlowTest, LevelHoldersShowTheObjectOfTheCurrentLevel) {
