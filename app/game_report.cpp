@@ -9,6 +9,9 @@
 #include "flow/LevelManager_IDLE.h"
 #include "platform/render.h"
 #include "screens/Menu_PANEL.h"
+#include "screens/POPUP_NewUnit.h"
+#include "screens/PopUP_NewWorld.h"
+#include "screens/PopUP_Reward.h"
 #include "screens/UIController.h"
 
 namespace mb::app {
@@ -21,6 +24,16 @@ std::optional<glm::vec2> onScreen(glm::vec3 world) {
   const glm::vec3 p = camera->worldToScreenPoint(world);
   if (p.z <= 0.f) return std::nullopt;
   return glm::vec2(p.x, p.y);
+}
+
+// The pop-up open over the menu, by kind; null with none.
+nlohmann::json openPopup(const Menu_PANEL* menu) {
+  if (!menu) return nullptr;
+  auto open = [](const mb::Component* popup) { return popup && popup->gameObject().activeInHierarchy(); };
+  if (open(menu->popUPWorld.get())) return "NewWorld";
+  if (open(menu->popUp.get())) return "NewUnit";
+  if (open(menu->PopUP_Reward_.get())) return "Reward";
+  return nullptr;
 }
 
 nlohmann::json fieldReport(const FieldManager& field) {
@@ -60,10 +73,9 @@ void addGameState(nlohmann::json& s) {
   if (const UnitsManager* units = UnitsManager::instance.get()) s["price"] = units->currentPriceUnit;
   if (const UIController* ui = UIController::Instance.get()) {
     s["panel"] = panelNameText(ui->TopPanelName());
-    int step = 0;
-    if (auto it = ui->listUI.find(UIPanelName::TITLE_SCREEN); it != ui->listUI.end())
-      if (const auto* menu = dynamic_cast<const Menu_PANEL*>(it->second.get())) step = menu->tutoStepShown;
-    s["tutorial"] = step;
+    const Menu_PANEL* menu = ui->PanelAs<Menu_PANEL>(UIPanelName::TITLE_SCREEN);
+    s["tutorial"] = menu ? menu->tutoStepShown : 0;
+    s["popup"] = openPopup(menu);
   }
   if (const FieldManager* field = FieldManager::instance.get()) s["field"] = fieldReport(*field);
 }

@@ -17,6 +17,7 @@
 #include "platform/log.h"
 #include "platform/publisher.h"
 #include "platform/storage.h"
+#include "screens/Menu_PANEL.h"
 #include "screens/UIController.h"
 #include "settings/SoundManager.h"
 #include "settings/VibrationManager.h"
@@ -271,6 +272,9 @@ void GameManager_Game::CheckCanBuy(bool justBought) {
   FieldManager* field = fieldM.get();
   const bool canBuy = coins && units && coins->totalCurrency >= static_cast<float>(units->currentPriceUnit);
   ui->CheckCanBuy(canBuy, field && field->HasFreePlace(), justBought);
+  // The first tutorial's purchase is always the coin one, whatever the ad could offer.
+  if (Tuto)
+    if (Menu_PANEL* menu = ui->PanelAs<Menu_PANEL>(UIPanelName::TITLE_SCREEN)) menu->UpdateTUTOButton();
 }
 
 void GameManager_Game::CheckPriceALL() {

@@ -68,18 +68,19 @@ GameObject* buildBase(SceneManager& s) {
 // A red heart with the life count, floating over the gate.
 void buildLifeDisplay(SceneManager& s, GameManager_Game& gm, mb::Transform& base) {
   GameObject* life = s.create("Life", &base);
-  life->transform().setLocalPosition({0, 3.3f, 0.2f});
+  life->transform().setLocalPosition({-4.2f, 2.9f, 0.2f});
   life->transform().setLocalScale(glm::vec3(1.f));
   GameObject* heart = s.create("Heart", &life->transform());
   heart->transform().setLocalPosition({-0.55f, 0, 0});
   mb::SpriteRenderer* sprite = heart->addComponent<mb::SpriteRenderer>();
   sprite->setSprite("heart");
   sprite->color = {0.92f, 0.2f, 0.25f, 1.f};
-  sprite->size = {0.9f, 0.9f};
+  sprite->size = {0.7f, 0.7f};
   GameObject* count = s.create("LifeCount", &life->transform());
-  count->transform().setLocalPosition({0.45f, 0, 0});
+  count->transform().setLocalPosition({0.2f, 0, 0});
   mb::TextMesh* text = count->addComponent<mb::TextMesh>();
-  text->characterSize = 0.8f;
+  text->characterSize = 0.6f;
+  text->anchor = mb::TextAnchor::MiddleLeft;
   text->color = {1.f, 1.f, 1.f, 1.f};
   gm.lifeObj = &life->transform();
   gm.ImageLife = &heart->transform();

@@ -13,12 +13,14 @@
 void UIController::Awake() {
   Instance = this;
   if (mb::UiImage* flash = FlashImage.get()) flash->color = {1.f, 1.f, 1.f, 0.f};
-  if (listUI.empty()) {
-    for (auto& panel : UIPanels) {
-      if (!panel) continue;
-      if (!listUI.emplace(panel->PanelName, panel).second)
-        mb::log::error("[UIController] Two panels are named " + std::string(panelNameText(panel->PanelName)));
-    }
+  // Panels added before the controller woke (AddPanel during the scene's build) are already
+  // registered; every other listed panel is registered now.
+  for (auto& panel : UIPanels) {
+    if (!panel) continue;
+    auto it = listUI.find(panel->PanelName);
+    if (it != listUI.end() && it->second.get() == panel.get()) continue;
+    if (!listUI.emplace(panel->PanelName, panel).second)
+      mb::log::error("[UIController] Two panels are named " + std::string(panelNameText(panel->PanelName)));
   }
 }
 

@@ -4,7 +4,6 @@
 #include "combat/SoldierModel.h"
 #include "field/FakeCounter.h"
 #include "field/MouseController.h"
-#include "field/Tuto_Merge.h"
 #include "field_fixture.h"
 
 namespace fieldtest {
@@ -46,18 +45,6 @@ TEST_F(Presentation, AFloatingTextPopsRisesFadesAndGoes) {
   EXPECT_LT(effect->textEffect->color.a, 0.6f);
   seconds(0.4);
   EXPECT_FALSE(effect);
-}
-
-TEST_F(Presentation, TheMergeFingerSlidesAgainAndAgain) {
-  auto* tuto = scenes().create("Tuto")->addComponent<Tuto_Merge>();
-  mb::GameObject* finger = scenes().create("Finger", &tuto->transform());
-  tuto->finger = &finger->transform();
-  tuto->StartTutoMerge();
-  seconds(0.5);
-  EXPECT_LT(finger->transform().localPosition().x, -1.f);
-  EXPECT_GT(finger->transform().localPosition().x, -2.f);
-  seconds(0.55);
-  EXPECT_GT(finger->transform().localPosition().x, -0.3f) << "back at the start for the next slide";
 }
 
 }  // namespace

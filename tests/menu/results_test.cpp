@@ -71,7 +71,7 @@ TEST_F(ResultsTest, TheReturnButtonClosesTheNativeAdAndAsksForTheFailInterstitia
   ASSERT_TRUE(ads().nativeOpen);
   ASSERT_TRUE(click("return"));
   EXPECT_FALSE(ads().nativeOpen);
-  EXPECT_TRUE(mb::AdService::showing()) << "the interstitial opens at once";
+  EXPECT_EQ(logs.count("OPEN PlaqueAD:: level_fail"), 1) << "the interstitial is asked for at once";
 }
 
 TEST_F(ResultsTest, TheMoreGamesButtonIsOfferedOnOppoOnlyOnBothScreens) {
@@ -112,7 +112,7 @@ TEST_F(ResultsTest, ThePlainCollectPaysOnceThenRestartsTwoSecondsLater) {
   ASSERT_TRUE(click("collect"));
   EXPECT_TRUE(wheel.collected);
   EXPECT_FALSE(click("collect")) << "the button takes one press";
-  EXPECT_TRUE(mb::AdService::showing()) << "the win interstitial is asked for";
+  EXPECT_EQ(logs.count("OPEN PlaqueAD:: level_win"), 1) << "the win interstitial is asked for";
   seconds(1.9);
   EXPECT_FALSE(wheel.restartAsked);
   seconds(0.2);

@@ -43,7 +43,7 @@ TEST_F(ScreensSetupTest, BuildsTheControllerTheCoinsAndAHiddenFightDisplay) {
   EXPECT_EQ(UIController::Instance.get(), ui);
   ASSERT_TRUE(CurrencyManager::Instance);
   EXPECT_EQ(CurrencyManager::Instance->currencyText->text, "50");
-  EXPECT_EQ(CurrencyManager::Instance->TMPCurrencyText.size(), 1u) << "the fight's pending reward";
+  EXPECT_EQ(CurrencyManager::Instance->TMPCurrencyText.size(), 3u) << "the fight's pending reward and the two result screens'";
   EXPECT_TRUE(ui->ScreenOffset);
   EXPECT_TRUE(ui->CashOverlay);
   EXPECT_FLOAT_EQ(ui->CashOverlay->alpha, 0.f);
