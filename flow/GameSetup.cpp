@@ -68,7 +68,7 @@ GameObject* buildBase(SceneManager& s) {
 // A red heart with the life count, floating over the gate.
 void buildLifeDisplay(SceneManager& s, GameManager_Game& gm, mb::Transform& base) {
   GameObject* life = s.create("Life", &base);
-  life->transform().setLocalPosition({-4.2f, 2.9f, 0.2f});
+  life->transform().setLocalPosition({-2.f, 3.3f, 0.6f});
   life->transform().setLocalScale(glm::vec3(1.f));
   GameObject* heart = s.create("Heart", &life->transform());
   heart->transform().setLocalPosition({-0.55f, 0, 0});
@@ -77,11 +77,11 @@ void buildLifeDisplay(SceneManager& s, GameManager_Game& gm, mb::Transform& base
   sprite->color = {0.92f, 0.2f, 0.25f, 1.f};
   sprite->size = {0.7f, 0.7f};
   GameObject* count = s.create("LifeCount", &life->transform());
-  count->transform().setLocalPosition({0.2f, 0, 0});
+  count->transform().setLocalPosition({-0.15f, 0, 0});
   mb::TextMesh* text = count->addComponent<mb::TextMesh>();
   text->characterSize = 0.6f;
   text->anchor = mb::TextAnchor::MiddleLeft;
-  text->color = {1.f, 1.f, 1.f, 1.f};
+  text->color = {0.45f, 0.06f, 0.08f, 1.f};
   gm.lifeObj = &life->transform();
   gm.ImageLife = &heart->transform();
   gm.textLife = text;
