@@ -25,21 +25,7 @@ void setColliders(mb::GameObject& go, bool on) {
 }  // namespace
 
 void Unit::ApplyData(const UnitData& d) {
-  IDUnit = d.IDUnit;
-  lvlUnit = d.lvlUnit;
-  lvlStars = d.lvlStars;
-  maxStars = d.maxStars;
-  unitEnum = d.unitEnum;
-  howToGet = d.howToGet;
-  powerUnit = d.powerUnit;
-  nameUnit = d.nameUnit;
-  comment = d.comment;
-  power = d.power;
-  range = d.range;
-  speed = d.speed;
-  baseRange = d.baseRange;
-  baseDamage = d.baseDamage;
-  baseFireDelay = d.baseFireDelay;
+  static_cast<UnitData&>(*this) = d;
   SetStats(d.priceUnit);
   EditRange(0);
 }

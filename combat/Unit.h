@@ -41,27 +41,10 @@ struct UnitData {
 
 using UnitTemplate = mb::Prefab<UnitData>;
 
-class Unit : public mb::Component {
+// The template's values are the unit's own members (IDUnit, lvlUnit, lvlStars, ...).
+class Unit : public mb::Component, public UnitData {
  public:
-  // Identity and catalogue data.
-  int IDUnit = 0;
-  int lvlUnit = 1;
-  int lvlStars = 1;
-  int maxStars = 3;
-  UnitEnum unitEnum = UnitEnum::NONE;
-  typeGetUnit howToGet = typeGetUnit::None;
-  float powerUnit = 0.f;
-  float priceUnit = 0.f;
-  std::string nameUnit;
-  std::string comment;
-  int power = 1;
-  int range = 1;
-  int speed = 1;
-
-  // Fight numbers: the authored 1-star values and what the stars and the case make of them.
-  float baseRange = 6.f;
-  float baseDamage = 10.f;
-  float baseFireDelay = 1.f;
+  // What the stars and the case make of the authored 1-star numbers.
   float rangeUnit = 6.f;  // with the case's bonus
   float damageUnit = 10.f;
   float fireDelay = 1.f;

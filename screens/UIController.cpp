@@ -52,11 +52,8 @@ int UIController::GetPanelIndex(UIPanelName name) const {
 }
 
 void UIController::ShowPanel(UIPanelName name, bool HideOtherPanels) {
-  const int index = GetPanelIndex(name);
-  if (index == -1) {
-    mb::log::error("[UIController] Panel not found : " + std::string(panelNameText(name)));
-    return;
-  }
+  const int index = FoundPanelIndex(name);
+  if (index == -1) return;
   UIPanel* panel = UIPanels[static_cast<size_t>(index)].get();
   panel->gameObject().setActive(true);
   if (HideOtherPanels)
@@ -67,11 +64,8 @@ void UIController::ShowPanel(UIPanelName name, bool HideOtherPanels) {
 }
 
 void UIController::ShowPanelInstantly(UIPanelName name, bool hideOtherPanels) {
-  const int index = GetPanelIndex(name);
-  if (index == -1) {
-    mb::log::error("[UIController] Panel not found : " + std::string(panelNameText(name)));
-    return;
-  }
+  const int index = FoundPanelIndex(name);
+  if (index == -1) return;
   UIPanel* panel = UIPanels[static_cast<size_t>(index)].get();
   panel->gameObject().setActive(true);
   if (hideOtherPanels)
@@ -81,13 +75,14 @@ void UIController::ShowPanelInstantly(UIPanelName name, bool hideOtherPanels) {
   panel->ShowInstantly();
 }
 
-void UIController::HidePanel(UIPanelName name) {
+int UIController::FoundPanelIndex(UIPanelName name) const {
   const int index = GetPanelIndex(name);
-  if (index == -1) {
-    mb::log::error("[UIController] Panel not found : " + std::string(panelNameText(name)));
-    return;
-  }
-  HidePanel(index);
+  if (index == -1) mb::log::error("[UIController] Panel not found : " + std::string(panelNameText(name)));
+  return index;
+}
+
+void UIController::HidePanel(UIPanelName name) {
+  if (const int index = FoundPanelIndex(name); index != -1) HidePanel(index);
 }
 
 void UIController::HidePanel(int index) {
@@ -96,12 +91,7 @@ void UIController::HidePanel(int index) {
 }
 
 void UIController::HidePanelInstantly(UIPanelName name) {
-  const int index = GetPanelIndex(name);
-  if (index == -1) {
-    mb::log::error("[UIController] Panel not found : " + std::string(panelNameText(name)));
-    return;
-  }
-  HidePanelInstantly(index);
+  if (const int index = FoundPanelIndex(name); index != -1) HidePanelInstantly(index);
 }
 
 void UIController::HidePanelInstantly(int index) {

@@ -100,6 +100,8 @@ class UIController : public mb::Component {
   void OnDestroy() override;
 
  private:
+  // GetPanelIndex, logging a name that no panel carries.
+  int FoundPanelIndex(UIPanelName name) const;
   void UpdateScreenOffset();
   float ReferenceHeight() const;
 };
