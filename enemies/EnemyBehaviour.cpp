@@ -19,11 +19,20 @@ void EnemyBehaviour::LevelUp() {
 void EnemyBehaviour::Die() {
   if (dead_) return;
   dead_ = true;
+  current_State = State::DEAD;
   if (CurrencyManager* coins = CurrencyManager::Instance.get())
     coins->AddTMPCurrency(coinValue * static_cast<float>(lifeLevelInit));
   if (EnemiesManager* registry = EnemiesManager::instance.get()) registry->UnRegister(*this);
   gameObject().scenes().destroy(&gameObject());
 }
+
+// Placeholder damage until enemies take hits: any hit that empties the life kills.
+void EnemyBehaviour::GetHit(Unit&) {}
+void EnemyBehaviour::GetHit(float dmg) {
+  currentLifePoint -= dmg;
+  if (currentLifePoint <= 0.f) Die();
+}
+void EnemyBehaviour::GetHitExplosion(float dmg, mb::Transform&, float, float, bool) { GetHit(dmg); }
 
 void EnemyBehaviour::ApplyLifeColor() {
   mb::MeshRenderer* renderer = model.get();
