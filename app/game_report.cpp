@@ -2,6 +2,8 @@
 
 #include "combat/Unit.h"
 #include "economy/CurrencyManager.h"
+#include "enemies/EnemiesManager.h"
+#include "enemies/EnemyBehaviour.h"
 #include "field/FieldCase.h"
 #include "field/FieldManager.h"
 #include "field/UnitsManager.h"
@@ -78,6 +80,14 @@ void addGameState(nlohmann::json& s) {
     s["popup"] = openPopup(menu);
   }
   if (const FieldManager* field = FieldManager::instance.get()) s["field"] = fieldReport(*field);
+  if (const EnemiesManager* enemies = EnemiesManager::instance.get()) {
+    int alive = 0;
+    for (const auto& e : enemies->listEnemies)
+      if (e && e->current_State != EnemyBehaviour::State::DEAD) ++alive;
+    s["enemies"] = alive;
+    s["kills"] = enemies->countKill;
+    s["wave"] = enemies->maxEnemyWave;
+  }
 }
 
 std::optional<glm::vec2> caseOnScreen(int index) {

@@ -52,6 +52,8 @@ std::string helpText() {
          "                    or ~/.local/share/merge-bastion); created when missing\n"
          "  --script FILE     run the commands in FILE, one per line ('-' reads standard input);\n"
          "                    see docs/scripting.md\n"
+         "  --autoplay N      a bot plays N attempts as a player would and prints one JSON\n"
+         "                    line per attempt (headless, offscreen or in the window)\n"
          "  --settings FILE   read the service settings from FILE (default assets/settings.json)\n"
          "  --set KEY=VALUE   override one service setting (repeatable); keys:\n" +
          wrapped(serviceSettingKeys(), "                    ") +
@@ -139,6 +141,14 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
         return false;
       }
       out.script = std::string(v);
+    } else if (arg == "--autoplay") {
+      if (!value(v)) return false;
+      int n = 0;
+      if (!parseNumber(v, n) || n < 1) {
+        error = "--autoplay needs a number of attempts of at least 1, not '" + std::string(v) + "'";
+        return false;
+      }
+      out.autoplay = n;
     } else {
       error = "unknown option '" + std::string(arg) + "' (see --help)";
       return false;
@@ -146,6 +156,10 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
   }
   if (out.headless && out.offscreen) {
     error = "--headless and --offscreen cannot be used together (--offscreen renders, --headless does not)";
+    return false;
+  }
+  if (out.autoplay && out.script) {
+    error = "--autoplay and --script cannot be used together (the bot is the only player)";
     return false;
   }
   if (out.headless && out.screenshot) {

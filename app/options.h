@@ -18,6 +18,7 @@ struct Options {
   std::optional<uint32_t> seed;     // seed of the game's generator
   std::filesystem::path dataDir;    // empty: the default folder
   std::optional<std::string> script;  // a file, or "-" for standard input
+  std::optional<int> autoplay;        // the bot plays this many attempts
   std::optional<std::filesystem::path> settingsFile;  // the service settings (default assets/settings.json)
   std::vector<std::string> settings;  // --set KEY=VALUE, in order
   bool help = false;

@@ -9,6 +9,7 @@
 #include <system_error>
 #include <thread>
 
+#include "app/autoplay.h"
 #include "app/script.h"
 #include "app/session.h"
 #include "platform/crash.h"
@@ -110,6 +111,8 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
       script = std::make_unique<ScriptRunner>(*scriptIn, options.script == "-" ? "stdin" : *options.script,
                                               commands);
     ScriptContext ctx{session, out};
+    std::unique_ptr<AutoplayBot> bot;
+    if (options.autoplay) bot = std::make_unique<AutoplayBot>(*options.autoplay, out);
 
     // Ctrl-C or a polite kill ends the run between frames, with the store closed cleanly.
     g_stopRequested = false;
@@ -131,6 +134,15 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
           script.reset();
           if (fixedFrames) break;  // a headless or offscreen scripted run ends with its script
         }
+      }
+      if (bot) {
+        const AutoplayBot::Step step = bot->beforeFrame(session);
+        if (step == AutoplayBot::Step::Failed) {
+          err << bot->failure() << '\n';
+          status = kExitFailure;
+          break;
+        }
+        if (step == AutoplayBot::Step::Done) break;
       }
       const auto frameStart = std::chrono::steady_clock::now();
       float dt = Session::kHeadlessFrameTime;

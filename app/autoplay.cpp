@@ -1,0 +1,217 @@
+#include "app/autoplay.h"
+
+#include <limits>
+#include <vector>
+
+#include "app/game_report.h"
+#include "app/session.h"
+#include "enemies/EnemiesManager.h"
+#include "enemies/EnemyBehaviour.h"
+#include "flow/GameManager_Game.h"
+#include "platform/input.h"
+#include "platform/render.h"
+#include "platform/ui.h"
+
+namespace mb::app {
+
+namespace {
+
+bool freeCaseExists(const nlohmann::json& field) {
+  for (const auto& c : field)
+    if (!c["locked"].get<bool>() && c["unit"].is_null()) return true;
+  return false;
+}
+
+// Every pair of cases holding equal units (same kind, level and stars), in index order.
+std::vector<std::pair<int, int>> equalPairs(const nlohmann::json& field) {
+  std::vector<std::pair<int, int>> pairs;
+  for (size_t i = 0; i < field.size(); ++i) {
+    const auto& a = field[i]["unit"];
+    if (a.is_null()) continue;
+    for (size_t j = i + 1; j < field.size(); ++j) {
+      const auto& b = field[j]["unit"];
+      if (!b.is_null() && a["id"] == b["id"] && a["level"] == b["level"] && a["stars"] == b["stars"])
+        pairs.emplace_back(static_cast<int>(i), static_cast<int>(j));
+    }
+  }
+  return pairs;
+}
+
+// The live enemy nearest the base, seen by the main camera; nullopt with none in view.
+std::optional<glm::vec2> nearestEnemyOnScreen() {
+  const EnemiesManager* enemies = EnemiesManager::instance.get();
+  const Camera* camera = Camera::main();
+  if (!enemies || !camera) return std::nullopt;
+  const EnemyBehaviour* best = nullptr;
+  for (const auto& ref : enemies->listEnemies) {
+    const EnemyBehaviour* e = ref.get();
+    if (!e || e->current_State == EnemyBehaviour::State::DEAD) continue;
+    if (!best || e->distanceToEnd < best->distanceToEnd) best = e;
+  }
+  if (!best) return std::nullopt;
+  const glm::vec3 p = camera->worldToScreenPoint(best->transform().position() + glm::vec3(0.f, 0.8f, 0.f));
+  if (p.z <= 0.f) return std::nullopt;
+  return glm::vec2(p.x, p.y);
+}
+
+}  // namespace
+
+AutoplayBot::AutoplayBot(int attempts, std::ostream& out) : attempts_(attempts), out_(out) {}
+
+AutoplayBot::Step AutoplayBot::beforeFrame(Session& session) {
+  Engine& engine = session.engine();
+  if (!failure_.empty()) return Step::Failed;
+  if (engine.time().frameCount() < busyUntilFrame_ || session.queuedInputFrames() > 0) return Step::Playing;
+
+  GameManager_Game* gm = GameManager_Game::Get();
+  if (!gm || !gm->started()) return Step::Playing;  // the loading screen, or a scene just loaded
+
+  // A new game controller is a new attempt (one load of the game scene).
+  if (gameManager_.get() != gm) {
+    gameManager_ = gm;
+    const nlohmann::json state = session.state();
+    if (!pendingLine_.is_null()) {
+      pendingLine_["coinsAfter"] = state.value("coins", 0.0);
+      out_ << pendingLine_.dump() << '\n' << std::flush;
+      pendingLine_ = nullptr;
+      ++played_;
+      if (played_ >= attempts_) return Step::Done;
+    }
+    startAttempt(session, state);
+  }
+
+  if (engine.time().time() - startTime_ > kAttemptLimitSeconds) {
+    failure_ = "autoplay: attempt " + std::to_string(played_ + 1) + " did not end within " +
+               std::to_string(static_cast<int>(kAttemptLimitSeconds)) + " game seconds";
+    return Step::Failed;
+  }
+  if (engine.time().unscaledTime() < nextActionTime_) return Step::Playing;
+
+  switch (gm->CurrentGameState) {
+    case GameState::INITIAL_STATE:
+      actInMenu(session, session.state());
+      break;
+    case GameState::IN_GAME:
+      actInFight(session);
+      break;
+    case GameState::LEVEL_SUCCESS:
+    case GameState::GAME_OVER:
+      if (!resultSeen_) {
+        finishAttempt(session.state());
+        resultSeen_ = true;
+      }
+      click(session, gm->CurrentGameState == GameState::GAME_OVER && !gm->endless ? "return" : "collect");
+      pause(session, 1.f, 1.5f);
+      break;
+    default:
+      break;
+  }
+  return Step::Playing;
+}
+
+void AutoplayBot::startAttempt(Session& session, const nlohmann::json& state) {
+  resultSeen_ = false;
+  level_ = state.value("level", 1);
+  coinsBefore_ = state.value("coins", 0.0);
+  startTime_ = session.engine().time().time();
+  startFrame_ = session.engine().time().frameCount();
+  pause(session, 0.4f, 0.8f);  // a player looks before touching anything
+}
+
+void AutoplayBot::finishAttempt(const nlohmann::json& state) {
+  Engine& engine = Engine::get();
+  const GameManager_Game* gm = GameManager_Game::Get();
+  const EnemiesManager* enemies = EnemiesManager::instance.get();
+  const bool success = gm && gm->CurrentGameState == GameState::LEVEL_SUCCESS;
+  nlohmann::json line;
+  line["attempt"] = played_ + 1;
+  line["level"] = level_;
+  line["mode"] = gm && gm->endless ? "Endless" : "Normal";
+  line["result"] = success ? "success" : "game_over";
+  line["coinsBefore"] = coinsBefore_;
+  line["coinsAfter"] = state.value("coins", 0.0);
+  line["kills"] = enemies ? enemies->countKill : 0;
+  line["enemies"] = enemies ? enemies->maxEnemyWave : 0;
+  line["life"] = gm ? gm->currentLifeCount : 0;
+  line["seconds"] = engine.time().time() - startTime_;
+  line["frames"] = engine.time().frameCount() - startFrame_;
+  pendingLine_ = std::move(line);  // printed once the next attempt shows the balance it left
+}
+
+void AutoplayBot::actInMenu(Session& session, const nlohmann::json& state) {
+  if (!state.value("popup", nlohmann::json()).is_null()) {
+    click(session, "close");
+    pause(session, 0.4f, 0.7f);
+    return;
+  }
+  if (state.value("mode", std::string("Normal")) == "Endless") {
+    click(session, "mode-normal");
+    pause(session, 0.3f, 0.5f);
+    return;
+  }
+  const nlohmann::json& field = state["field"];
+  const int tutorial = state.value("tutorial", 0);
+  if (tutorial == 1 || tutorial == 3) {
+    click(session, "buy");
+  } else if (tutorial == 2 || tutorial == 5) {
+    click(session, "start");
+  } else if (auto pairs = equalPairs(field); !pairs.empty()) {
+    const auto [a, b] = pairs[static_cast<size_t>(session.engine().random().range(0, static_cast<int>(pairs.size())))];
+    carry(session, b, a);
+  } else if (state.value("coins", 0.0) >= state.value("price", 0.0) && freeCaseExists(field)) {
+    click(session, "buy");
+  } else {
+    click(session, "start");
+  }
+  pause(session, 0.35f, 0.7f);
+}
+
+void AutoplayBot::actInFight(Session& session) {
+  GameManager_Game* gm = GameManager_Game::Get();
+  if (gm && gm->nukeTuto) {  // the game waits for the nuke button
+    click(session, "nuke");
+    pause(session, 0.5f, 0.8f);
+    return;
+  }
+  if (auto target = nearestEnemyOnScreen()) {
+    Random& random = session.engine().random();
+    tapAt(session, *target + glm::vec2(random.range(-6.f, 6.f), random.range(-6.f, 6.f)));
+  } else if (gm && gm->firstLaunch && session.engine().time().timeScale() < 1.f) {
+    const glm::ivec2 size = session.engine().screen().size();
+    tapAt(session, glm::vec2(size) * glm::vec2(0.5f, 0.45f));  // the slowed first fight waits for a touch
+  }
+  pause(session, 0.3f, 0.5f);
+}
+
+void AutoplayBot::click(Session& session, const char* button) {
+  std::string error;
+  // A button that is not there (yet) is no fault of the game: the bot looks again later.
+  CanvasSystem::of(session.engine()).clickButton(button, error);
+  busyUntilFrame_ = session.engine().time().frameCount() + 1;
+}
+
+void AutoplayBot::carry(Session& session, int from, int to) {
+  auto a = caseOnScreen(from), b = caseOnScreen(to);
+  if (!a || !b) return;
+  const int glide = 24, rest = 21;
+  std::vector<Session::FrameInput> frames;
+  const glm::vec2 start = *a, end = *b;
+  frames.push_back([start](Input& in) { in.pointerDown(start); });
+  for (int i = 1; i <= glide; ++i) {
+    const glm::vec2 p = start + (end - start) * (static_cast<float>(i) / static_cast<float>(glide));
+    frames.push_back([p](Input& in) { in.pointerMoved(p); });
+  }
+  for (int i = 0; i < rest; ++i) frames.push_back([end](Input& in) { in.pointerMoved(end); });
+  frames.push_back([end](Input& in) { in.pointerUp(end); });
+  session.queueInput(std::move(frames));
+}
+
+void AutoplayBot::tapAt(Session& session, glm::vec2 screen) {
+  session.queueInput({[screen](Input& in) { in.pointerDown(screen); }, [screen](Input& in) { in.pointerUp(screen); }});
+}
+
+void AutoplayBot::pause(Session& session, float minSeconds, float maxSeconds) {
+  nextActionTime_ = session.engine().time().unscaledTime() + session.engine().random().range(minSeconds, maxSeconds);
+}
+
+}  // namespace mb::app

@@ -1,0 +1,65 @@
+#pragma once
+// The autoplay bot: plays attempts the way a sensible player would — buys while it can, merges
+// equal units, starts the fight, taps at the enemy nearest the base at a human rate, collects
+// on the result screen — and prints one JSON line per attempt. Its choices come from the
+// game's own seeded generator, so a seed and a data folder replay the same lines.
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "platform/object.h"
+
+class GameManager_Game;
+
+namespace mb::app {
+
+class Session;
+
+class AutoplayBot {
+ public:
+  // Game seconds an attempt may last before the bot gives up on it (a fight that cannot end).
+  static constexpr double kAttemptLimitSeconds = 900.0;
+
+  AutoplayBot(int attempts, std::ostream& out);
+
+  enum class Step { Playing, Done, Failed };
+  // Looks at the game and acts (at most one action at a time); call before each frame.
+  Step beforeFrame(Session& session);
+  const std::string& failure() const { return failure_; }
+  int attemptsPlayed() const { return played_; }
+
+ private:
+  void startAttempt(Session& session, const nlohmann::json& state);
+  void finishAttempt(const nlohmann::json& state);
+  void actInMenu(Session& session, const nlohmann::json& state);
+  void actInFight(Session& session);
+  void click(Session& session, const char* button);
+  void carry(Session& session, int from, int to);
+  void tapAt(Session& session, glm::vec2 screen);
+  // Waits this many game seconds (drawn between the bounds) before the next action.
+  void pause(Session& session, float minSeconds, float maxSeconds);
+
+  int attempts_;
+  std::ostream& out_;
+  int played_ = 0;
+  std::string failure_;
+
+  // The attempt being played: its controller (a new one is a new attempt) and its numbers.
+  mb::Ref<GameManager_Game> gameManager_;
+  bool resultSeen_ = false;
+  nlohmann::json pendingLine_;  // the finished attempt, waiting for the balance it left
+  int level_ = 0;
+  double coinsBefore_ = 0;
+  double startTime_ = 0;
+  int64_t startFrame_ = 0;
+
+  double nextActionTime_ = 0;  // unscaled seconds
+  int64_t busyUntilFrame_ = 0;
+};
+
+}  // namespace mb::app
