@@ -1,34 +1,40 @@
 #include "enemies/EnemiesManager.h"
 
 #include <algorithm>
+#include <string>
 
 #include "economy/Extender.h"
 #include "flow/GameManager_Game.h"
 #include "flow/WaveScript.h"
+#include "platform/engine.h"
 #include "platform/log.h"
 #include "screens/UIController.h"
 
 void EnemiesManager::Awake() {
   instance = this;
-  listEnemies.clear();
+  listEnnemies.clear();
   for (const EnemyTemplate& prefab : enemy_Template)
     if (!dicoEnemies.contains(prefab.record.type)) dicoEnemies.emplace(prefab.record.type, prefab);
+  for (const OptiList& opti : optiListEnemy) DicoOptiMat[opti.typeEnemy] = opti.rendererCam;
+  if (mb::Text* text = textCountKills.get()) text->setText("歼敌数：0");
+  for (const structSkinEnemy& skin : listSkinBasic) {
+    const std::string kind(enemyTypeName(skin.type));
+    if (!dicoSkin.emplace(skin.type, skin.skinModel).second)
+      mb::log::error("Skin : " + kind + " is multiple times in dico World");
+    if (!dicoSkinEndLess.emplace(skin.type, skin.skinModel).second)
+      mb::log::error("Skin : " + kind + " is multiple times in dicoEndless");
+  }
+}
+
+void EnemiesManager::Start() {
+  uiC = UIController::Instance;
+  // The impostors show the default look until a campaign wave puts on its world's.
+  SkinOptiModels();
 }
 
 void EnemiesManager::OnDestroy() {
+  idScaleKills.kill();
   if (instance.get() == this) instance = nullptr;
-}
-
-void EnemiesManager::SetDicoSkin(const WorldScript& world) { SetDicoSkin(world.DicoUnitSkin); }
-
-void EnemiesManager::SetDicoSkin(const std::map<EnemyBehaviour::Type, EnemySkin>& dicoSkinWorld) {
-  for (const auto& [kind, skin] : dicoSkinWorld) dicoSkin[kind] = skin;
-}
-
-void EnemiesManager::SetOptiSkin(const WorldScript& world) {
-  dicoSkinOpti.clear();
-  for (const auto& [kind, skin] : dicoSkin) dicoSkinOpti[kind] = skin;
-  for (const auto& [kind, skin] : world.DicoUnitSkin) dicoSkinOpti[kind] = skin;
 }
 
 void EnemiesManager::Spawn(WaveScript& wave) {
@@ -65,44 +71,74 @@ void EnemiesManager::SpawnOne(const EnemyTemplate& prefab, glm::vec3 position, i
   enemy->Init(lifeDisplayEnemies);
 }
 
-void EnemiesManager::Register(EnemyBehaviour& enemy) {
-  if (std::find(listEnemies.begin(), listEnemies.end(), &enemy) != listEnemies.end()) {
+void EnemiesManager::Register(EnemyBehaviour& script) {
+  if (std::find(listEnnemies.begin(), listEnnemies.end(), &script) != listEnnemies.end()) {
     mb::log::error("AlreadyContain");
     return;
   }
-  listEnemies.emplace_back(&enemy);
+  listEnnemies.emplace_back(&script);
 }
 
-void EnemiesManager::UnRegister(EnemyBehaviour& enemy) {
-  const auto it = std::find(listEnemies.begin(), listEnemies.end(), &enemy);
-  if (it != listEnemies.end()) {
-    countKill += 1;
-    if (UIController* ui = UIController::Instance.get()) ui->EditJauge(countKill);
-    listEnemies.erase(it);
+void EnemiesManager::UnRegister(EnemyBehaviour& script, bool getKill) {
+  const auto it = std::find(listEnnemies.begin(), listEnnemies.end(), &script);
+  if (it != listEnnemies.end()) {
+    UIController* ui = uiC ? uiC.get() : UIController::Instance.get();
+    countDeadEnemy += 1;
+    if (ui) ui->EditJauge(countDeadEnemy);
+    if (getKill) {
+      countEnemyKilled += 1;
+      EditKillCount();
+      if (ui) ui->EditNukeButton();
+    }
+    listEnnemies.erase(it);
   }
-  if (!IsListEmpty()) return;
+  if (!checkIfListEmpty()) return;
   GameManager_Game* game = GameManager_Game::Get();
   // An endless run ends only when the base falls.
-  if (game && !game->endless && game->CurrentGameState == GameState::IN_GAME) game->EndGame(true);
+  if (game && !game->endless) game->EndGame(true);
 }
 
-bool EnemiesManager::IsListEmpty() const {
-  return std::none_of(listEnemies.begin(), listEnemies.end(),
+bool EnemiesManager::checkIfListEmpty() const {
+  return std::none_of(listEnnemies.begin(), listEnnemies.end(),
                       [](const mb::Ref<EnemyBehaviour>& e) { return static_cast<bool>(e); });
 }
 
-void EnemiesManager::DestroyAll() { listEnemies.clear(); }
+void EnemiesManager::EditKillCount() {
+  mb::Text* text = textCountKills.get();
+  if (!text) return;
+  text->setText("歼敌数：" + std::to_string(countEnemyKilled));
+  idScaleKills.complete();
+  mb::Transform& t = text->transform();
+  mb::TweenManager& tweens = engine().tweens();
+  idScaleKills = tweens.scale(t, 1.1f, 0.05f).onComplete([&t, &tweens] { tweens.scale(t, 1.f, 0.05f); });
+  if (!alreadyReachBest && countEnemyKilled > maxKillEndLess) {
+    alreadyReachBest = true;
+    if (UIController* ui = uiC ? uiC.get() : UIController::Instance.get()) ui->DisplayBestEndless();
+  }
+}
+
+void EnemiesManager::DestroyAll() {
+  for (const mb::Ref<EnemyBehaviour>& enemy : std::vector<mb::Ref<EnemyBehaviour>>(listEnnemies))
+    if (EnemyBehaviour* e = enemy.get()) e->Dance();
+  for (const OptiList& opti : optiListEnemy)
+    for (const mb::Ref<mb::Animator>& a : opti.anims)
+      if (mb::Animator* animator = a.get()) {
+        animator->setBool("Run", false);
+        animator->setTrigger("Dance");
+      }
+  listEnnemies.clear();
+}
 
 void EnemiesManager::KilLAllUnit() {
-  while (!listEnemies.empty()) {
-    EnemyBehaviour* first = listEnemies.front().get();
+  while (!listEnnemies.empty()) {
+    EnemyBehaviour* first = listEnnemies.front().get();
     if (!first) {
-      listEnemies.erase(listEnemies.begin());
+      listEnnemies.erase(listEnnemies.begin());
       continue;
     }
-    first->Die();
-    // A dying enemy that was somehow not listed any more must not stall the loop.
-    if (!listEnemies.empty() && listEnemies.front().get() == first) listEnemies.erase(listEnemies.begin());
+    first->Die(false);
+    // A dead enemy that was left listed must not stall the loop.
+    if (!listEnnemies.empty() && listEnnemies.front().get() == first) listEnnemies.erase(listEnnemies.begin());
   }
 }
 
@@ -113,4 +149,70 @@ glm::vec4 EnemiesManager::GetMaterialLife(int lvlLife) const {
     return matLife.front();
   }
   return matLife[static_cast<size_t>(std::min(lvlLife, static_cast<int>(matLife.size()))) - 1];
+}
+
+std::shared_ptr<mb::Material> EnemiesManager::getMatOpti(EnemyBehaviour::Type type, int lvlInit) const {
+  const auto found = DicoOptiMat.find(type);
+  if (found == DicoOptiMat.end()) {
+    mb::log::error("No type : " + std::string(enemyTypeName(type)) + " in dico");
+    return nullptr;
+  }
+  const auto& mats = found->second;
+  if (mats.empty()) return nullptr;
+  return mats[static_cast<size_t>(std::clamp(lvlInit, 1, static_cast<int>(mats.size()))) - 1];
+}
+
+void EnemiesManager::SetDicoSkin(const WorldScript& world) { SetDicoSkin(world.DicoUnitSkin); }
+
+void EnemiesManager::SetDicoSkin(const std::map<EnemyBehaviour::Type, EnemySkin>& dicoSkinWorld) {
+  for (const auto& [kind, skin] : dicoSkinWorld) {
+    EnemySkin look = skin;
+    // A world recolours a kind; the figure keeps the width of the kind's default.
+    if (const auto found = dicoSkin.find(kind); found != dicoSkin.end()) look.bulk = found->second.record.bulk;
+    dicoSkin[kind] = MakeSkinEnemyTemplate(look);
+  }
+}
+
+const SkinEnemyTemplate* EnemiesManager::GetSkin(EnemyBehaviour::Type typeSkin) const {
+  const auto found = dicoSkin.find(typeSkin);
+  if (found == dicoSkin.end()) {
+    mb::log::error("ERROR : no skin basic of type : " + std::string(enemyTypeName(typeSkin)));
+    return nullptr;
+  }
+  return &found->second;
+}
+
+const SkinEnemyTemplate* EnemiesManager::GetSkinEndless(EnemyBehaviour::Type typeSkin) const {
+  const auto found = dicoSkinEndLess.find(typeSkin);
+  if (found == dicoSkinEndLess.end()) {
+    mb::log::error("ERROR : no skin basic of type : " + std::string(enemyTypeName(typeSkin)));
+    return nullptr;
+  }
+  return &found->second;
+}
+
+// The current world's skins are already in dicoSkin (SetDicoSkin runs when the world is set).
+void EnemiesManager::SetOptiSkin(const WorldScript& /*world*/) { SkinOptiModels(); }
+
+void EnemiesManager::SkinOptiModels() {
+  mb::SceneManager& scenes = gameObject().scenes();
+  for (OptiList& opti : optiListEnemy) {
+    const SkinEnemyTemplate* skin = GetSkin(opti.typeEnemy);
+    opti.anims.clear();
+    for (size_t k = 0; k < opti.models.size(); ++k) {
+      mb::GameObject* model = opti.models[k].get();
+      if (!model) continue;
+      for (mb::Transform* child : std::vector<mb::Transform*>(model->transform().children()))
+        scenes.destroy(&child->gameObject());
+      if (!skin) continue;
+      mb::Transform& at = model->transform();
+      mb::GameObject* made = skin->instantiate(scenes, at.position(), at.rotation(), &at);
+      if (!made) continue;
+      SkinEnemy* look = made->getComponent<SkinEnemy>();
+      if (!look) continue;
+      opti.anims.push_back(look->animSkin);
+      if (mb::Animator* a = look->animSkin.get()) a->setBool("Run", true);
+      look->Recolor(GetMaterialLife(static_cast<int>(k) + 1));
+    }
+  }
 }

@@ -53,4 +53,29 @@ std::shared_ptr<const mb::AnimatorController> controller() {
   return shared;
 }
 
+std::shared_ptr<const mb::AnimatorController> fightController() {
+  static const std::shared_ptr<const mb::AnimatorController> shared = [] {
+    using Mode = mb::AnimatorCondition::Mode;
+    auto c = std::make_shared<mb::AnimatorController>();
+    c->name = "enemy-fight";
+    c->defaultState = "idle";
+    for (const char* n : {"idle", "run", "die", "dance1", "dance2", "dance3"}) c->addState(n, clip(n));
+    c->addBool("Run");
+    c->addTrigger("Die");
+    c->addTrigger("Dance");
+    c->addFloat("DanceIndex", 1.f);
+    c->addAnyStateTransition("die", 0.1f).conditions = {{"Die", Mode::If}};
+    c->addTransition("idle", "run").conditions = {{"Run", Mode::If}};
+    c->addTransition("run", "idle").conditions = {{"Run", Mode::IfNot}};
+    for (int d = 1; d <= kDanceCount; ++d) {
+      const float n = static_cast<float>(d);
+      for (const char* from : {"run", "idle"})
+        c->addTransition(from, "dance" + std::to_string(d), 0.25f).conditions = {
+            {"Dance", Mode::If}, {"DanceIndex", Mode::Greater, n - 0.5f}, {"DanceIndex", Mode::Less, n + 0.5f}};
+    }
+    return std::shared_ptr<const mb::AnimatorController>(std::move(c));
+  }();
+  return shared;
+}
+
 }  // namespace EnemyRig

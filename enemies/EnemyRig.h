@@ -20,6 +20,10 @@ mb::GameObject* build(mb::SceneManager& scenes, float bulk = 1.f, mb::Transform*
 // States: run (default), idle, die, dance1, dance2, dance3 (from run or idle).
 std::shared_ptr<const mb::AnimatorController> controller();
 
+// What a fighting enemy plays: bool "Run" (starts clear: idle), triggers "Die" and "Dance"
+// (the dance is the float "DanceIndex", 1..3, set before the trigger; 1 when unset).
+std::shared_ptr<const mb::AnimatorController> fightController();
+
 // "idle", "run", "die", "dance1", "dance2", "dance3"; null for another name.
 std::shared_ptr<const mb::AnimationClip> clip(std::string_view name);
 inline constexpr int kDanceCount = 3;

@@ -1,6 +1,7 @@
 #pragma once
-// The object template of an enemy: a raider model under an EnemyBehaviour with its life,
-// life level and coins, standing at the template's origin and facing -z (toward the base).
+// The object template of an enemy: an EnemyBehaviour on a root on the enemy layer with its
+// collider, rigid body and navigation agent, a holder for its skin, a small life bar, hit
+// flashes and an impostor plane. It stands at the template's origin.
 #include "enemies/EnemyBehaviour.h"
 #include "platform/scene.h"
 
@@ -8,8 +9,11 @@ struct EnemyRecord {
   EnemyBehaviour::Type type = EnemyBehaviour::Type::Normal;
   float lifePointMax = 10.f;
   int lifeLevelInit = 1;
-  float coinValue = 1.f;
+  float coinValue = 1.f;  // coins at life level 1
   float bulk = 1.f;
+  float pourcentActivateLife = 100.f;
+  float agentSpeed = 3.f;  // metres per second on the navigation mesh
+  bool BlockShoot = false;
 };
 
 using EnemyTemplate = mb::Prefab<EnemyRecord>;

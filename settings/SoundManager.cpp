@@ -6,7 +6,7 @@
 namespace {
 
 // Sound name → synthesised recipe.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 22> kClips{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 23> kClips{{
     {"BuyUnit", "coin"},          {"SellUnit", "coin_tick"},   {"Error", "error"},
     {"MergeUnit", "merge"},       {"PickUpUnit", "click"},     {"DropUnit", "click"},
     {"LaunchWave", "boss_alarm"}, {"WinWave", "level_win"},    {"LoseWave", "level_lose"},
@@ -14,7 +14,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 22> kClips{{
     {"ClosePanel", "click"},      {"OpenPOPUPNewWorld", "level_win"}, {"OpenPOPUPNewUnit", "merge"},
     {"Coin", "coin_tick"},        {"LaunchCollectCoin", "coin"}, {"Click", "click"},
     {"Explosion", "explosion_small"}, {"Rifle", "rifle"},     {"Sniper", "sniper"},
-    {"Bazooka", "bazooka"},
+    {"Bazooka", "bazooka"},       {"EnemyDie", "coin_tick"},
 }};
 
 constexpr std::array<std::string_view, 8> kAmbient{

@@ -349,7 +349,7 @@ TEST_F(FlowTest, AnEndlessRunMarksItselfAndTheNextAttemptOpensOnTheEndlessPage) 
 TEST_F(FlowTest, WorldSkinsGoToTheRegistryAndARepeatedInitNamesEveryKindAlreadyThere) {
   attempt();
   ASSERT_TRUE(enemies->dicoSkin.contains(EnemyBehaviour::Type::Normal));
-  EXPECT_EQ(enemies->dicoSkin.at(EnemyBehaviour::Type::Normal).skinColor, glm::vec4(0.8f, 0.6f, 0.3f, 1.f));
+  EXPECT_EQ(enemies->dicoSkin.at(EnemyBehaviour::Type::Normal).record.skinColor, glm::vec4(0.8f, 0.6f, 0.3f, 1.f));
   // The world asset outlives the scene: the next load finds its kind present.
   logs.clear();
   attempt();

@@ -25,7 +25,8 @@ TEST_F(RegistryTest, EnemiesTakeTheirLifeLevelColourAndJoinTheRegistryOnce) {
   EXPECT_EQ(EnemiesManager::instance.get(), registry);
   ASSERT_EQ(registry->matLife.size(), 6u);
   EnemyBehaviour* enemy = spawnAt(3);
-  EXPECT_EQ(enemy->model->tint(EnemyModel::Body), registry->GetMaterialLife(3));
+  ASSERT_FALSE(enemy->skinnedModelRenderer.empty());
+  EXPECT_EQ(enemy->skinnedModelRenderer.front()->tint(EnemyModel::Body), registry->GetMaterialLife(3));
   EXPECT_EQ(registry->GetMaterialLife(3), EnemyModel::lifeLevelColor(2));
   ASSERT_EQ(registry->listEnemies.size(), 1u);
 
@@ -42,7 +43,7 @@ TEST_F(RegistryTest, KillingEveryEnemyCountsEachKillAndRemovesThem) {
   registry->KilLAllUnit();
   EXPECT_TRUE(registry->listEnemies.empty());
   EXPECT_EQ(registry->countKill, 4);
-  frames(1);
+  seconds(2.2);  // the bodies lie 2 s after their death
   EXPECT_TRUE(scenes().findObjectsOfType<EnemyBehaviour>().empty());
 }
 
