@@ -40,7 +40,8 @@ std::shared_ptr<const mb::AnimatorController> controller() {
     c->defaultState = "idle";
     for (const char* n : {"idle", "run", "aim", "throw", "die"}) c->addState(n, clip(n));
     c->addBool("Moving");
-    c->addBool("Aiming");
+    c->addBool("Aim");
+    c->addTrigger("Reload");
     c->addTrigger("Throw");
     c->addTrigger("Die");
     // Any-state transitions first: dying wins over everything.
@@ -48,11 +49,11 @@ std::shared_ptr<const mb::AnimatorController> controller() {
     c->addAnyStateTransition("throw", 0.08f).conditions = {{"Throw", Mode::If}};
     c->addTransition("idle", "run").conditions = {{"Moving", Mode::If}};
     c->addTransition("run", "idle").conditions = {{"Moving", Mode::IfNot}};
-    c->addTransition("idle", "aim").conditions = {{"Aiming", Mode::If}};
-    c->addTransition("aim", "idle").conditions = {{"Aiming", Mode::IfNot}};
+    c->addTransition("idle", "aim").conditions = {{"Aim", Mode::If}};
+    c->addTransition("aim", "idle").conditions = {{"Aim", Mode::IfNot}};
     auto& toAim = c->addTransition("throw", "aim", 0.15f);
     toAim.hasExitTime = true;
-    toAim.conditions = {{"Aiming", Mode::If}};
+    toAim.conditions = {{"Aim", Mode::If}};
     c->addTransition("throw", "idle", 0.15f).hasExitTime = true;
     return std::shared_ptr<const mb::AnimatorController>(std::move(c));
   }();

@@ -18,7 +18,7 @@ std::shared_ptr<const mb::Rig> rig(SoldierWeapon weapon, int level);
 mb::GameObject* build(mb::SceneManager& scenes, SoldierWeapon weapon, int level, glm::vec4 uniformColor,
                       mb::Transform* parent = nullptr);
 
-// Parameters: bools "Moving" and "Aiming", triggers "Throw" and "Die".
+// Parameters: bools "Moving" and "Aim", triggers "Throw", "Reload" (no state of its own) and "Die".
 // States: idle (default), run, aim, throw (event "Release" when the grenade leaves the hand), die.
 std::shared_ptr<const mb::AnimatorController> controller();
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "combat/ShotSounds.h"
 #include "field/Controller.h"
 #include "field/FieldCase.h"
 #include "field/FieldLinks.h"
@@ -26,6 +27,12 @@ void setColliders(mb::GameObject& go, bool on) {
 
 void Unit::ApplyData(const UnitData& d) {
   static_cast<UnitData&>(*this) = d;
+  rangeInit = d.baseRange;
+  fireRateInit = d.baseFireDelay;
+  damageInit = d.baseDamage;
+  rangeLVLUPMultiplicator = d.rangeLVLUP;
+  FireRateLVLUPMultiplicator = d.fireRateLVLUP;
+  DamageLVLUPMultiplicator = d.damageLVLUP;
   SetStats(d.priceUnit);
   EditRange(0);
 }
@@ -35,7 +42,14 @@ void Unit::Awake() {
   InitStars();
 }
 
+void Unit::Init() {
+  CharacterBehaviour::Init();
+  InitStars();
+  SetPowerUnit();
+}
+
 void Unit::Update() {
+  CharacterBehaviour::Update();
   if (movingUnit) UpdateCarrying();
 }
 
@@ -260,19 +274,21 @@ void Unit::SetData(int id, int level, int stars, typeGetUnit how) {
 }
 
 namespace {
-float rangeFromStars(float base, int stars) { return base * (1.f + 0.08f * static_cast<float>(stars - 1)); }
+float byStars(float init, float factor, int stars) {
+  return init * static_cast<float>(std::pow(static_cast<double>(factor), static_cast<double>(stars - 1)));
+}
 }  // namespace
 
 void Unit::SetStats(float price) {
   priceUnit = price;
-  const float s = static_cast<float>(lvlStars - 1);
-  // Each star: more reach, half again the damage, a quicker trigger.
-  rangeUnit = rangeFromStars(baseRange, lvlStars);
-  damageUnit = baseDamage * (1.f + 0.5f * s);
-  fireDelay = baseFireDelay / (1.f + 0.15f * s);
+  currentRange = byStars(rangeInit, rangeLVLUPMultiplicator, lvlStars);
+  currentFireRate = byStars(fireRateInit, FireRateLVLUPMultiplicator, lvlStars);
+  currentDamage = byStars(damageInit, DamageLVLUPMultiplicator, lvlStars);
 }
 
-void Unit::EditRange(int add) { rangeUnit = rangeFromStars(baseRange, lvlStars) + static_cast<float>(add); }
+void Unit::EditRange(int toAdd) {
+  currentRange = static_cast<float>(toAdd) + byStars(rangeInit, rangeLVLUPMultiplicator, lvlStars);
+}
 
 float Unit::GetMultiplicateurHowToGetUnit() const {
   switch (howToGet) {
@@ -309,22 +325,38 @@ void Unit::InitStars() {
   stars->Display(true);
 }
 
-// --- the fight, until the shooters arrive
+// --- the fight
+
+void Unit::Shoot() {
+  CharacterBehaviour::Shoot();
+  mb::Transform& t = transform();
+  if (powerShootBack > 0.f && current_Transform_Target) {
+    glm::vec3 toTarget = current_Transform_Target->position() - t.position();
+    toTarget.y = t.position().y;
+    directionTarget = glm::dot(toTarget, toTarget) > 1e-12f ? glm::normalize(toTarget) : glm::vec3(0.f);
+    recoil_.resize(models.size());
+    for (size_t i = 0; i < models.size(); ++i) {
+      mb::Transform* model = models[i].get();
+      if (!model) continue;
+      // The last kick ends where it began, so kicks never drift the soldier.
+      recoil_[i].kill(true);
+      recoil_[i] = engine()
+                       .tweens()
+                       .localMove(*model, model->localPosition() - powerShootBack * directionTarget, 0.1f)
+                       .setLoops(2, mb::LoopType::Yoyo);
+    }
+  }
+  if (!manageOwnSound)
+    for (auto& source : audioSources) ShotSounds::PlaySoundShot(unitEnum, source.get());
+}
 
 void Unit::ReadyToFight() {
+  CharacterBehaviour::ReadyToFight();
   readyToFight = true;
   canShoot = true;
   Controller* input = Controller::instance.get();
-  if (currentStars && !(input && input->canMergeInGame))
+  const bool knownGame = gm || GameManager_Game::Get();
+  if (knownGame && currentStars && !(input && input->canMergeInGame))
     engine().tweens().scale(currentStars->transform(), 0.f, 0.1f);
-}
-
-void Unit::Die() {
-  dead = true;
-  readyToFight = false;
-  canShoot = false;
-  setColliders(gameObject(), false);
-  for (auto& model : models)
-    if (model) model->gameObject().setActive(false);
-  if (currentStars) currentStars->gameObject().setActive(false);
+  if (fireRateBonusActive && fireRateBonusActive()) currentFireRate *= 0.5f;
 }

@@ -1,11 +1,12 @@
 #pragma once
-// A soldier standing on a field case. This form carries identity, placement, merging, the
-// bin, catalogue data, the star display and carrying; the fight behaviour builds on it.
+// A soldier standing on a field case: identity, placement, merging, the bin, catalogue
+// data, the star display, carrying, and the shooter's stars, recoil and shot sound.
 #include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "combat/CharacterBehaviour.h"
 #include "field/UnitKinds.h"
 #include "platform/audio.h"
 #include "platform/object.h"
@@ -36,30 +37,34 @@ struct UnitData {
   float baseRange = 6.f;
   float baseDamage = 10.f;
   float baseFireDelay = 1.f;
+  // Factors per star above 1: range, interval between shots (below 1 is faster), damage.
+  float rangeLVLUP = 1.05f;
+  float fireRateLVLUP = 0.9f;
+  float damageLVLUP = 1.5f;
+  float powerShootBack = 0.08f;  // recoil, world units
   glm::vec4 uniformColor{0.36f, 0.5f, 0.3f, 1.f};
 };
 
 using UnitTemplate = mb::Prefab<UnitData>;
 
 // The template's values are the unit's own members (IDUnit, lvlUnit, lvlStars, ...).
-class Unit : public mb::Component, public UnitData {
+class Unit : public CharacterBehaviour, public UnitData {
  public:
-  // What the stars and the case make of the authored 1-star numbers.
-  float rangeUnit = 6.f;  // with the case's bonus
-  float damageUnit = 10.f;
-  float fireDelay = 1.f;
+  // The shooter's values under the names the field and the enemies read.
+  float& rangeUnit = currentRange;  // with the case's bonus
+  float& damageUnit = currentDamage;
+  float& fireDelay = currentFireRate;
+  bool& dead = Dead;
   bool readyToFight = false;
-  bool dead = false;
+  glm::vec3 directionTarget{0.f};  // of the last recoil
 
   // Placement and display.
   mb::Ref<FieldCase> tileOnIt;
   mb::Ref<UnitStars> currentStars;
   mb::Ref<mb::Transform> pivotStars;
   std::vector<mb::Ref<mb::Transform>> models;  // lifted while carried
-  std::vector<mb::Ref<mb::AudioSource>> audioSources;
 
   // Carrying.
-  bool canShoot = true;
   bool movingUnit = false;
   mb::Ref<mb::Transform> targetToFollow;
   mb::Ref<FieldCase> tileOverIt;
@@ -87,15 +92,18 @@ class Unit : public mb::Component, public UnitData {
   void SetData(int id, int level, int stars, typeGetUnit how);
   // Stores the sale value and recomputes range, fire delay and damage from the stars.
   virtual void SetStats(float price);
-  // Range = the stars' range plus `add` (a case's bonus).
-  void EditRange(int add);
+  // Range = the stars' range plus `toAdd` (a case's bonus).
+  void EditRange(int toAdd);
   void SetPowerUnit();
   float GetMultiplicateurHowToGetUnit() const;
   // Creates the star display over the unit if it has none yet.
   void InitStars();
 
-  virtual void ReadyToFight();
-  virtual void Die();
+  void Init() override;
+  void Shoot() override;
+  void ReadyToFight() override;
+  // Called by the model's animation event (a throw's release); nothing for a plain soldier.
+  virtual void ActionAnimation() {}
 
  protected:
   void Awake() override;
@@ -103,10 +111,16 @@ class Unit : public mb::Component, public UnitData {
   // The carried unit's follow and its bin and case rays, once a frame.
   void UpdateCarrying();
   void PlayOwnSound(const char* clip);
+
+ private:
+  std::vector<mb::TweenHandle> recoil_;
 };
 
 // The soldier's model alone (no behaviour), e.g. for a pop-up's preview.
 mb::GameObject* BuildUnitModel(mb::SceneManager& scenes, const UnitData& unit, mb::Transform* parent);
-// A whole unit: behaviour, sound emitter, collider on the Units layer, model and star pivot.
+// A whole unit: behaviour, sound emitter, collider on the Units layer, model with its aiming
+// rig, muzzle and flash, and star pivot.
 mb::GameObject* BuildUnit(mb::SceneManager& scenes, const UnitData& unit);
+// Gives a shooter the aiming rig, muzzle and flash of the soldier (or vehicle) model under `model`.
+void ArmShooter(mb::SceneManager& scenes, CharacterBehaviour& shooter, mb::GameObject& model);
 UnitTemplate MakeUnitTemplate(const UnitData& unit);

@@ -4,7 +4,10 @@
 
 #include "combat/DroneRig.h"
 #include "combat/SoldierRig.h"
+#include "combat/CombatEffects.h"
+#include "combat/IkUnit.h"
 #include "combat/Unit.h"
+#include "combat/Unit_1.h"
 #include "combat/VehicleRig.h"
 #include "flow/GameLayers.h"
 #include "platform/audio.h"
@@ -69,18 +72,40 @@ mb::GameObject* BuildUnitModel(mb::SceneManager& scenes, const UnitData& unit, m
   return model;
 }
 
+void ArmShooter(mb::SceneManager& scenes, CharacterBehaviour& shooter, mb::GameObject& model) {
+  mb::Transform* muzzleParent = &model.transform();
+  glm::vec3 muzzleAt{0.f, 1.f, 0.8f};
+  if (auto* animator = model.getComponentInChildren<mb::Animator>()) {
+    shooter.anim.emplace_back(animator);
+    auto* ik = animator->gameObject().addComponent<IkUnit>();
+    shooter.scriptIK.emplace_back(ik);
+    if (mb::Transform* weapon = animator->bone("weapon")) {
+      muzzleParent = weapon;
+      muzzleAt = {0.f, 0.04f, 0.42f};
+    }
+  }
+  mb::GameObject* muzzle = scenes.create("PivotShoot", muzzleParent);
+  muzzle->transform().setLocalPosition(muzzleAt);
+  shooter.pivotShoot.emplace_back(&muzzle->transform());
+  shooter.gunFireEffect.emplace_back(CombatEffects::AddMuzzleFlash(scenes, muzzle->transform()));
+}
+
 mb::GameObject* BuildUnit(mb::SceneManager& scenes, const UnitData& data) {
   mb::GameObject* root = scenes.create("Unit");
   root->setLayer(GameLayers::Units);
-  Unit* unit = root->addComponent<Unit>();
+  Unit* unit = root->addComponent<Unit_1>();
   unit->ApplyData(data);
   unit->audioSources.emplace_back(root->addComponent<mb::AudioSource>());
   auto* body = root->addComponent<mb::CapsuleCollider>();
   body->setRadius(0.5f);
   body->setHeight(1.5f);
   body->setCenter({0.f, 0.75f, 0.f});
+  unit->colider = body;
   mb::GameObject* model = BuildUnitModel(scenes, data, &root->transform());
   unit->models.emplace_back(&model->transform());
+  unit->model3D.emplace_back(model);
+  unit->ModelParent = model;
+  ArmShooter(scenes, *unit, *model);
   // Under the model, so the stars rise with a lifted soldier.
   mb::GameObject* pivot = scenes.create("PivotStars", &model->transform());
   pivot->transform().setLocalPosition({0.f, data.unitEnum == UnitEnum::Tank ? 1.5f : 2.05f, 0.f});

@@ -42,6 +42,13 @@ void checkUnitCatalogue(UnitCatalogueRecord& c, std::string_view what) {
         mb::log::errorf("{}: unit {} has fireDelay {}, using 1", what, k.IDUnit, l.fireDelay);
         l.fireDelay = 1.f;
       }
+      if (l.rangeLVLUP <= 0.f || l.fireRateLVLUP <= 0.f || l.damageLVLUP <= 0.f) {
+        mb::log::errorf("{}: unit {} has a star factor at or below 0, using 1", what, k.IDUnit);
+        if (l.rangeLVLUP <= 0.f) l.rangeLVLUP = 1.f;
+        if (l.fireRateLVLUP <= 0.f) l.fireRateLVLUP = 1.f;
+        if (l.damageLVLUP <= 0.f) l.damageLVLUP = 1.f;
+      }
+      if (l.powerShootBack < 0.f) l.powerShootBack = 0.f;
       l.power = std::clamp(l.power, 1, 5);
       l.range = std::clamp(l.range, 1, 5);
       l.speed = std::clamp(l.speed, 1, 5);

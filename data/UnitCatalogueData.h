@@ -18,9 +18,14 @@ struct UnitLevelRecord {
   float baseRange = 6.f;   // world units at 1 star
   float damage = 10.f;     // per shot at 1 star
   float fireDelay = 1.f;   // seconds between shots at 1 star
+  // Factors per star above 1 (the interval's is below 1: more stars fire faster).
+  float rangeLVLUP = 1.05f;
+  float fireRateLVLUP = 0.9f;
+  float damageLVLUP = 1.5f;
+  float powerShootBack = 0.08f;  // recoil, world units
 };
 MB_JSON_RECORD(UnitLevelRecord, maxStars, nameUnit, comment, power, range, speed, baseRange, damage,
-               fireDelay)
+               fireDelay, rangeLVLUP, fireRateLVLUP, damageLVLUP, powerShootBack)
 
 struct UnitKindRecord {
   int IDUnit = 0;

@@ -185,6 +185,10 @@ void FillCatalogue(UnitsManager& units, const UnitCatalogueRecord& catalogue) {
       d.baseRange = l.baseRange;
       d.baseDamage = l.damage;
       d.baseFireDelay = l.fireDelay;
+      d.rangeLVLUP = l.rangeLVLUP;
+      d.fireRateLVLUP = l.fireRateLVLUP;
+      d.damageLVLUP = l.damageLVLUP;
+      d.powerShootBack = l.powerShootBack;
       if (kind.color.size() == 3) d.uniformColor = {kind.color[0], kind.color[1], kind.color[2], 1.f};
       entry->levelUnit.push_back(MakeUnitTemplate(d));
     }

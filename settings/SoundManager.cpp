@@ -6,7 +6,7 @@
 namespace {
 
 // Sound name → synthesised recipe.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 23> kClips{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 42> kClips{{
     {"BuyUnit", "coin"},          {"SellUnit", "coin_tick"},   {"Error", "error"},
     {"MergeUnit", "merge"},       {"PickUpUnit", "click"},     {"DropUnit", "click"},
     {"LaunchWave", "boss_alarm"}, {"WinWave", "level_win"},    {"LoseWave", "level_lose"},
@@ -15,6 +15,14 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 23> kClips{{
     {"Coin", "coin_tick"},        {"LaunchCollectCoin", "coin"}, {"Click", "click"},
     {"Explosion", "explosion_small"}, {"Rifle", "rifle"},     {"Sniper", "sniper"},
     {"Bazooka", "bazooka"},       {"EnemyDie", "coin_tick"},
+    // Shots by kind of soldier, explosions by projectile, the hero's weapon.
+    {"ShotGun", "rifle"},         {"ShotRifle", "rifle"},      {"ShotGatling", "minigun"},
+    {"ShotGrenade", "grenade_throw"}, {"ShotBazooka", "bazooka"}, {"ShotTank", "bazooka"},
+    {"ShotSniper", "sniper"},     {"ShotFlameThrower", "minigun"}, {"ShotRayGun", "sniper"},
+    {"ShotDrone", "helicopter"},  {"ExplosionRocket", "explosion_small"},
+    {"ExplosionGrenade", "explosion_small"}, {"HeroShotRifle", "minigun"},
+    {"HeroShotElectric", "sniper"}, {"HeroReload", "click"},  {"HeroNoBullets", "error"},
+    {"UpgradeHero", "merge"},     {"ShotTurret_Spy", "rifle"}, {"ExplosionNuke", "explosion_big"},
 }};
 
 constexpr std::array<std::string_view, 8> kAmbient{
