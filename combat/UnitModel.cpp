@@ -4,6 +4,7 @@
 
 #include "combat/DroneRig.h"
 #include "combat/SoldierRig.h"
+#include "combat/AnimScript_Unit.h"
 #include "combat/CombatEffects.h"
 #include "combat/IkUnit.h"
 #include "combat/Unit.h"
@@ -106,6 +107,8 @@ mb::GameObject* BuildUnit(mb::SceneManager& scenes, const UnitData& data) {
   unit->model3D.emplace_back(model);
   unit->ModelParent = model;
   ArmShooter(scenes, *unit, *model);
+  if (auto* animator = model->getComponentInChildren<mb::Animator>())
+    animator->gameObject().addComponent<AnimScript_Unit>()->unitScript = unit;
   // Under the model, so the stars rise with a lifted soldier.
   mb::GameObject* pivot = scenes.create("PivotStars", &model->transform());
   pivot->transform().setLocalPosition({0.f, data.unitEnum == UnitEnum::Tank ? 1.5f : 2.05f, 0.f});
