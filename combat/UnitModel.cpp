@@ -2,11 +2,11 @@
 // whole placed unit around it.
 #include <algorithm>
 
-#include "combat/DroneRig.h"
-#include "combat/SoldierRig.h"
 #include "combat/AnimScript_Unit.h"
 #include "combat/CombatEffects.h"
+#include "combat/DroneRig.h"
 #include "combat/IkUnit.h"
+#include "combat/SoldierRig.h"
 #include "combat/Unit.h"
 #include "combat/Unit_1.h"
 #include "combat/VehicleRig.h"
@@ -19,19 +19,28 @@ namespace {
 SoldierWeapon weaponOf(UnitEnum kind) {
   switch (kind) {
     case UnitEnum::Gun:
-    case UnitEnum::Spy: return SoldierWeapon::Pistol;
-    case UnitEnum::Gatling: return SoldierWeapon::Minigun;
-    case UnitEnum::Grenade: return SoldierWeapon::Grenade;
-    case UnitEnum::Bazooka: return SoldierWeapon::Bazooka;
+    case UnitEnum::Spy:
+      return SoldierWeapon::Pistol;
+    case UnitEnum::Gatling:
+      return SoldierWeapon::Minigun;
+    case UnitEnum::Grenade:
+      return SoldierWeapon::Grenade;
+    case UnitEnum::Bazooka:
+      return SoldierWeapon::Bazooka;
     case UnitEnum::Sinper_Novice:
     case UnitEnum::Sniper_Confirmed:
-    case UnitEnum::Sniper_Expert: return SoldierWeapon::Sniper;
-    case UnitEnum::FlameThrower: return SoldierWeapon::Flamethrower;
-    case UnitEnum::RayGun: return SoldierWeapon::RayGun;
+    case UnitEnum::Sniper_Expert:
+      return SoldierWeapon::Sniper;
+    case UnitEnum::FlameThrower:
+      return SoldierWeapon::Flamethrower;
+    case UnitEnum::RayGun:
+      return SoldierWeapon::RayGun;
     case UnitEnum::DroneOperator_Novice:
     case UnitEnum::DroneOperator_Confirmed:
-    case UnitEnum::DroneOperator_Expert: return SoldierWeapon::Remote;
-    default: return SoldierWeapon::Rifle;
+    case UnitEnum::DroneOperator_Expert:
+      return SoldierWeapon::Remote;
+    default:
+      return SoldierWeapon::Rifle;
   }
 }
 
@@ -39,10 +48,13 @@ SoldierWeapon weaponOf(UnitEnum kind) {
 int rankBonus(UnitEnum kind) {
   switch (kind) {
     case UnitEnum::Sniper_Confirmed:
-    case UnitEnum::DroneOperator_Confirmed: return 1;
+    case UnitEnum::DroneOperator_Confirmed:
+      return 1;
     case UnitEnum::Sniper_Expert:
-    case UnitEnum::DroneOperator_Expert: return 2;
-    default: return 0;
+    case UnitEnum::DroneOperator_Expert:
+      return 2;
+    default:
+      return 0;
   }
 }
 
@@ -63,7 +75,8 @@ mb::GameObject* BuildUnitModel(mb::SceneManager& scenes, const UnitData& unit, m
     tank->transform().setLocalScale(glm::vec3(0.85f * grow));
     return model;
   }
-  mb::GameObject* soldier = SoldierRig::build(scenes, weaponOf(unit.unitEnum), level, unit.uniformColor, &model->transform());
+  mb::GameObject* soldier =
+      SoldierRig::build(scenes, weaponOf(unit.unitEnum), level, unit.uniformColor, &model->transform());
   soldier->transform().setLocalScale(glm::vec3(1.3f * grow));
   if (isDroneOperator(unit.unitEnum)) {
     mb::GameObject* drone = DroneRig::build(scenes, unit.uniformColor, &model->transform());
