@@ -31,14 +31,16 @@ void CharacterBehaviour::Init() {
     currentFireRate = fireRateInit;
   }
   ScaleInitModel3D.clear();
-  for (auto& model : model3D) ScaleInitModel3D.push_back(model ? model->transform().localScale() : glm::vec3(1.f));
+  for (auto& model : model3D)
+    ScaleInitModel3D.push_back(model ? model->transform().localScale() : glm::vec3(1.f));
   SetRigidbody(false);
 }
 
 void CharacterBehaviour::Update() {
   if (Dead) return;
   if (Hero) {
-    if (autoHeroBonusActive && autoHeroBonusActive() && Now() - lastShoot > currentFireRate) CheckEnemies(true);
+    if (autoHeroBonusActive && autoHeroBonusActive() && Now() - lastShoot > currentFireRate)
+      CheckEnemies(true);
     return;
   }
   if (Now() - lastShoot > currentFireRate) CheckEnemies(true);
@@ -71,7 +73,8 @@ void CharacterBehaviour::CheckEnemies(bool automatic) {
       firstShoot = false;
       canShoot = false;
       glm::vec2 window{0.2f, 0.8f};
-      if (UnitsManager* units = unitsM.get() ? unitsM.get() : UnitsManager::instance.get()) window = units->rangeFrequence;
+      if (UnitsManager* units = unitsM.get() ? unitsM.get() : UnitsManager::instance.get())
+        window = units->rangeFrequence;
       Invoke("RealStartShoot", engine().random().range(window.x, window.y), [this] { RealStartShoot(); });
       return;
     }
@@ -89,7 +92,8 @@ void CharacterBehaviour::ShootIndividually(int m, const std::vector<mb::Collider
   for (mb::Collider* c : colliders) {
     if (!c) continue;
     EnemyBehaviour* enemy = c->gameObject().getComponentInParent<EnemyBehaviour>();
-    if (!enemy || enemy->current_State == EnemyBehaviour::State::DEAD || !(enemy->distanceToEnd < best)) continue;
+    if (!enemy || enemy->current_State == EnemyBehaviour::State::DEAD || !(enemy->distanceToEnd < best))
+      continue;
     best = enemy->distanceToEnd;
     current_Target = enemy;
     current_Transform_Target = &c->transform();
@@ -138,7 +142,9 @@ void CharacterBehaviour::Die() {
   mb::Random& random = engine().random();
   const glm::vec3 forward = transform().forward();
   for (auto& body : rigidbodyModel)
-    if (body) body->addImpulse(10.f * (random.range(-1.f, 1.f) * glm::vec3(1.f, 0.f, 0.f) - forward + glm::vec3(0.f, 3.f, 0.f)));
+    if (body)
+      body->addImpulse(
+          10.f * (random.range(-1.f, 1.f) * glm::vec3(1.f, 0.f, 0.f) - forward + glm::vec3(0.f, 3.f, 0.f)));
   for (auto& a : anim)
     if (a) a->setTrigger("Die");
   engine().scenes().destroy(&gameObject(), 1.5f);

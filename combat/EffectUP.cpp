@@ -50,12 +50,14 @@ void EffectUP::PlayTwoMoves(const std::string& textWrite) {
   const float r = random.range(directionRandX.x, directionRandX.y);
   const glm::vec3 start = t.position();
   mb::GameObject* go = &gameObject();
-  tw.move(t, start + glm::vec3(0.f, MoveY, 0.f) + glm::vec3(r, 0.f, 0.f), timeMoveY).onComplete([this, go, start, r] {
-    engine().tweens()
-        .move(transform(), start + glm::vec3(0.f, MoveYBis, 0.f) + glm::vec3(r, 0.f, 0.f), timeMoveYBis)
-        .onComplete([go] { go->scenes().destroy(go); });
-    FadeAll(0.8f * timeMoveYBis, 0.2f * timeMoveYBis);
-  });
+  tw.move(t, start + glm::vec3(0.f, MoveY, 0.f) + glm::vec3(r, 0.f, 0.f), timeMoveY)
+      .onComplete([this, go, start, r] {
+        engine()
+            .tweens()
+            .move(transform(), start + glm::vec3(0.f, MoveYBis, 0.f) + glm::vec3(r, 0.f, 0.f), timeMoveYBis)
+            .onComplete([go] { go->scenes().destroy(go); });
+        FadeAll(0.8f * timeMoveYBis, 0.2f * timeMoveYBis);
+      });
 }
 
 void EffectUP::FadeAll(float delay, float time) {
@@ -70,18 +72,22 @@ void EffectUP::FadeAll(float delay, float time) {
     base.outlines.push_back(u ? u->outlineColor : glm::vec4(1.f));
   }
   auto fade = [](glm::vec4 c, float a) { return glm::vec4(glm::vec3(c), c.a * std::clamp(a, 0.f, 1.f)); };
-  engine().tweens().value(this, 1.f, 0.f, time, [this, base, fade](float a) {
-    alpha_ = a;
-    for (size_t i = 0; i < listSpriteRenderer.size(); ++i)
-      if (auto* s = listSpriteRenderer[i].get()) s->color = fade(base.sprites[i], a);
-    for (size_t i = 0; i < text.size(); ++i)
-      if (auto* m = text[i].get()) m->color = fade(base.meshes[i], a);
-    for (size_t i = 0; i < listTextUI.size(); ++i)
-      if (auto* u = listTextUI[i].get()) {
-        u->color = fade(base.texts[i], a);
-        if (u->outlineWidth > 0.f) u->outlineColor = fade(base.outlines[i], a);
-      }
-  }).setDelay(delay);
+  engine()
+      .tweens()
+      .value(this, 1.f, 0.f, time,
+             [this, base, fade](float a) {
+               alpha_ = a;
+               for (size_t i = 0; i < listSpriteRenderer.size(); ++i)
+                 if (auto* s = listSpriteRenderer[i].get()) s->color = fade(base.sprites[i], a);
+               for (size_t i = 0; i < text.size(); ++i)
+                 if (auto* m = text[i].get()) m->color = fade(base.meshes[i], a);
+               for (size_t i = 0; i < listTextUI.size(); ++i)
+                 if (auto* u = listTextUI[i].get()) {
+                   u->color = fade(base.texts[i], a);
+                   if (u->outlineWidth > 0.f) u->outlineColor = fade(base.outlines[i], a);
+                 }
+             })
+      .setDelay(delay);
 }
 
 mb::GameObject* BuildEffectUP(mb::SceneManager& scenes, const EffectUPLook& look) {
@@ -117,5 +123,6 @@ mb::GameObject* BuildEffectUP(mb::SceneManager& scenes, const EffectUPLook& look
 }
 
 EffectUPTemplate MakeEffectUPTemplate(const EffectUPLook& look) {
-  return EffectUPTemplate(look, [](mb::SceneManager& s, const EffectUPLook& l) { return BuildEffectUP(s, l); });
+  return EffectUPTemplate(look,
+                          [](mb::SceneManager& s, const EffectUPLook& l) { return BuildEffectUP(s, l); });
 }

@@ -22,8 +22,8 @@ struct EffectUPLook {
   float duration = 0.9f;       // seconds from pop to gone
   // The two-move look (used when timeMoveY > 0).
   std::string textToWrite;
-  std::string text;            // shown until PlayEffect writes one
-  std::string sprite;          // an interface atlas sprite beside the text, or none
+  std::string text;    // shown until PlayEffect writes one
+  std::string sprite;  // an interface atlas sprite beside the text, or none
   float MoveY = 0.f, MoveYBis = 0.f, timeMoveY = 0.f, timeMoveYBis = 0.f;
   glm::vec2 rotRandom{0.f}, posX{0.f}, directionRandX{0.f};
 };

@@ -114,5 +114,6 @@ mb::GameObject* BuildProjectile(mb::SceneManager& scenes, const ProjectileLook& 
 }
 
 ProjectileTemplate MakeProjectileTemplate(const ProjectileLook& look) {
-  return ProjectileTemplate(look, [](mb::SceneManager& s, const ProjectileLook& l) { return BuildProjectile(s, l); });
+  return ProjectileTemplate(
+      look, [](mb::SceneManager& s, const ProjectileLook& l) { return BuildProjectile(s, l); });
 }

@@ -8,21 +8,32 @@ namespace ShotSounds {
 std::string_view ShotName(UnitEnum kind) {
   switch (kind) {
     case UnitEnum::Gun:
-    case UnitEnum::Spy: return "ShotGun";
-    case UnitEnum::Rifle: return "ShotRifle";
-    case UnitEnum::Gatling: return "ShotGatling";
-    case UnitEnum::Grenade: return "ShotGrenade";
-    case UnitEnum::Bazooka: return "ShotBazooka";
-    case UnitEnum::Tank: return "ShotTank";
+    case UnitEnum::Spy:
+      return "ShotGun";
+    case UnitEnum::Rifle:
+      return "ShotRifle";
+    case UnitEnum::Gatling:
+      return "ShotGatling";
+    case UnitEnum::Grenade:
+      return "ShotGrenade";
+    case UnitEnum::Bazooka:
+      return "ShotBazooka";
+    case UnitEnum::Tank:
+      return "ShotTank";
     case UnitEnum::Sinper_Novice:
     case UnitEnum::Sniper_Confirmed:
-    case UnitEnum::Sniper_Expert: return "ShotSniper";
-    case UnitEnum::FlameThrower: return "ShotFlameThrower";
-    case UnitEnum::RayGun: return "ShotRayGun";
+    case UnitEnum::Sniper_Expert:
+      return "ShotSniper";
+    case UnitEnum::FlameThrower:
+      return "ShotFlameThrower";
+    case UnitEnum::RayGun:
+      return "ShotRayGun";
     case UnitEnum::DroneOperator_Novice:
     case UnitEnum::DroneOperator_Confirmed:
-    case UnitEnum::DroneOperator_Expert: return "ShotDrone";
-    case UnitEnum::NONE: break;
+    case UnitEnum::DroneOperator_Expert:
+      return "ShotDrone";
+    case UnitEnum::NONE:
+      break;
   }
   return {};
 }
@@ -30,17 +41,23 @@ std::string_view ShotName(UnitEnum kind) {
 std::string_view ExplosionName(UnitEnum kind) {
   switch (kind) {
     case UnitEnum::Bazooka:
-    case UnitEnum::Tank: return "ExplosionRocket";
-    case UnitEnum::Grenade: return "ExplosionGrenade";
-    default: return "Explosion";
+    case UnitEnum::Tank:
+      return "ExplosionRocket";
+    case UnitEnum::Grenade:
+      return "ExplosionGrenade";
+    default:
+      return "Explosion";
   }
 }
 
 std::string_view HeroName(std::string_view typeHero, typeShotHero sound) {
   switch (sound) {
-    case typeShotHero::shot: return typeHero == "Electric" ? "HeroShotElectric" : "HeroShotRifle";
-    case typeShotHero::reload: return "HeroReload";
-    case typeShotHero::noBullets: return "HeroNoBullets";
+    case typeShotHero::shot:
+      return typeHero == "Electric" ? "HeroShotElectric" : "HeroShotRifle";
+    case typeShotHero::reload:
+      return "HeroReload";
+    case typeShotHero::noBullets:
+      return "HeroNoBullets";
   }
   return {};
 }

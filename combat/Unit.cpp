@@ -66,7 +66,8 @@ void Unit::Spawn(bool start) {
   engine().tweens().scale(t, 1.f, 0.2f).setEase(mb::Ease::OutBack);
   UnitsManager* units = UnitsManager::instance.get();
   if (units && units->spawnUnitParticules.valid())
-    units->spawnUnitParticules.instantiate(engine().scenes(), t.position() + glm::vec3(0.f, 0.5f, 0.f), kUnrotated);
+    units->spawnUnitParticules.instantiate(engine().scenes(), t.position() + glm::vec3(0.f, 0.5f, 0.f),
+                                           kUnrotated);
 }
 
 void Unit::ChangeTile(FieldCase& tile, bool switchON) {
@@ -168,7 +169,8 @@ void Unit::GoToBin(bool Sell) {
 // --- carrying
 
 void Unit::PlayOwnSound(const char* clip) {
-  if (!audioSources.empty() && audioSources.front()) SoundManager::Play(clip, audioSources.front().get(), 1.f);
+  if (!audioSources.empty() && audioSources.front())
+    SoundManager::Play(clip, audioSources.front().get(), 1.f);
 }
 
 void Unit::PickUp(mb::Transform& target) {
@@ -237,8 +239,9 @@ void Unit::Release() {
   }
   mb::Transform& t = transform();
   FieldCase* under = nullptr;
-  if (auto onCase = mb::Physics::of(engine()).raycast({t.position() + glm::vec3(0.f, 1.f, 0.f), {0.f, -1.f, 0.f}},
-                                                      mb::Physics::kInfinity, FieldTilesMask())) {
+  if (auto onCase =
+          mb::Physics::of(engine()).raycast({t.position() + glm::vec3(0.f, 1.f, 0.f), {0.f, -1.f, 0.f}},
+                                            mb::Physics::kInfinity, FieldTilesMask())) {
     hit = *onCase;
     under = onCase->collider->gameObject().getComponentInParent<FieldCase>();
   }
@@ -292,9 +295,12 @@ void Unit::EditRange(int toAdd) {
 
 float Unit::GetMultiplicateurHowToGetUnit() const {
   switch (howToGet) {
-    case typeGetUnit::Buy: return 10.f;
-    case typeGetUnit::Premium: return 10000.f;
-    case typeGetUnit::None: break;
+    case typeGetUnit::Buy:
+      return 10.f;
+    case typeGetUnit::Premium:
+      return 10000.f;
+    case typeGetUnit::None:
+      break;
   }
   return 1.f;
 }

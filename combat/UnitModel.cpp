@@ -2,10 +2,11 @@
 // whole placed unit around it.
 #include <algorithm>
 
-#include "combat/DroneRig.h"
-#include "combat/SoldierRig.h"
+#include "combat/AnimScript_Unit.h"
 #include "combat/CombatEffects.h"
+#include "combat/DroneRig.h"
 #include "combat/IkUnit.h"
+#include "combat/SoldierRig.h"
 #include "combat/Unit.h"
 #include "combat/Unit_1.h"
 #include "combat/VehicleRig.h"
@@ -18,19 +19,28 @@ namespace {
 SoldierWeapon weaponOf(UnitEnum kind) {
   switch (kind) {
     case UnitEnum::Gun:
-    case UnitEnum::Spy: return SoldierWeapon::Pistol;
-    case UnitEnum::Gatling: return SoldierWeapon::Minigun;
-    case UnitEnum::Grenade: return SoldierWeapon::Grenade;
-    case UnitEnum::Bazooka: return SoldierWeapon::Bazooka;
+    case UnitEnum::Spy:
+      return SoldierWeapon::Pistol;
+    case UnitEnum::Gatling:
+      return SoldierWeapon::Minigun;
+    case UnitEnum::Grenade:
+      return SoldierWeapon::Grenade;
+    case UnitEnum::Bazooka:
+      return SoldierWeapon::Bazooka;
     case UnitEnum::Sinper_Novice:
     case UnitEnum::Sniper_Confirmed:
-    case UnitEnum::Sniper_Expert: return SoldierWeapon::Sniper;
-    case UnitEnum::FlameThrower: return SoldierWeapon::Flamethrower;
-    case UnitEnum::RayGun: return SoldierWeapon::RayGun;
+    case UnitEnum::Sniper_Expert:
+      return SoldierWeapon::Sniper;
+    case UnitEnum::FlameThrower:
+      return SoldierWeapon::Flamethrower;
+    case UnitEnum::RayGun:
+      return SoldierWeapon::RayGun;
     case UnitEnum::DroneOperator_Novice:
     case UnitEnum::DroneOperator_Confirmed:
-    case UnitEnum::DroneOperator_Expert: return SoldierWeapon::Remote;
-    default: return SoldierWeapon::Rifle;
+    case UnitEnum::DroneOperator_Expert:
+      return SoldierWeapon::Remote;
+    default:
+      return SoldierWeapon::Rifle;
   }
 }
 
@@ -38,10 +48,13 @@ SoldierWeapon weaponOf(UnitEnum kind) {
 int rankBonus(UnitEnum kind) {
   switch (kind) {
     case UnitEnum::Sniper_Confirmed:
-    case UnitEnum::DroneOperator_Confirmed: return 1;
+    case UnitEnum::DroneOperator_Confirmed:
+      return 1;
     case UnitEnum::Sniper_Expert:
-    case UnitEnum::DroneOperator_Expert: return 2;
-    default: return 0;
+    case UnitEnum::DroneOperator_Expert:
+      return 2;
+    default:
+      return 0;
   }
 }
 
@@ -62,7 +75,8 @@ mb::GameObject* BuildUnitModel(mb::SceneManager& scenes, const UnitData& unit, m
     tank->transform().setLocalScale(glm::vec3(0.85f * grow));
     return model;
   }
-  mb::GameObject* soldier = SoldierRig::build(scenes, weaponOf(unit.unitEnum), level, unit.uniformColor, &model->transform());
+  mb::GameObject* soldier =
+      SoldierRig::build(scenes, weaponOf(unit.unitEnum), level, unit.uniformColor, &model->transform());
   soldier->transform().setLocalScale(glm::vec3(1.3f * grow));
   if (isDroneOperator(unit.unitEnum)) {
     mb::GameObject* drone = DroneRig::build(scenes, unit.uniformColor, &model->transform());
@@ -106,6 +120,8 @@ mb::GameObject* BuildUnit(mb::SceneManager& scenes, const UnitData& data) {
   unit->model3D.emplace_back(model);
   unit->ModelParent = model;
   ArmShooter(scenes, *unit, *model);
+  if (auto* animator = model->getComponentInChildren<mb::Animator>())
+    animator->gameObject().addComponent<AnimScript_Unit>()->unitScript = unit;
   // Under the model, so the stars rise with a lifted soldier.
   mb::GameObject* pivot = scenes.create("PivotStars", &model->transform());
   pivot->transform().setLocalPosition({0.f, data.unitEnum == UnitEnum::Tank ? 1.5f : 2.05f, 0.f});

@@ -49,18 +49,24 @@ void Hero::OnDestroy() {
 
 std::string_view Hero::TypeHeroName(TypeHero type) {
   switch (type) {
-    case TypeHero::Rifle: return "Rifle";
-    case TypeHero::Electric: return "Electric";
-    case TypeHero::Test: return "Test";
+    case TypeHero::Rifle:
+      return "Rifle";
+    case TypeHero::Electric:
+      return "Electric";
+    case TypeHero::Test:
+      return "Test";
   }
   return "Rifle";
 }
 
 std::string_view Hero::TypeUpgradeName(typeUpgrade type) {
   switch (type) {
-    case typeUpgrade::Damage: return "Damage";
-    case typeUpgrade::Bullet: return "Bullet";
-    case typeUpgrade::Reload: return "Reload";
+    case typeUpgrade::Damage:
+      return "Damage";
+    case typeUpgrade::Bullet:
+      return "Bullet";
+    case typeUpgrade::Reload:
+      return "Reload";
   }
   return "Damage";
 }
@@ -90,7 +96,8 @@ void Hero::InitUpgrade() {
       mb::log::error("Already contain this Upgrade : " + std::string(TypeUpgradeName(record.type)));
       continue;
     }
-    const int level = std::clamp(mb::PlayerPrefs::GetInt(KeyUpgrade(record.type), 0), 0, record.lvlUpgradeMAX);
+    const int level =
+        std::clamp(mb::PlayerPrefs::GetInt(KeyUpgrade(record.type), 0), 0, record.lvlUpgradeMAX);
     record.lvlUpgrade = level;
     record.currentMAXUpgrade = record.valueInitUpgrade + record.valueToAddLvlUP * static_cast<float>(level);
     record.currentValueUpgrade = record.currentMAXUpgrade;
@@ -121,17 +128,20 @@ void Hero::Shoot() {
   if (reLoading || !bullets || !(bullets->currentValueUpgrade > 0.f)) return;
   bullets->currentValueUpgrade -= 1.f;
   SetTextBullet();
-  if (audioS) ShotSounds::PlaySoundHero(TypeHeroName(typeHero), ShotSounds::typeShotHero::shot, audioS.get(), 0.5f);
+  if (audioS)
+    ShotSounds::PlaySoundHero(TypeHeroName(typeHero), ShotSounds::typeShotHero::shot, audioS.get(), 0.5f);
   CharacterBehaviour::Shoot();
   VibrationManager::VibrateHeavy();
   objID.resize(model3D.size());
   for (size_t i = 0; i < model3D.size(); ++i) {
     mb::GameObject* model = model3D[i].get();
     if (!model) continue;
-    const glm::vec3 scale = i < ScaleInitModel3D.size() ? ScaleInitModel3D[i] : model->transform().localScale();
+    const glm::vec3 scale =
+        i < ScaleInitModel3D.size() ? ScaleInitModel3D[i] : model->transform().localScale();
     objID[i].kill();
     model->transform().setLocalScale(scale);
-    objID[i] = engine().tweens().scale(model->transform(), scale * 1.2f, 0.1f).setLoops(2, mb::LoopType::Yoyo);
+    objID[i] =
+        engine().tweens().scale(model->transform(), scale * 1.2f, 0.1f).setLoops(2, mb::LoopType::Yoyo);
   }
   if (EnemyBehaviour* target = current_Target.get()) target->GetHit(currentDamage);
   if (!reLoading && !(bullets->currentValueUpgrade > 0.f)) Reload();
@@ -142,7 +152,8 @@ void Hero::Reload() {
   canShoot = false;
   if (countBulletOBJ) countBulletOBJ->setActive(false);
   if (ReloadOBJ) ReloadOBJ->setActive(true);
-  if (audioS) ShotSounds::PlaySoundHero(TypeHeroName(typeHero), ShotSounds::typeShotHero::reload, audioS.get(), 1.f);
+  if (audioS)
+    ShotSounds::PlaySoundHero(TypeHeroName(typeHero), ShotSounds::typeShotHero::reload, audioS.get(), 1.f);
   for (auto& a : anim)
     if (a) a->setTrigger("Reload");
   const UpgradeHero* reload = GetUpgrade(typeUpgrade::Reload);
@@ -150,9 +161,10 @@ void Hero::Reload() {
   if (ReloadTEXT) ReloadTEXT->text = Seconds(time);
   engine()
       .tweens()
-      .value(this, time, 0.f, time, [this](float left) {
-        if (ReloadTEXT) ReloadTEXT->text = Seconds(left);
-      })
+      .value(this, time, 0.f, time,
+             [this](float left) {
+               if (ReloadTEXT) ReloadTEXT->text = Seconds(left);
+             })
       .onComplete([this] { EndReload(); });
 }
 
@@ -160,7 +172,8 @@ void Hero::EndReload() {
   VibrationManager::VibrateMedium();
   reLoading = false;
   canShoot = true;
-  if (UpgradeHero* bullets = GetUpgrade(typeUpgrade::Bullet)) bullets->currentValueUpgrade = bullets->currentMAXUpgrade;
+  if (UpgradeHero* bullets = GetUpgrade(typeUpgrade::Bullet))
+    bullets->currentValueUpgrade = bullets->currentMAXUpgrade;
   SetTextBullet();
   if (countBulletOBJ) countBulletOBJ->setActive(true);
   if (ReloadOBJ) ReloadOBJ->setActive(false);
@@ -169,14 +182,15 @@ void Hero::EndReload() {
 void Hero::ReloadSpawn() {
   if (effectReload.valid()) {
     mb::Transform& t = transform();
-    mb::GameObject* go =
-        effectReload.instantiate(engine().scenes(), t.position() + glm::vec3(0.f, 3.f, 0.f), t.rotation(), nullptr);
+    mb::GameObject* go = effectReload.instantiate(engine().scenes(), t.position() + glm::vec3(0.f, 3.f, 0.f),
+                                                  t.rotation(), nullptr);
     if (go) {
       go->transform().setParent(&t, true);
       if (EffectUP* effect = go->getComponent<EffectUP>()) effect->PlayEffect("");
     }
   }
-  if (audioS) ShotSounds::PlaySoundHero(TypeHeroName(typeHero), ShotSounds::typeShotHero::noBullets, audioS.get(), 1.f);
+  if (audioS)
+    ShotSounds::PlaySoundHero(TypeHeroName(typeHero), ShotSounds::typeShotHero::noBullets, audioS.get(), 1.f);
 }
 
 void Hero::ReadyToFight() {
@@ -201,7 +215,8 @@ void Hero::SetTextBullet() {
   if (mb::Transform* icon = bulletImage.get()) {
     idBulletScale.kill();
     icon->setLocalScale(initScaleBullet);
-    idBulletScale = engine().tweens().scale(*icon, initScaleBullet * 1.1f, 0.1f).setLoops(2, mb::LoopType::Yoyo);
+    idBulletScale =
+        engine().tweens().scale(*icon, initScaleBullet * 1.1f, 0.1f).setLoops(2, mb::LoopType::Yoyo);
   }
   RefreshBulletText();
 }
@@ -251,7 +266,8 @@ int Hero::CountUpgradeAvailable() const {
     auto it = dicoUpgrade.find(type);
     if (it == dicoUpgrade.end()) continue;
     const UpgradeHero& record = it->second;
-    if (record.lvlUpgrade < record.lvlUpgradeMAX && static_cast<float>(record.NextPrice()) <= balance) ++count;
+    if (record.lvlUpgrade < record.lvlUpgradeMAX && static_cast<float>(record.NextPrice()) <= balance)
+      ++count;
   }
   return count;
 }

@@ -11,7 +11,8 @@ constexpr glm::vec4 kHeroUniform{0.2f, 0.32f, 0.62f, 1.f};
 constexpr glm::vec4 kCounterColor{1.f, 0.93f, 0.55f, 1.f};
 
 bool upgradeFromName(const std::string& name, Hero::typeUpgrade& out) {
-  for (Hero::typeUpgrade t : {Hero::typeUpgrade::Damage, Hero::typeUpgrade::Bullet, Hero::typeUpgrade::Reload})
+  for (Hero::typeUpgrade t :
+       {Hero::typeUpgrade::Damage, Hero::typeUpgrade::Bullet, Hero::typeUpgrade::Reload})
     if (Hero::TypeUpgradeName(t) == name) {
       out = t;
       return true;
@@ -71,7 +72,8 @@ Hero* CreateHero(mb::SceneManager& scenes, mb::Transform* parent, const HeroReco
   hero->upgradeList = HeroUpgrades(record);
 
   mb::GameObject* model = scenes.create("Model", &root->transform());
-  mb::GameObject* soldier = SoldierRig::build(scenes, SoldierWeapon::Minigun, 5, kHeroUniform, &model->transform());
+  mb::GameObject* soldier =
+      SoldierRig::build(scenes, SoldierWeapon::Minigun, 5, kHeroUniform, &model->transform());
   soldier->transform().setLocalScale(glm::vec3(1.3f));
   hero->model3D.emplace_back(model);
   hero->ModelParent = model;

@@ -1,9 +1,12 @@
 #include "combat/Bezier.h"
-#include "combat/FollowGameObject.h"
 #include "combat/EffectUP.h"
+#include "combat/FollowGameObject.h"
+#include "combat/ObjUnitScript.h"
 #include "combat/ProjectileScript.h"
 #include "combat_fixture.h"
+#include "data/UnitCatalogueData.h"
 #include "platform/engine.h"
+#include "platform/json.h"
 
 namespace combattest {
 namespace {
@@ -38,7 +41,8 @@ class Projectiles : public CombatTest {
     look.raduisImpact = radius;
     look.speed1Unit = speed;
     look.withSound = withSound;
-    mb::GameObject* go = MakeProjectileTemplate(look).instantiate(scenes(), at, glm::quat(1.f, 0.f, 0.f, 0.f));
+    mb::GameObject* go =
+        MakeProjectileTemplate(look).instantiate(scenes(), at, glm::quat(1.f, 0.f, 0.f, 0.f));
     return go->getComponent<ProjectileScript>();
   }
 };
@@ -143,6 +147,45 @@ TEST_F(Projectiles, TheTwoMoveFloatingSignKeepsItsTextWhenGivenNone) {
   seconds(0.12);
   EXPECT_FALSE(a);
   EXPECT_FALSE(b);
+}
+
+TEST_F(CombatTest, ALookAtPartTurnsLevelTowardTheTargetAFifthAtATime) {
+  RecordingUnit* unit = Shooter();
+  mb::GameObject* gun = scenes().create("Gun", &unit->transform());
+  gun->transform().setLocalPosition({0.f, 1.f, 0.f});
+  auto* look = gun->addComponent<ObjUnitScript>();
+  frames(1);
+  EXPECT_EQ(look->scriptCharacter.get(), unit);
+  EnemyBehaviour* enemy = Enemy({4.f, 3.f, 0.f}, 5.f);  // to the right, and higher
+  look->SetTarget(*enemy);
+  frames(1);
+  const glm::vec3 first = gun->transform().forward();
+  EXPECT_GT(first.x, 0.2f);
+  EXPECT_LT(first.x, 0.6f) << "only part of the turn in one frame";
+  frames(40);
+  const glm::vec3 settled = gun->transform().forward();
+  EXPECT_NEAR(settled.x, 1.f, 1e-3f);
+  EXPECT_NEAR(settled.y, 0.f, 1e-3f) << "the height difference is dropped";
+}
+
+TEST(UnitCatalogue, StarFactorsAreReadAndAFactorAtOrBelowZeroIsRefused) {
+  mb::LogCapture logs;
+  UnitCatalogueRecord c;
+  ASSERT_TRUE(mb::fromJson(R"({"priceUnits":[10],"units":[{"IDUnit":3,"levels":[
+      {"rangeLVLUP":1.1,"fireRateLVLUP":0.8,"damageLVLUP":2.0,"powerShootBack":0.2},
+      {"damageLVLUP":0}, {}]}]})",
+                           c, "units.json"));
+  checkUnitCatalogue(c, "units.json");
+  ASSERT_EQ(c.units.size(), 1u);
+  const auto& levels = c.units[0].levels;
+  ASSERT_EQ(levels.size(), 3u);
+  EXPECT_FLOAT_EQ(levels[0].rangeLVLUP, 1.1f);
+  EXPECT_FLOAT_EQ(levels[0].fireRateLVLUP, 0.8f);
+  EXPECT_FLOAT_EQ(levels[0].damageLVLUP, 2.f);
+  EXPECT_FLOAT_EQ(levels[0].powerShootBack, 0.2f);
+  EXPECT_FLOAT_EQ(levels[1].damageLVLUP, 1.f);
+  EXPECT_EQ(logs.count("unit 3 has a star factor at or below 0"), 1);
+  EXPECT_FLOAT_EQ(levels[2].damageLVLUP, 1.5f) << "left out: the default";
 }
 
 }  // namespace

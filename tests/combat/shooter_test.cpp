@@ -5,6 +5,7 @@
 #include "combat_fixture.h"
 #include "field/UnitsManager.h"
 #include "platform/engine.h"
+#include "settings/SoundManager.h"
 
 namespace combattest {
 namespace {
@@ -191,6 +192,7 @@ TEST_F(CombatTest, ABuiltSoldierHitsItsTargetAndAimsAtIt) {
   d.baseDamage = 30.f;
   d.baseRange = 6.f;
   d.baseFireDelay = 0.5f;
+  auto* sounds = scenes().create("Sound")->addComponent<SoundManager>();
   mb::GameObject* go = BuildUnit(scenes(), d);
   auto* unit = go->getComponent<Unit_1>();
   ASSERT_NE(unit, nullptr);
@@ -205,12 +207,40 @@ TEST_F(CombatTest, ABuiltSoldierHitsItsTargetAndAimsAtIt) {
   for (int i = 0; i < 40 && !unit->current_Target; ++i) frames(1);
   EXPECT_EQ(unit->current_Target.get(), enemy);
   EXPECT_TRUE(unit->gunFireEffect[0]->isAlive()) << "the muzzle flashed";
+  EXPECT_EQ(sounds->lastSound(), "ShotRifle");
+  const float pitch = unit->audioSources[0]->pitch();
+  EXPECT_GE(pitch, 0.8f);
+  EXPECT_LE(pitch, 1.2f);
   frames(3);
   // The chest turns toward the enemy standing off to the right.
   mb::Transform* chest = unit->anim[0]->bone("chest");
   ASSERT_NE(chest, nullptr);
   const glm::vec3 facing = chest->rotation() * glm::vec3(0.f, 0.f, 1.f);
   EXPECT_GT(facing.x, 0.3f);
+}
+
+TEST_F(CombatTest, AFakeProjectileFliesFromTheMuzzleToTheTargetAndGoes) {
+  RecordingUnit* unit = Shooter();
+  mb::GameObject* muzzle = scenes().create("Muzzle", &unit->transform());
+  muzzle->transform().setLocalPosition({0.f, 1.f, 0.5f});
+  unit->pivotShoot.emplace_back(&muzzle->transform());
+  unit->fakeShoot = true;
+  ProjectileLook look;
+  look.withSound = false;
+  unit->projectile = MakeProjectileTemplate(look);
+  frames(1);
+  EnemyBehaviour* enemy = Enemy({0.f, 0.f, 4.f}, 3.f);
+  unit->ShootIndividually(0, {ColliderOf(enemy)});
+  std::vector<ProjectileScript*> flying = scenes().findObjectsOfType<ProjectileScript>(true);
+  ASSERT_EQ(flying.size(), 1u);
+  mb::Ref<ProjectileScript> shot(flying[0]);
+  EXPECT_EQ(shot->transform().position(), glm::vec3(0.f, 1.f, 0.5f));
+  seconds(0.18);
+  ASSERT_TRUE(shot);
+  EXPECT_GT(shot->transform().position().z, 3.f);
+  seconds(0.1);
+  EXPECT_FALSE(shot) << "gone once it arrives";
+  EXPECT_FLOAT_EQ(enemy->currentLifePoint, 100.f) << "purely visual";
 }
 
 }  // namespace
