@@ -123,7 +123,7 @@ void AutoplayBot::finishAttempt(const nlohmann::json& state) {
   const GameManager_Game* gm = GameManager_Game::Get();
   const EnemiesManager* enemies = EnemiesManager::instance.get();
   const bool success = gm && gm->CurrentGameState == GameState::LEVEL_SUCCESS;
-  nlohmann::json line;
+  nlohmann::ordered_json line;  // the fields in the order a reader expects them
   line["attempt"] = played_ + 1;
   line["level"] = level_;
   line["mode"] = gm && gm->endless ? "Endless" : "Normal";
