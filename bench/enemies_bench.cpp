@@ -55,8 +55,14 @@ void BM_EnemiesFrame(benchmark::State& state) {
   benchmark::DoNotOptimize(found);
   state.counters["walking"] = static_cast<double>(registry->listEnnemies.size());
   state.SetItemsProcessed(state.iterations() * n);
+  // Gone before the engine: its teardown does not disable a collider whose object holds a
+  // live rigid body, and the world would then look at a half-destroyed object.
+  for (EnemyBehaviour* e : engine.scenes().findObjectsOfType<EnemyBehaviour>(true))
+    engine.scenes().destroy(&e->gameObject());
+  engine.frame(1.f / 60.f);
 }
-BENCHMARK(BM_EnemiesFrame)->Arg(300)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EnemiesFrame)->RangeMultiplier(2)->Range(50, 800)->Unit(benchmark::kMillisecond);
+// 2 s of frames: nobody reaches its target meanwhile, so the count holds.
+BENCHMARK(BM_EnemiesFrame)->Arg(300)->Iterations(120)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnemiesFrame)->RangeMultiplier(2)->Range(50, 800)->Iterations(120)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "enemies/EnemiesSetup.h"
 
+#include <cmath>
 #include <string>
 
 #include "enemies/EnemiesManager.h"
@@ -21,33 +22,39 @@ constexpr float kSpawnWidth = 6.f;
 constexpr float kRoadWidth = 9.f;
 constexpr float kRoadNear = -6.f;
 constexpr float kRoadFar = 90.f;
-// The impostor studio: one model per life level, far off the field, each before its camera.
+// The impostor studio, far off the field: one model per life level in a row, filmed by one
+// camera into one texture; each level's material shows its cell of it. Nearer than the fog's
+// start, so the pictures are clear.
 constexpr glm::vec3 kStudio{-400.f, 0.f, 0.f};
-constexpr float kStudioSpacing = 20.f;
-constexpr int kImpostorPixels = 128;
+constexpr float kCell = 1.6f;  // metres of the row per model, and the picture's height
+constexpr float kStudioDistance = 14.f;
+constexpr float kStudioElevation = 13.f;  // degrees: as the fight camera sees far enemies
+constexpr int kCellPixels = 128;
 
 void buildImpostors(mb::SceneManager& scenes, EnemiesManager& enemies, mb::Transform& parent) {
   EnemiesManager::OptiList opti;
   opti.typeEnemy = EnemyBehaviour::Type::Normal;
+  const float rowCentre = kCell * static_cast<float>(kLifeLevels - 1) / 2.f;
+  const glm::vec3 aim = kStudio + glm::vec3(rowCentre, kCell / 2.f - 0.1f, 0.f);
+  mb::GameObject* camObj = scenes.create("OptiCamera", &parent);
+  const float pitch = glm::radians(kStudioElevation);
+  camObj->transform().setPosition(aim + kStudioDistance * glm::vec3(0.f, std::sin(pitch), std::cos(pitch)));
+  camObj->transform().lookAt(aim);
+  auto* cam = camObj->addComponent<mb::Camera>();
+  cam->fieldOfView = glm::degrees(2.f * std::atan(kCell / 2.f / kStudioDistance));
+  cam->nearClipPlane = kStudioDistance - 4.f;
+  cam->farClipPlane = kStudioDistance + 4.f;  // films the row alone
+  cam->backgroundColor = {0.f, 0.f, 0.f, 0.f};
+  cam->targetTexture = mb::Texture::renderTarget(kCellPixels * kLifeLevels, kCellPixels);
+
   for (int level = 1; level <= kLifeLevels; ++level) {
-    const glm::vec3 at = kStudio + glm::vec3(kStudioSpacing * static_cast<float>(level - 1), 0.f, 0.f);
     mb::GameObject* model = scenes.create("OptiModel " + std::to_string(level), &parent);
-    model->transform().setPosition(at);
+    model->transform().setPosition(kStudio + glm::vec3(kCell * static_cast<float>(level - 1), 0.f, 0.f));
     opti.models.emplace_back(model);
-
-    // Seen from the front and a little above, as the fight camera sees an enemy far up the road.
-    mb::GameObject* camObj = scenes.create("OptiCamera " + std::to_string(level), &parent);
-    camObj->transform().setPosition(at + glm::vec3(0.f, 1.6f, 3.2f));
-    camObj->transform().lookAt(at + glm::vec3(0.f, 0.7f, 0.f));
-    auto* cam = camObj->addComponent<mb::Camera>();
-    cam->fieldOfView = 30.f;
-    cam->nearClipPlane = 0.5f;
-    cam->farClipPlane = 6.f;  // films its model alone
-    cam->backgroundColor = {0.f, 0.f, 0.f, 0.f};
-    cam->targetTexture = mb::Texture::renderTarget(kImpostorPixels, kImpostorPixels);
-
     auto mat = mb::Material::create(glm::vec4(1.f), "enemy-impostor-" + std::to_string(level));
     mat->texture = cam->targetTexture;
+    mat->textureScale = {1.f / static_cast<float>(kLifeLevels), 1.f};
+    mat->textureOffset = {static_cast<float>(level - 1) / static_cast<float>(kLifeLevels), 0.f};
     mat->unlit = true;
     mat->transparent = true;
     opti.rendererCam.push_back(mat);

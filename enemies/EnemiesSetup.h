@@ -1,7 +1,7 @@
 #pragma once
 // Builds the enemy registry of the game scene: its templates and skins, the life-level
 // colours, the spawn area, the walkable road for the enemies' navigation agents, and the
-// impostor studio (a model and a camera filming it into a texture, per life level).
+// impostor studio (a model per life level, filmed by one camera into one texture).
 #include "platform/scene.h"
 
 class EnemiesManager;

@@ -16,6 +16,18 @@ namespace {
 constexpr std::array<std::string_view, 9> kTypeNames{"Normal", "Big",      "Speedy", "Shield", "Cargot",
                                                      "BOSS",   "Drone",    "MiniBoss", "UA"};
 
+// The main camera, looked up once a frame for all enemies (the look-up walks the scene).
+const mb::Camera* mainCameraThisFrame(mb::Engine& engine) {
+  static mb::Ref<mb::Camera> camera;
+  static double lookedUpAt = -1.0;
+  const double now = engine.time().unscaledTime();
+  if (now != lookedUpAt || !camera) {
+    camera = mb::Camera::main();
+    lookedUpAt = now;
+  }
+  return camera.get();
+}
+
 glm::vec3 unitOr(glm::vec3 v, glm::vec3 fallback) {
   const float len = glm::length(v);
   return len > 1e-6f ? v / len : fallback;
@@ -129,7 +141,7 @@ void EnemyBehaviour::SetOpti(bool opti) {
 
 void EnemyBehaviour::FaceImpostorToCamera() {
   mb::GameObject* plane = planeOpti.get();
-  const mb::Camera* cam = mb::Camera::main();
+  const mb::Camera* cam = mainCameraThisFrame(engine());
   if (!plane || !cam) return;
   // The plane's face (its +y) turned toward the camera, upright.
   const glm::quat look = cam->transform().rotation();

@@ -79,11 +79,12 @@ mb::GameObject* BuildEnemy(mb::SceneManager& scenes, const EnemyRecord& record, 
   // A small bar over the head: a dark back and a fill scaled along x from its left end.
   mb::GameObject* bar = scenes.create("LifeBar", &root->transform());
   bar->transform().setLocalPosition({0.f, kHeight + 0.35f, 0.f});
-  box(scenes, bar->transform(), "Back", {0.f, 0.f, 0.01f}, {0.9f, 0.14f, 0.02f}, {0.1f, 0.1f, 0.1f, 1.f},
+  // The enemy faces the camera along its +z: the fill stands in front of the back.
+  box(scenes, bar->transform(), "Back", {0.f, 0.f, -0.02f}, {0.9f, 0.14f, 0.02f}, {0.1f, 0.1f, 0.1f, 1.f},
       "enemy-life-back");
   mb::GameObject* fillPivot = scenes.create("Fill", &bar->transform());
   fillPivot->transform().setLocalPosition({-0.42f, 0.f, 0.f});
-  box(scenes, fillPivot->transform(), "FillBox", {0.42f, 0.f, 0.f}, {0.84f, 0.09f, 0.03f},
+  box(scenes, fillPivot->transform(), "FillBox", {0.42f, 0.f, 0.01f}, {0.84f, 0.09f, 0.02f},
       {0.9f, 0.15f, 0.12f, 1.f}, "enemy-life-fill");
   enemy->lifeBar = &bar->transform();
   enemy->lifeRemaning = &fillPivot->transform();

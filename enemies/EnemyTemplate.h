@@ -11,7 +11,7 @@ struct EnemyRecord {
   int lifeLevelInit = 1;
   float coinValue = 1.f;  // coins at life level 1
   float bulk = 1.f;
-  float pourcentActivateLife = 100.f;
+  float pourcentActivateLife = 99.f;  // the bar comes with the first hit
   float agentSpeed = 3.f;  // metres per second on the navigation mesh
   bool BlockShoot = false;
 };

@@ -9,6 +9,7 @@
 #include "enemies_fixture.h"
 #include "flow/GameManager_Game.h"
 #include "platform/storage.h"
+#include "platform/ui.h"
 
 namespace {
 
@@ -140,6 +141,30 @@ TEST_F(EnemiesTest, EndlessBatchesStandBehindTheSpawnPlaneTheWeakerFurtherBack) 
     }
     EXPECT_EQ(spots.size(), registry->listEnnemies.size()) << "a fresh point for each";
   }
+}
+
+TEST_F(EnemiesTest, TheKillCounterCountsKillsOnlyAndPulses) {
+  mb::GameObject* canvas = mb::ui::createCanvas(scenes(), "HUD");
+  mb::Text* label = mb::ui::create(scenes(), "Kills", canvas)->addComponent<mb::Text>();
+  registry->textCountKills = label;
+  registry->maxKillEndLess = 1;
+  std::vector<EnemyBehaviour*> wave;
+  for (int i = 0; i < 3; ++i) wave.push_back(spawn({static_cast<float>(i), 0.f, 30.f}, 1, 10.f, 1.f));
+  wave[0]->GetHit(10.f);
+  EXPECT_EQ(label->text, "歼敌数：1");
+  EXPECT_FALSE(registry->alreadyReachBest) << "one kill only equals the best";
+  frames(2);
+  EXPECT_GT(label->transform().localScale().x, 1.f);
+  frames(6);
+  EXPECT_FLOAT_EQ(label->transform().localScale().x, 1.f);
+  wave[1]->GetHit(10.f);
+  EXPECT_EQ(label->text, "歼敌数：2");
+  EXPECT_TRUE(registry->alreadyReachBest);
+  // Leaving without a kill counts as gone, not as a kill.
+  registry->UnRegister(*wave[2], false);
+  EXPECT_EQ(label->text, "歼敌数：2");
+  EXPECT_EQ(registry->countDeadEnemy, 3);
+  EXPECT_EQ(registry->countEnemyKilled, 2);
 }
 
 TEST_F(EnemiesTest, LookUpsReportWhatTheyLack) {
