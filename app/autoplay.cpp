@@ -9,6 +9,7 @@
 #include "enemies/EnemyBehaviour.h"
 #include "flow/GameManager_Game.h"
 #include "platform/input.h"
+#include "platform/publisher.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 
@@ -86,6 +87,11 @@ AutoplayBot::Step AutoplayBot::beforeFrame(Session& session) {
     return Step::Failed;
   }
   if (engine.time().unscaledTime() < nextActionTime_) return Step::Playing;
+  if (AdService::showing()) {  // an interstitial: watch it out, then close it as a player would
+    if (AdService::countdownLeft() <= 0.f) click(session, "AdClose");
+    pause(session, 0.3f, 0.6f);
+    return Step::Playing;
+  }
 
   switch (gm->CurrentGameState) {
     case GameState::INITIAL_STATE:

@@ -1,6 +1,7 @@
 #include "app/game_scene.h"
 
 #include "combat/SoldierModel.h"
+#include "enemies/EnemiesManager.h"
 #include "enemies/EnemiesSetup.h"
 #include "enemies/EnemyModel.h"
 #include "field/CaseModel.h"
@@ -16,6 +17,7 @@
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "screens/GameOver_PANEL.h"
+#include "screens/Gameplay_PANEL.h"
 #include "screens/Menu_PANEL.h"
 #include "screens/Success_PANEL.h"
 #include "screens/ScreensSetup.h"
@@ -54,6 +56,9 @@ void wireMenuTexts(SceneManager& s, UIController* ui, GameManager_Game* gm, Leve
   }
   if (menu && levels) levels->bestScoreText = menu->textBestScoreEndless;
   if (UnitsManager* units = s.findObjectOfType<UnitsManager>(); units && menu) units->priceBuy = menu->textPriceBuyUnit;
+  if (EnemiesManager* enemies = s.findObjectOfType<EnemiesManager>())
+    if (Gameplay_PANEL* fight = ui->PanelAs<Gameplay_PANEL>(UIPanelName::GAMEPLAY))
+      enemies->textCountKills = fight->textCountKills;
   if (CurrencyManager* coins = s.findObjectOfType<CurrencyManager>()) {
     auto keep = [coins](mb::Ref<Text> text) {
       if (!text) return;

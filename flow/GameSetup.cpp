@@ -1,10 +1,10 @@
 #include "flow/GameSetup.h"
 
-#include "combat/SoldierModel.h"
 #include "data/GameTuning.h"
 #include "flow/GameLayers.h"
 #include "flow/GameManager_Game.h"
 #include "hero/Hero.h"
+#include "hero/HeroSetup.h"
 #include "platform/effects.h"
 #include "platform/material.h"
 #include "platform/mesh.h"
@@ -95,12 +95,6 @@ GameManager_Game* CreateGameController(SceneManager& s) {
 
   GameObject* base = buildBase(s);
 
-  GameObject* heroPost = s.create("Hero", &base->transform());
-  heroPost->transform().setLocalPosition({0, 1.8f, 0.1f});
-  mb::MeshRenderer* heroModel = heroPost->addComponent<mb::MeshRenderer>();
-  heroModel->setMesh(SoldierModel::mesh(SoldierWeapon::Minigun, 5));
-  heroModel->setMaterials(SoldierModel::materials({0.2f, 0.32f, 0.62f, 1.f}));
-  heroPost->transform().setLocalScale(glm::vec3(1.3f));
 
   GameObject* endLine = s.create("PosEnd");
   endLine->transform().setPosition({0, 0, -3.9f});
@@ -125,7 +119,8 @@ GameManager_Game* CreateGameController(SceneManager& s) {
   gm->layerEnemy = GameLayers::Mask(GameLayers::Enemy);
   gm->layerTiles = GameLayers::Mask(GameLayers::Tiles);
   gm->layerBin = GameLayers::Mask(GameLayers::Bin);
-  gm->hero = heroPost->addComponent<Hero>();
+  gm->hero = CreateHero(s, &base->transform());
+  if (Hero* hero = gm->hero.get()) hero->transform().setLocalPosition({0, 1.8f, 0.1f});
   gm->posEnd = &endLine->transform();
   ParticleLook coins;
   coins.color = {1.f, 0.84f, 0.22f, 1.f};

@@ -59,7 +59,8 @@ TEST_F(Projectiles, AnExplosionHitsWhatReachesIntoItsRadiusOnly) {
   EXPECT_FLOAT_EQ(inside->currentLifePoint, 70.f);
   EXPECT_FLOAT_EQ(outside->currentLifePoint, 100.f);
   frames(1);
-  EXPECT_FALSE(killed) << "the blast killed the one at its centre";
+  ASSERT_TRUE(killed) << "a dead enemy's body lies a moment before it goes";
+  EXPECT_EQ(killed->current_State, EnemyBehaviour::State::DEAD) << "the blast killed the one at its centre";
   EXPECT_FALSE(ref) << "without a sound the projectile goes at once";
   EXPECT_FALSE(scenes().findObjectsOfType<mb::ParticleSystem>().empty()) << "the explosion shows";
 }

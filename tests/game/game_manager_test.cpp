@@ -26,6 +26,7 @@ class GameManagerTest : public mb::test::EngineTest {
     gm->timerSuccess = 1.f;
     gm->timerGameOver = 2.f;
     ended = 0;
+    GameManager::OnGameEnded.remove(endedListener);
     endedListener = GameManager::OnGameEnded.add([this] { ++ended; });
     frames(1);  // the scene starts
     return gm;

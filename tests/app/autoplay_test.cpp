@@ -1,0 +1,75 @@
+// The autoplay bot through the real binary: it plays, reports each attempt on one line, leaves
+// the store as a player's run would, and replays the same lines from the same seed.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <filesystem>
+#include <sstream>
+
+#include "platform/storage.h"
+#include "support/process.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using nlohmann::json;
+
+std::vector<json> lines(const std::string& out) {
+  std::vector<json> result;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty() && line[0] == '{') result.push_back(json::parse(line));
+  return result;
+}
+
+mb::test::ProcessResult autoplay(const std::filesystem::path& dir, int attempts, int seed) {
+  return mb::test::runProcess({MB_GAME_BINARY, "--headless", "--autoplay", std::to_string(attempts), "--seed",
+                               std::to_string(seed), "--data-dir", dir.string()});
+}
+
+TEST(Autoplay, PlaysTheFirstLevelsAndLeavesTheStoreAsAPlayerWould) {
+  mb::test::TempDir dir;
+  const auto run = autoplay(dir.path(), 4, 11);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto attempts = lines(run.out);
+  ASSERT_EQ(attempts.size(), 4u) << run.out;
+  for (size_t i = 0; i < attempts.size(); ++i) {
+    const json& a = attempts[i];
+    SCOPED_TRACE(a.dump());
+    EXPECT_EQ(a["attempt"], static_cast<int>(i) + 1);
+    EXPECT_EQ(a["mode"], "Normal");
+    for (const char* field : {"level", "result", "coinsBefore", "coinsAfter", "kills", "enemies", "life", "seconds", "frames"})
+      EXPECT_TRUE(a.contains(field)) << field;
+    EXPECT_EQ(a["result"], "success") << "the early levels are won";
+    EXPECT_EQ(a["kills"], a["enemies"]);
+  }
+  EXPECT_EQ(attempts[0]["level"], 1);
+  EXPECT_EQ(attempts[3]["level"], 4);
+  for (size_t i = 1; i < attempts.size(); ++i)
+    EXPECT_EQ(attempts[i]["coinsBefore"], attempts[i - 1]["coinsAfter"]) << "each attempt starts with what the last left";
+
+  auto store = mb::PrefStore::open(dir.path());
+  EXPECT_EQ(store->getInt("LM_CurrentLevel", 1), 5);
+  EXPECT_NEAR(store->getFloat("TotalCurrencyKey", 0.f), attempts[3]["coinsAfter"].get<float>(), 0.01f);
+  int army = 0;
+  for (int c = 0; c < 15; ++c)
+    if (store->getInt("Unit_Case" + std::to_string(c), -1) != -1) ++army;
+  EXPECT_GE(army, 1) << "the bot bought soldiers and they stay on the field";
+}
+
+TEST(Autoplay, TheSameSeedOnTwoCopiesGivesTheSameLines) {
+  mb::test::TempDir a, b;
+  const auto first = autoplay(a.path(), 3, 5);
+  const auto second = autoplay(b.path(), 3, 5);
+  ASSERT_EQ(first.status, 0) << first.err;
+  ASSERT_EQ(second.status, 0) << second.err;
+  EXPECT_EQ(lines(first.out), lines(second.out));
+}
+
+TEST(Autoplay, ABadCountOrAScriptBesideItIsAUsageError) {
+  mb::test::TempDir dir;
+  EXPECT_EQ(mb::test::runProcess({MB_GAME_BINARY, "--headless", "--autoplay", "0"}).status, 2);
+  EXPECT_EQ(mb::test::runProcess({MB_GAME_BINARY, "--headless", "--autoplay", "2", "--script", "-"}).status, 2);
+}
+
+}  // namespace
