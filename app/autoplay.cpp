@@ -8,6 +8,7 @@
 #include "enemies/EnemiesManager.h"
 #include "enemies/EnemyBehaviour.h"
 #include "flow/GameManager_Game.h"
+#include "hero/Hero.h"
 #include "platform/input.h"
 #include "platform/publisher.h"
 #include "platform/render.h"
@@ -177,6 +178,14 @@ void AutoplayBot::actInFight(Session& session) {
   if (gm && gm->nukeTuto) {  // the game waits for the nuke button
     click(session, "nuke");
     pause(session, 0.5f, 0.8f);
+    return;
+  }
+  // Taps only while the hero has rounds; a reload is waited out.
+  Hero* hero = Hero::instance.get();
+  const Hero::UpgradeHero* bullets = hero ? hero->GetUpgrade(Hero::typeUpgrade::Bullet) : nullptr;
+  const bool hasRounds = !hero || (!hero->reLoading && (!bullets || bullets->currentValueUpgrade >= 1.f));
+  if (!hasRounds) {
+    pause(session, 0.2f, 0.3f);
     return;
   }
   if (auto target = nearestEnemyOnScreen()) {

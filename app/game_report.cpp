@@ -8,6 +8,7 @@
 #include "field/FieldManager.h"
 #include "field/UnitsManager.h"
 #include "flow/GameManager_Game.h"
+#include "hero/Hero.h"
 #include "flow/LevelManager_IDLE.h"
 #include "platform/render.h"
 #include "screens/Menu_PANEL.h"
@@ -80,6 +81,11 @@ void addGameState(nlohmann::json& s) {
     s["popup"] = openPopup(menu);
   }
   if (const FieldManager* field = FieldManager::instance.get()) s["field"] = fieldReport(*field);
+  if (Hero* hero = Hero::instance.get()) {
+    const Hero::UpgradeHero* bullets = hero->GetUpgrade(Hero::typeUpgrade::Bullet);
+    s["hero"] = {{"ammo", bullets ? static_cast<int>(bullets->currentValueUpgrade) : 0},
+                 {"reloading", hero->reLoading}};
+  }
   if (const EnemiesManager* enemies = EnemiesManager::instance.get()) {
     int alive = 0;
     for (const auto& e : enemies->listEnemies)
