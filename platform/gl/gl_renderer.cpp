@@ -169,7 +169,10 @@ class GlRenderer final : public Renderer {
     glViewport(0, 0, size.x, size.y);
     glDepthMask(GL_TRUE);
     if (camera.clearFlags == Camera::ClearFlags::Color) {
-      const glm::vec4 c = settings.fog ? glm::vec4(settings.fogColor, 1.f) : camera.backgroundColor;
+      // The fog colours the sky of what the screen shows; a camera filming into a texture
+      // (a preview, an impostor) keeps its own background, transparent ones included.
+      const bool fogSky = settings.fog && !camera.targetTexture;
+      const glm::vec4 c = fogSky ? glm::vec4(settings.fogColor, 1.f) : camera.backgroundColor;
       glClearColor(c.r, c.g, c.b, c.a);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else if (camera.clearFlags == Camera::ClearFlags::DepthOnly) {

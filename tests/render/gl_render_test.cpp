@@ -132,6 +132,28 @@ TEST_F(GlRender, ACameraDrawsIntoATextureThatAPlaneShowsTheRightWayUp) {
   EXPECT_TRUE(near(at({0, 2.5f, 0}), {0, 0, 0, 255})) << "above the plane";
 }
 
+TEST_F(GlRender, WithFogOnACameraFilmingIntoATextureKeepsItsOwnBackground) {
+  RenderSettings::current().fog = true;
+  RenderSettings::current().fogColor = {0.2f, 0.8f, 0.2f};
+  RenderSettings::current().fogStartDistance = 50.f;  // nothing here is far enough to fade
+  RenderSettings::current().fogEndDistance = 100.f;
+  Camera& distant = camera({100, 0, -5}, {100, 0, 0});
+  distant.targetTexture = Texture::renderTarget(32, 32);
+  distant.backgroundColor = {0, 0, 1, 1};
+
+  Camera& main = camera({0, 0, -5}, {0, 0, 0});
+  auto screenMaterial = Material::create({1, 1, 1, 1});
+  screenMaterial->unlit = true;
+  screenMaterial->texture = distant.targetTexture;
+  MeshRenderer& screen = model(primitives::plane(4.f), screenMaterial, {0, 0, 0});
+  screen.transform().setRotation(glm::angleAxis(glm::radians(-90.f), glm::vec3(1, 0, 0)));
+
+  const Image image = draw();
+  auto at = [&](glm::vec3 p) { return pixel(image, glm::vec2(main.worldToScreenPoint(p))); };
+  EXPECT_TRUE(near(at({0, 0, 0}), {0, 0, 255, 255})) << "the texture shows the camera's own background";
+  EXPECT_TRUE(near(at({0, 2.5f, 0}), rgb8({0.2f, 0.8f, 0.2f}))) << "the screen's sky is the fog";
+}
+
 TEST_F(GlRender, TheInterfaceIsDrawnOverTheSceneBlendedAndClipped) {
   camera({0, 0, -5}, {0, 0, 0});
   const auto white = Material::create();
