@@ -18,7 +18,7 @@ namespace {
 // on their navigation agents, the rest on their straight approach (as impostors).
 void placeEnemies(mb::Engine& engine, EnemiesManager& registry, int n) {
   const float straightUntil = registry.distanceToStartNavMesh;
-  EnemyRecord record;
+  EnemyData record;
   record.lifePointMax = 1.0e9f;  // nothing dies during the run
   const EnemyTemplate prefab = MakeEnemyTemplate(record);
   for (int i = 0; i < n; ++i) {

@@ -70,7 +70,7 @@ EnemiesManager* CreateEnemiesManager(mb::SceneManager& scenes) {
   EnemiesManager* enemies = go->addComponent<EnemiesManager>();
   for (int level = 1; level <= kLifeLevels; ++level)
     enemies->matLife.push_back(EnemyModel::lifeLevelColor(level - 1));
-  EnemyRecord normal;
+  EnemyData normal;
   normal.lifePointMax = 20.f;
   normal.coinValue = 2.f;
   enemies->enemy_Template.push_back(MakeEnemyTemplate(normal));

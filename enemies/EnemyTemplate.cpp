@@ -40,7 +40,7 @@ ParticleTemplate poof() {
 
 }  // namespace
 
-mb::GameObject* BuildEnemy(mb::SceneManager& scenes, const EnemyRecord& record, mb::Transform* parent) {
+mb::GameObject* BuildEnemy(mb::SceneManager& scenes, const EnemyData& record, mb::Transform* parent) {
   mb::SceneManager::BuildScope scope(scenes);
   mb::GameObject* root = scenes.create("Enemy", parent);
   root->setLayer(GameLayers::Enemy);
@@ -121,7 +121,7 @@ mb::GameObject* BuildEnemy(mb::SceneManager& scenes, const EnemyRecord& record, 
   return root;
 }
 
-EnemyTemplate MakeEnemyTemplate(EnemyRecord record) {
+EnemyTemplate MakeEnemyTemplate(EnemyData record) {
   return EnemyTemplate(record,
-                       [](mb::SceneManager& scenes, const EnemyRecord& r) { return BuildEnemy(scenes, r); });
+                       [](mb::SceneManager& scenes, const EnemyData& r) { return BuildEnemy(scenes, r); });
 }

@@ -5,7 +5,7 @@
 #include "enemies/EnemyBehaviour.h"
 #include "platform/scene.h"
 
-struct EnemyRecord {
+struct EnemyData {
   EnemyBehaviour::Type type = EnemyBehaviour::Type::Normal;
   float lifePointMax = 10.f;
   int lifeLevelInit = 1;
@@ -16,9 +16,9 @@ struct EnemyRecord {
   bool BlockShoot = false;
 };
 
-using EnemyTemplate = mb::Prefab<EnemyRecord>;
+using EnemyTemplate = mb::Prefab<EnemyData>;
 
 // Builds the enemy as a child of `parent` (a root object without one).
-mb::GameObject* BuildEnemy(mb::SceneManager& scenes, const EnemyRecord& record,
+mb::GameObject* BuildEnemy(mb::SceneManager& scenes, const EnemyData& record,
                            mb::Transform* parent = nullptr);
-EnemyTemplate MakeEnemyTemplate(EnemyRecord record);
+EnemyTemplate MakeEnemyTemplate(EnemyData record);

@@ -12,7 +12,7 @@
 struct WaveRecord {
   struct Slot {
     glm::vec3 localPosition{0.f};  // z >= 0 stands behind the wave's origin
-    EnemyRecord enemy;
+    EnemyData enemy;
   };
   std::string name;
   int typeWave = 0;  // WaveScript::WaveType

@@ -23,7 +23,7 @@ class EnemiesTest : public mb::test::EngineTest {
 
   // Without a game controller an enemy walks to the point 40 ahead of it (toward -z).
   EnemyBehaviour* spawn(glm::vec3 at, int level, float life, float gold, float pourcentBar = 100.f) {
-    EnemyRecord record;
+    EnemyData record;
     record.lifePointMax = life;
     record.coinValue = gold;
     record.lifeLevelInit = level;

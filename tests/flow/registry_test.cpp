@@ -12,7 +12,7 @@ class RegistryTest : public mb::test::EngineTest {
  protected:
   void SetUp() override { registry = CreateEnemiesManager(scenes()); }
   EnemyBehaviour* spawnAt(int lifeLevel) {
-    EnemyRecord record;
+    EnemyData record;
     record.lifeLevelInit = lifeLevel;
     EnemyBehaviour* enemy = BuildEnemy(scenes(), record)->getComponent<EnemyBehaviour>();
     enemy->Init(false);
