@@ -6,9 +6,6 @@
 #include "enemies/EnemyModel.h"
 #include "field/CaseModel.h"
 #include "field/FieldSetup.h"
-#include "economy/CurrencyManager.h"
-#include "economy/MiniGameCurrencyUI.h"
-#include "field/UnitsManager.h"
 #include "flow/GameManager_Game.h"
 #include "flow/GameSetup.h"
 #include "flow/LevelManager_IDLE.h"
@@ -16,10 +13,8 @@
 #include "monetization/NativeAdManger.h"
 #include "platform/render.h"
 #include "platform/scene.h"
-#include "screens/GameOver_PANEL.h"
 #include "screens/Gameplay_PANEL.h"
 #include "screens/Menu_PANEL.h"
-#include "screens/Success_PANEL.h"
 #include "screens/ScreensSetup.h"
 #include "screens/UIController.h"
 #include "settings/SoundManager.h"
@@ -46,8 +41,9 @@ void addGameScenePreparation(SceneManager& scenes, const char* sceneName) {
 namespace {
 
 // The scene wakes only once it is built, so the managers' Instance statics are still empty
-// here: hand the texts the managers write into over by hand.
-void wireMenuTexts(SceneManager& s, UIController* ui, GameManager_Game* gm, LevelManager_IDLE* levels) {
+// here: hand the controller, the progression and the registry the menu's and the fight
+// display's texts they write into.
+void wireTexts(SceneManager& s, UIController* ui, GameManager_Game* gm, LevelManager_IDLE* levels) {
   if (!ui) return;
   Menu_PANEL* menu = ui->PanelAs<Menu_PANEL>(UIPanelName::TITLE_SCREEN);
   if (menu && gm) {
@@ -55,22 +51,9 @@ void wireMenuTexts(SceneManager& s, UIController* ui, GameManager_Game* gm, Leve
     gm->textUnlockUpgradeHero = menu->textUnlockUpgradeHero;
   }
   if (menu && levels) levels->bestScoreText = menu->textBestScoreEndless;
-  if (UnitsManager* units = s.findObjectOfType<UnitsManager>(); units && menu) units->priceBuy = menu->textPriceBuyUnit;
   if (EnemiesManager* enemies = s.findObjectOfType<EnemiesManager>())
     if (Gameplay_PANEL* fight = ui->PanelAs<Gameplay_PANEL>(UIPanelName::GAMEPLAY))
       enemies->textCountKills = fight->textCountKills;
-  if (CurrencyManager* coins = s.findObjectOfType<CurrencyManager>()) {
-    auto keep = [coins](mb::Ref<Text> text) {
-      if (!text) return;
-      for (const auto& t : coins->TMPCurrencyText)
-        if (t.get() == text.get()) return;
-      coins->TMPCurrencyText.push_back(text);
-    };
-    if (auto* over = ui->PanelAs<GameOver_PANEL>(UIPanelName::GAME_OVER); over && over->miniGameEndLess)
-      keep(over->miniGameEndLess->normalCurrency);
-    if (auto* won = ui->PanelAs<Success_PANEL>(UIPanelName::LEVEL_SUCCESS); won && won->minGame)
-      keep(won->minGame->normalCurrency);
-  }
 }
 
 }  // namespace
@@ -105,7 +88,7 @@ void buildGameScene(SceneManager& s) {
   UIController* ui = CreateScreens(s);
   GameManager_Game* gm = CreateGameController(s);
   gm->BinObj = bin;
-  wireMenuTexts(s, ui, gm, levels);
+  wireTexts(s, ui, gm, levels);
 }
 
 }  // namespace mb::app

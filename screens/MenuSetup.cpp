@@ -279,16 +279,12 @@ std::vector<UIPanel*> CreateMenuPanels(mb::SceneManager& scenes, mb::Transform& 
   GameOver_PANEL* gameOver = menu_setup::BuildGameOver(scenes, root);
   Success_PANEL* success = menu_setup::BuildSuccess(scenes, root);
 
-  // The managers are made before the panels: hand them the texts they keep up to date.
-  if (CurrencyManager* currency = CurrencyManager::Instance.get()) {
+  // The coin manager and the catalogue are made before the panels (the scene may not be awake
+  // yet): hand them the texts they keep up to date.
+  if (CurrencyManager* currency = scenes.findObjectOfType<CurrencyManager>(true)) {
     for (MiniGameCurrencyUI* wheel : {gameOver->miniGameEndLess.get(), success->minGame.get()})
       if (wheel && wheel->normalCurrency) currency->TMPCurrencyText.push_back(wheel->normalCurrency);
   }
-  if (UnitsManager* catalogue = UnitsManager::instance.get(); catalogue && !catalogue->priceBuy)
-    catalogue->priceBuy = menu->textPriceBuyUnit;
-  if (GameManager_Game* game = GameManager_Game::Get()) {
-    if (!game->textUnlockEndless) game->textUnlockEndless = menu->textUnlockEndless;
-    if (!game->textUnlockUpgradeHero) game->textUnlockUpgradeHero = menu->textUnlockUpgradeHero;
-  }
+  if (UnitsManager* catalogue = scenes.findObjectOfType<UnitsManager>(true)) catalogue->priceBuy = menu->textPriceBuyUnit;
   return {menu, gameOver, success};
 }
