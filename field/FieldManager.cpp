@@ -47,26 +47,26 @@ FieldCase* FieldManager::FirstFreeCase() const {
   return nullptr;
 }
 
+namespace {
+// The first free case, or nullptr after the log line a full field gives.
+FieldCase* freeCaseOrLog(const FieldManager& field) {
+  FieldCase* free = field.FirstFreeCase();
+  if (!free) mb::log::error("No Place left");
+  return free;
+}
+}  // namespace
+
 void FieldManager::SpawnUnit(int index, int lvlUnit, int lvlStarUnit) {
-  FieldCase* free = FirstFreeCase();
-  if (!free) {
-    mb::log::error("No Place left");
-    return;
-  }
+  FieldCase* free = freeCaseOrLog(*this);
   UnitsManager* units = UnitsManager::instance.get();
-  if (!units) return;
-  CreateUnitOnTile(units->GetUnit(index, lvlUnit, lvlStarUnit), *free, false, false);
+  if (free && units) CreateUnitOnTile(units->GetUnit(index, lvlUnit, lvlStarUnit), *free, false, false);
 }
 
 void FieldManager::SpawnUnitRandom(int indexLevel, int lvlStar) {
-  FieldCase* free = FirstFreeCase();
-  if (!free) {
-    mb::log::error("No Place left");
-    return;
-  }
+  FieldCase* free = freeCaseOrLog(*this);
   UnitsManager* units = UnitsManager::instance.get();
-  if (!units) return;
-  CreateUnitOnTile(units->GetRandomUnitLevel(indexLevel, lvlStar), *free, false, false);
+  // With no free case nothing is drawn, so the draw's counters do not move.
+  if (free && units) CreateUnitOnTile(units->GetRandomUnitLevel(indexLevel, lvlStar), *free, false, false);
 }
 
 void FieldManager::SpawnUnitPremium(int id) {
