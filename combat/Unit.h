@@ -123,4 +123,6 @@ mb::GameObject* BuildUnitModel(mb::SceneManager& scenes, const UnitData& unit, m
 mb::GameObject* BuildUnit(mb::SceneManager& scenes, const UnitData& unit);
 // Gives a shooter the aiming rig, muzzle and flash of the soldier (or vehicle) model under `model`.
 void ArmShooter(mb::SceneManager& scenes, CharacterBehaviour& shooter, mb::GameObject& model);
+// Gives a shooter the resting body of its model, thrown when it dies.
+void AddRagdollBody(CharacterBehaviour& shooter, mb::GameObject& model, bool vehicle);
 UnitTemplate MakeUnitTemplate(const UnitData& unit);

@@ -104,6 +104,21 @@ void ArmShooter(mb::SceneManager& scenes, CharacterBehaviour& shooter, mb::GameO
   shooter.gunFireEffect.emplace_back(CombatEffects::AddMuzzleFlash(scenes, muzzle->transform()));
 }
 
+// The figure's own body: it rests with the unit and is thrown back and up when the unit falls.
+// It keeps the model's layer, so it is neither picked up nor found by the enemies' queries.
+void AddRagdollBody(CharacterBehaviour& shooter, mb::GameObject& model, bool vehicle) {
+  auto* box = model.addComponent<mb::BoxCollider>();
+  const glm::vec3 size = vehicle ? glm::vec3(1.4f, 1.f, 1.8f) : glm::vec3(0.7f, 1.7f, 0.6f);
+  box->setSize(size);
+  box->setCenter({0.f, size.y / 2.f, 0.f});
+  auto* body = model.addComponent<mb::Rigidbody>();
+  // A figure's weight: the death push lifts it about a metre and a half, not out of sight.
+  body->setMass(vehicle ? 12.f : 8.f);
+  body->setKinematic(true);
+  body->setUseGravity(false);
+  shooter.rigidbodyModel.emplace_back(body);
+}
+
 mb::GameObject* BuildUnit(mb::SceneManager& scenes, const UnitData& data) {
   mb::GameObject* root = scenes.create("Unit");
   root->setLayer(GameLayers::Units);
@@ -119,6 +134,7 @@ mb::GameObject* BuildUnit(mb::SceneManager& scenes, const UnitData& data) {
   unit->models.emplace_back(&model->transform());
   unit->model3D.emplace_back(model);
   unit->ModelParent = model;
+  AddRagdollBody(*unit, *model, data.unitEnum == UnitEnum::Tank);
   ArmShooter(scenes, *unit, *model);
   if (auto* animator = model->getComponentInChildren<mb::Animator>())
     animator->gameObject().addComponent<AnimScript_Unit>()->unitScript = unit;

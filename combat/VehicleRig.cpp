@@ -95,6 +95,8 @@ std::shared_ptr<const mb::AnimatorController> controller() {
     c->addState("parked", clip("parked"));
     c->addState("roll", clip("roll"));
     c->addBool("Moving");
+    // A wrecked vehicle has no clip of its own: its body is thrown instead.
+    c->addTrigger("Die");
     c->addTransition("parked", "roll", 0.2f).conditions = {{"Moving", Mode::If}};
     c->addTransition("roll", "parked", 0.3f).conditions = {{"Moving", Mode::IfNot}};
     return std::shared_ptr<const mb::AnimatorController>(std::move(c));

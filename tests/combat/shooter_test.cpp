@@ -219,6 +219,31 @@ TEST_F(CombatTest, ABuiltSoldierHitsItsTargetAndAimsAtIt) {
   EXPECT_GT(facing.x, 0.3f);
 }
 
+TEST_F(CombatTest, ABuiltSoldierIsThrownBackAndUpWhenItFalls) {
+  for (UnitEnum kind : {UnitEnum::Rifle, UnitEnum::Tank}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    UnitData d;
+    d.unitEnum = kind;
+    mb::GameObject* go = BuildUnit(scenes(), d);
+    auto* unit = go->getComponent<Unit_1>();
+    ASSERT_NE(unit, nullptr);
+    ASSERT_EQ(unit->rigidbodyModel.size(), 1u);
+    mb::Ref<Unit> ref(unit);
+    mb::Transform& model = unit->model3D[0]->transform();
+    frames(3);
+    EXPECT_TRUE(unit->rigidbodyModel[0]->isKinematic());
+    EXPECT_EQ(model.position(), glm::vec3(0.f)) << "the resting body stays with its unit";
+    // The unit faces the road (+z): it is thrown backwards, toward the base.
+    unit->Die();
+    seconds(0.3);
+    EXPECT_GT(model.position().y, 0.2f);
+    EXPECT_LT(model.position().z, -0.1f);
+    EXPECT_LT(model.position().y, 3.f) << "a push, not a launch";
+    seconds(1.3);
+    EXPECT_FALSE(ref);
+  }
+}
+
 TEST_F(CombatTest, AFakeProjectileFliesFromTheMuzzleToTheTargetAndGoes) {
   RecordingUnit* unit = Shooter();
   mb::GameObject* muzzle = scenes().create("Muzzle", &unit->transform());
