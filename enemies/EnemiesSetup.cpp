@@ -24,7 +24,9 @@ constexpr float kRoadNear = -6.f;
 constexpr float kRoadFar = 90.f;
 // The impostor studio, far off the field: one model per life level in a row, filmed by one
 // camera into one texture; each level's material shows its cell of it. Nearer than the fog's
-// start, so the pictures are clear.
+// start, so the pictures are clear. The models face down the road (-z) like walking enemies and
+// the camera films them from the base's side, so the pictures are lit as the fight camera sees
+// the figures, and level 1 sits at the left of the texture.
 constexpr glm::vec3 kStudio{-400.f, 0.f, 0.f};
 constexpr float kCell = 1.6f;  // metres of the row per model, and the picture's height
 constexpr float kStudioDistance = 14.f;
@@ -38,7 +40,7 @@ void buildImpostors(mb::SceneManager& scenes, EnemiesManager& enemies, mb::Trans
   const glm::vec3 aim = kStudio + glm::vec3(rowCentre, kCell / 2.f - 0.1f, 0.f);
   mb::GameObject* camObj = scenes.create("OptiCamera", &parent);
   const float pitch = glm::radians(kStudioElevation);
-  camObj->transform().setPosition(aim + kStudioDistance * glm::vec3(0.f, std::sin(pitch), std::cos(pitch)));
+  camObj->transform().setPosition(aim + kStudioDistance * glm::vec3(0.f, std::sin(pitch), -std::cos(pitch)));
   camObj->transform().lookAt(aim);
   auto* cam = camObj->addComponent<mb::Camera>();
   cam->fieldOfView = glm::degrees(2.f * std::atan(kCell / 2.f / kStudioDistance));
@@ -50,6 +52,7 @@ void buildImpostors(mb::SceneManager& scenes, EnemiesManager& enemies, mb::Trans
   for (int level = 1; level <= kLifeLevels; ++level) {
     mb::GameObject* model = scenes.create("OptiModel " + std::to_string(level), &parent);
     model->transform().setPosition(kStudio + glm::vec3(kCell * static_cast<float>(level - 1), 0.f, 0.f));
+    model->transform().setRotation(mb::quatFromEuler({0.f, 180.f, 0.f}));
     opti.models.emplace_back(model);
     auto mat = mb::Material::create(glm::vec4(1.f), "enemy-impostor-" + std::to_string(level));
     mat->texture = cam->targetTexture;

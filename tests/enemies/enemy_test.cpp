@@ -160,6 +160,29 @@ TEST_F(EnemiesTest, WalkingBringsTheEnemyNearerTheBaseEveryMoment) {
   EXPECT_EQ(e->anim->currentState(), "run");
 }
 
+TEST_F(EnemiesTest, TheImpostorStudioFilmsEachLevelInItsOwnCellFromTheFront) {
+  const mb::Camera* studio = nullptr;
+  for (const mb::Camera* cam : scenes().findObjectsOfType<mb::Camera>(true))
+    if (cam->targetTexture) studio = cam;
+  ASSERT_NE(studio, nullptr);
+  ASSERT_EQ(registry->optiListEnemy.size(), 1u);
+  const EnemiesManager::OptiList& opti = registry->optiListEnemy[0];
+  ASSERT_EQ(opti.models.size(), opti.rendererCam.size());
+  const float width = static_cast<float>(studio->targetTexture->width());
+  for (size_t k = 0; k < opti.models.size(); ++k) {
+    SCOPED_TRACE(k);
+    const mb::Transform& model = opti.models[k]->transform();
+    // Where the model's middle lands in the picture is inside the cell its level's material shows.
+    const float u = studio->worldToScreenPoint(model.position() + glm::vec3(0.f, 0.8f, 0.f)).x / width;
+    const mb::Material& mat = *opti.rendererCam[k];
+    EXPECT_GT(u, mat.textureOffset.x);
+    EXPECT_LT(u, mat.textureOffset.x + mat.textureScale.x);
+    // Filmed face on, facing down the road as walking enemies do, so the sun lights it alike.
+    EXPECT_LT(glm::dot(model.forward(), studio->transform().forward()), -0.9f);
+    EXPECT_LT(model.forward().z, -0.9f);
+  }
+}
+
 TEST_F(EnemiesTest, AFarEnemyIsAnImpostorUntilItComesNear) {
   ASSERT_TRUE(registry->Opti);
   EnemyBehaviour* e = spawn({0.f, 0.f, 40.f}, 3, 20.f, 1.f);
