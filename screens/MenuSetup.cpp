@@ -118,7 +118,8 @@ void BuildUpgradeHero(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject
       Label(scenes, "Unlock", locked, "第 5 关", 38.f, kWhite, {0.5f, 0.f}, {0.f, 24.f}, {230.f, 60.f});
   menu.upgradeHeroLockedForm = locked;
 
-  mb::UiImage* dot = Image(scenes, "Notif", button, "circle", kRed, {1.f, 1.f}, {14.f, 14.f}, {52.f, 52.f});
+  // On the open form: a locked button never calls for attention.
+  mb::UiImage* dot = Image(scenes, "Notif", open, "circle", kRed, {1.f, 1.f}, {14.f, 14.f}, {52.f, 52.f});
   dot->raycastTarget = false;
   Label(scenes, "Mark", &dot->gameObject(), "!", 36.f, kWhite, {0.5f, 0.5f}, {0.f, 0.f}, {52.f, 52.f});
   menu.notif_UpgradeHero = &dot->gameObject();

@@ -184,6 +184,11 @@ TEST_F(PagesTest, TheUpgradeDotShowsOnlyForAffordableUpgrades) {
     menu->DisplayNotifUpgradeHero(count);
     EXPECT_EQ(menu->notif_UpgradeHero->activeSelf(), count > 0) << count;
   }
+  for (bool unlocked : {false, true}) {
+    menu->DisplayUpgradeHeroButton(unlocked);
+    menu->DisplayNotifUpgradeHero(2);
+    EXPECT_EQ(menu->notif_UpgradeHero->activeInHierarchy(), unlocked) << "a locked button shows no dot";
+  }
 }
 
 TEST_F(PagesTest, OffTheIPhoneTheNotificationRequestOnlyLogs) {
