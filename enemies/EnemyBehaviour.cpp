@@ -17,13 +17,16 @@ constexpr std::array<std::string_view, 9> kTypeNames{"Normal", "Big",      "Spee
                                                      "BOSS",   "Drone",    "MiniBoss", "UA"};
 
 // The main camera, looked up once a frame for all enemies (the look-up walks the scene).
+// Looked up once a frame, found or not: hundreds of far enemies turn their planes every frame.
 const mb::Camera* mainCameraThisFrame(mb::Engine& engine) {
   static mb::Ref<mb::Camera> camera;
-  static double lookedUpAt = -1.0;
-  const double now = engine.time().unscaledTime();
-  if (now != lookedUpAt || !camera) {
+  static const mb::Engine* lookedUpIn = nullptr;
+  static int64_t lookedUpAt = -1;
+  const int64_t frame = engine.time().frameCount();
+  if (frame != lookedUpAt || lookedUpIn != &engine) {
     camera = mb::Camera::main();
-    lookedUpAt = now;
+    lookedUpIn = &engine;
+    lookedUpAt = frame;
   }
   return camera.get();
 }

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -7,11 +9,27 @@
 
 namespace mb {
 
+namespace {
+// Every camera alive, in the order they were made: looking one up must not walk the whole
+// scene, which may hold thousands of components.
+std::vector<Camera*>& liveCameras() {
+  static std::vector<Camera*> cameras;
+  return cameras;
+}
+}  // namespace
+
+Camera::Camera() { liveCameras().push_back(this); }
+
+Camera::~Camera() {
+  auto& cameras = liveCameras();
+  cameras.erase(std::remove(cameras.begin(), cameras.end(), this), cameras.end());
+}
+
 Camera* Camera::main() {
   if (!Engine::exists()) return nullptr;
   Camera* withTarget = nullptr;
-  for (Camera* c : Engine::get().scenes().findObjectsOfType<Camera>()) {
-    if (!c->enabled()) continue;
+  for (Camera* c : liveCameras()) {
+    if (!c->enabled() || c->destroyPending() || !c->gameObject().activeInHierarchy()) continue;
     if (!c->targetTexture) return c;
     if (!withTarget) withTarget = c;
   }

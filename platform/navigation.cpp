@@ -49,7 +49,17 @@ NavAgentParams paramsOf(const NavMeshAgent& a) { return {a.radius, a.speed, a.ac
 Navigation::Navigation() : world_(std::make_unique<NavWorld>()) {}
 Navigation::~Navigation() = default;
 
-Navigation* Navigation::find(Engine& engine) { return engine.scenes().findObjectOfType<Navigation>(true); }
+Navigation* Navigation::find(Engine& engine) {
+  // Every agent asks when it is enabled; a wave of them must not each walk the whole scene.
+  static Ref<Navigation> cached;
+  static const Engine* cachedIn = nullptr;
+  if (cachedIn == &engine)
+    if (Navigation* known = cached.get(); known && !known->destroyPending()) return known;
+  Navigation* found = engine.scenes().findObjectOfType<Navigation>(true);
+  cached = found;
+  cachedIn = &engine;
+  return found;
+}
 
 Navigation& Navigation::of(Engine& engine) {
   if (Navigation* existing = find(engine)) return *existing;

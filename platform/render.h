@@ -26,6 +26,8 @@ struct UiDrawList;
 class Camera final : public Component {
  public:
   enum class ClearFlags { Color, DepthOnly, Nothing };
+  Camera();
+  ~Camera() override;
 
   float fieldOfView = 60.f;  // vertical, degrees
   float nearClipPlane = 0.3f;

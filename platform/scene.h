@@ -54,6 +54,8 @@ class Component : public Object {
   void setEnabled(bool enabled);
   bool isActiveAndEnabled() const;
   bool started() const { return started_; }
+  // Destroyed this frame, gone at its end.
+  bool destroyPending() const { return destroyPending_; }
 
   // Delayed and repeating calls owned by this component, on game time.
   void Invoke(std::string_view name, float delay, std::function<void()> action);

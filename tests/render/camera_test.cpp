@@ -85,6 +85,12 @@ TEST_F(CameraTest, MainIsTheFirstEnabledScreenCameraAndFeedsThePointersWorldPosi
   EXPECT_NEAR(glm::length(centre.worldPosition), 0.f, 1e-3f) << "the camera looks at the origin";
   screen.gameObject().setActive(false);
   EXPECT_EQ(Camera::main(), &target);
+  engine.scenes().destroy(&target.gameObject());
+  EXPECT_EQ(Camera::main(), nullptr) << "a camera on its way out no longer counts";
+  engine.frame(1.f / 60.f);
+  EXPECT_EQ(Camera::main(), nullptr);
+  screen.gameObject().setActive(true);
+  EXPECT_EQ(Camera::main(), &screen);
 }
 
 }  // namespace
