@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "combat/Unit.h"
 #include "enemies/EnemiesManager.h"
 #include "enemies/EnemiesSetup.h"
 #include "enemies/EnemyTemplate.h"
@@ -14,15 +15,18 @@
 
 namespace {
 
-// `n` enemies of the game's registry walking the road toward their target 40 ahead: a third
-// on their navigation agents, the rest on their straight approach (as impostors).
-void placeEnemies(mb::Engine& engine, EnemiesManager& registry, int n) {
+constexpr float kFrame = 1.f / 60.f;
+
+// `n` enemies of the game's registry walking the road toward their target 40 ahead, rows of
+// nine from `nearest` back: a third on their navigation agents, the rest on their straight
+// approach (as impostors while far).
+void placeEnemies(mb::Engine& engine, EnemiesManager& registry, int n, float nearest) {
   const float straightUntil = registry.distanceToStartNavMesh;
   EnemyData record;
   record.lifePointMax = 1.0e9f;  // nothing dies during the run
   const EnemyTemplate prefab = MakeEnemyTemplate(record);
   for (int i = 0; i < n; ++i) {
-    const float z = 45.f + 0.5f * static_cast<float>(i / 9);
+    const float z = nearest + 0.5f * static_cast<float>(i / 9);
     mb::GameObject* go = prefab.instantiate(engine.scenes(), {-4.f + static_cast<float>(i % 9), 0.f, z},
                                             glm::quat(1.f, 0.f, 0.f, 0.f));
     EnemyBehaviour* e = go->getComponent<EnemyBehaviour>();
@@ -33,36 +37,75 @@ void placeEnemies(mb::Engine& engine, EnemiesManager& registry, int n) {
   registry.distanceToStartNavMesh = straightUntil;
 }
 
-// One frame (1/60 s): every enemy's walk, the navigation crowd, the physics step, and the
-// range checks of a 20-soldier army (one sphere overlap each on the enemy layer).
-void BM_EnemiesFrame(benchmark::State& state) {
-  mb::log::setConsole(false);
-  mb::Engine engine;
-  GameLayers::Define();
-  EnemiesManager* registry = CreateEnemiesManager(engine.scenes());
-  engine.frame(1.f / 60.f);
-  const int n = static_cast<int>(state.range(0));
-  placeEnemies(engine, *registry, n);
-  for (int i = 0; i < 30; ++i) engine.frame(1.f / 60.f);  // agents have their paths
-  mb::Physics& physics = mb::Physics::of(engine);
-  const uint32_t mask = GameLayers::Mask(GameLayers::Enemy);
-  size_t found = 0;
-  for (auto _ : state) {
-    engine.frame(1.f / 60.f);
-    for (int s = 0; s < 20; ++s)
-      found += physics.overlapSphere({-3.f + 0.3f * static_cast<float>(s), 0.5f, 2.f}, 12.f, mask).size();
+// A full field: fifteen soldiers of every bought kind (models, aiming rigs, muzzles, bodies)
+// on a 3 x 5 grid before the base, ready to fight; each fires on its own cadence at the enemy
+// nearest the base within 14 m, with direct hits, hit flashes and muzzle flashes.
+void placeSoldiers(mb::Engine& engine) {
+  const UnitEnum kinds[] = {UnitEnum::Gun,     UnitEnum::Rifle,         UnitEnum::Gatling,
+                            UnitEnum::Grenade, UnitEnum::Bazooka,       UnitEnum::Sinper_Novice,
+                            UnitEnum::FlameThrower, UnitEnum::RayGun,   UnitEnum::Tank};
+  for (int i = 0; i < 15; ++i) {
+    UnitData d;
+    d.unitEnum = kinds[i % 9];
+    d.lvlUnit = 1 + i % 4;
+    d.baseRange = 14.f;
+    d.baseFireDelay = 0.4f + 0.1f * static_cast<float>(i % 4);
+    d.baseDamage = 10.f;
+    mb::GameObject* go = BuildUnit(engine.scenes(), d);
+    go->transform().setPosition({-2.4f + 2.4f * static_cast<float>(i % 3), 0.f, 1.6f * static_cast<float>(i / 3)});
+    Unit* unit = go->getComponent<Unit>();
+    unit->firstShoot = false;
+    unit->ReadyToFight();
   }
-  benchmark::DoNotOptimize(found);
-  state.counters["walking"] = static_cast<double>(registry->listEnnemies.size());
-  state.SetItemsProcessed(state.iterations() * n);
+}
+
+void teardown(mb::Engine& engine) {
   // Gone before the engine: its teardown does not disable a collider whose object holds a
   // live rigid body, and the world would then look at a half-destroyed object.
   for (EnemyBehaviour* e : engine.scenes().findObjectsOfType<EnemyBehaviour>(true))
     engine.scenes().destroy(&e->gameObject());
-  engine.frame(1.f / 60.f);
+  for (Unit* u : engine.scenes().findObjectsOfType<Unit>(true)) engine.scenes().destroy(&u->gameObject());
+  engine.frame(kFrame);
+}
+
+// One frame (1/60 s) of the walk alone: every enemy's logic, the navigation crowd and the
+// physics step.
+void BM_EnemiesWalkFrame(benchmark::State& state) {
+  mb::log::setConsole(false);
+  mb::Engine engine;
+  GameLayers::Define();
+  EnemiesManager* registry = CreateEnemiesManager(engine.scenes());
+  engine.frame(kFrame);
+  const int n = static_cast<int>(state.range(0));
+  placeEnemies(engine, *registry, n, 45.f);
+  for (int i = 0; i < 30; ++i) engine.frame(kFrame);  // agents have their paths
+  for (auto _ : state) engine.frame(kFrame);
+  state.counters["walking"] = static_cast<double>(registry->listEnnemies.size());
+  state.SetItemsProcessed(state.iterations() * n);
+  teardown(engine);
 }
 // 2 s of frames: nobody reaches its target meanwhile, so the count holds.
-BENCHMARK(BM_EnemiesFrame)->Arg(300)->Iterations(120)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EnemiesFrame)->RangeMultiplier(2)->Range(50, 800)->Iterations(120)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnemiesWalkFrame)->RangeMultiplier(2)->Range(50, 800)->Iterations(120)->Unit(benchmark::kMillisecond);
+
+// One frame of a fight, no rendering: the walk as above with the nearest rows already in
+// range, plus a full field of soldiers choosing targets, firing and hitting, and their
+// animation, aiming, tweens and particles.
+void BM_FightFrame(benchmark::State& state) {
+  mb::log::setConsole(false);
+  mb::Engine engine;
+  GameLayers::Define();
+  EnemiesManager* registry = CreateEnemiesManager(engine.scenes());
+  engine.frame(kFrame);
+  const int n = static_cast<int>(state.range(0));
+  placeEnemies(engine, *registry, n, 12.f);
+  placeSoldiers(engine);
+  for (int i = 0; i < 30; ++i) engine.frame(kFrame);  // agents have their paths, soldiers aim
+  for (auto _ : state) engine.frame(kFrame);
+  state.counters["walking"] = static_cast<double>(registry->listEnnemies.size());
+  state.SetItemsProcessed(state.iterations() * n);
+  teardown(engine);
+}
+BENCHMARK(BM_FightFrame)->Arg(300)->Iterations(120)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FightFrame)->RangeMultiplier(2)->Range(50, 800)->Iterations(120)->Unit(benchmark::kMillisecond);
 
 }  // namespace
