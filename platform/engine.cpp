@@ -22,7 +22,9 @@ Engine::Engine(const EngineConfig& config)
 }
 
 Engine::~Engine() {
-  // Components may still reach the engine from OnDestroy while the scene goes.
+  // Components may still reach the engine, its scenes included, from OnDestroy while the
+  // scene goes.
+  scenes_->destroyAll();
   scenes_.reset();
   tweens_.reset();
   PlayerPrefs::install(previousPrefs_);

@@ -263,7 +263,15 @@ void Transform::rotate(const glm::vec3& localEulerDegrees) {
 GameObject::GameObject(SceneManager& scenes, std::string name)
     : scenes_(&scenes), name_(std::move(name)) {}
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+  // Last added goes first, the transform last; a component's destructor only ever sees the
+  // siblings that are still whole.
+  while (!components_.empty()) {
+    std::unique_ptr<Component> last = std::move(components_.back());
+    components_.pop_back();
+    last.reset();
+  }
+}
 
 bool GameObject::activeInHierarchy() const {
   for (const Transform* t = transform_; t; t = t->parent())
@@ -310,11 +318,19 @@ bool GameObject::walk(bool includeInactive,
 
 SceneManager::SceneManager(Engine& engine) : engine_(&engine) {}
 
-SceneManager::~SceneManager() {
-  // Run every OnDestroy while the engine is still whole, then free.
-  for (auto& go : objects_)
-    if (!go->transform().parent()) markDestroy(*go);
-  flushDestroyed();
+SceneManager::~SceneManager() { destroyAll(); }
+
+void SceneManager::destroyAll() {
+  // Every OnDisable and OnDestroy runs, then the objects are freed. What those calls create
+  // goes the same way (a few rounds at most).
+  for (int round = 0; round < 4 && !objects_.empty(); ++round) {
+    for (auto& go : objects_)
+      if (!go->transform().parent()) {
+        markDestroy(*go);
+        destroyQueue_.push_back(go.get());
+      }
+    flushDestroyed();
+  }
   objects_.clear();
 }
 

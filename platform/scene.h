@@ -336,6 +336,8 @@ class SceneManager {
   ~SceneManager();
   SceneManager(const SceneManager&) = delete;
   SceneManager& operator=(const SceneManager&) = delete;
+  // Disables, destroys and frees every object, persistent ones included (the engine's end).
+  void destroyAll();
 
   Engine& engine() const { return *engine_; }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,12 @@ class SceneTest : public EngineTest {
     return go->addComponent<Recorder>(&events, tag);
   }
   std::vector<std::string> take() { return std::exchange(events, {}); }
+  // The engine outlives `events`: what is left goes while the record can still be written.
+  void TearDown() override {
+    for (Transform* t : engine.scenes().findObjectsOfType<Transform>(true))
+      if (!t->parent()) engine.scenes().destroy(&t->gameObject());
+    engine.frame(1.f / 60.f);
+  }
 };
 
 TEST_F(SceneTest, StartRunsTheFrameAfterCreationBeforeTheFirstUpdate) {
@@ -278,6 +285,27 @@ TEST_F(SceneTest, PrefabBuildsAFreshTreeFromItsRecordEachTime) {
   EXPECT_EQ(second->transform().childCount(), 3);
   EXPECT_EQ(second->transform().parent(), &holder->transform());
   EXPECT_NEAR(second->transform().localPosition().x, -5.f, 1e-5f) << "placed in world space";
+}
+
+TEST(SceneTeardown, AnEngineGoingDownDisablesThenDestroysWhatIsLeftAndWhatThatMakes) {
+  std::vector<std::string> events;  // outlives the engine
+  {
+    Engine engine;
+    GameObject* root = engine.scenes().create("root");
+    GameObject* child = engine.scenes().create("child", &root->transform());
+    root->addComponent<Recorder>(&events, "root");
+    child->addComponent<Recorder>(&events, "child")->onDestroy = [&engine, &events] {
+      engine.scenes().create("debris")->addComponent<Recorder>(&events, "debris");
+    };
+    engine.frame(1.f / 60.f);
+    events.clear();
+  }
+  auto at = [&](const std::string& e) { return std::find(events.begin(), events.end(), e) - events.begin(); };
+  const auto n = static_cast<std::ptrdiff_t>(events.size());
+  for (const char* e : {"root.OnDisable@1", "child.OnDisable@1", "root.OnDestroy@1", "child.OnDestroy@1",
+                        "debris.OnDestroy@1"})
+    EXPECT_LT(at(e), n) << e << " missing";
+  EXPECT_LT(at("child.OnDisable@1"), at("root.OnDestroy@1")) << "the whole tree is disabled first";
 }
 
 TEST_F(SceneTest, OnDestroyMayDestroyOthersAndSpawnNewObjects) {
