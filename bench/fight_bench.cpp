@@ -59,15 +59,6 @@ void placeSoldiers(mb::Engine& engine) {
   }
 }
 
-void teardown(mb::Engine& engine) {
-  // Gone before the engine: its teardown does not disable a collider whose object holds a
-  // live rigid body, and the world would then look at a half-destroyed object.
-  for (EnemyBehaviour* e : engine.scenes().findObjectsOfType<EnemyBehaviour>(true))
-    engine.scenes().destroy(&e->gameObject());
-  for (Unit* u : engine.scenes().findObjectsOfType<Unit>(true)) engine.scenes().destroy(&u->gameObject());
-  engine.frame(kFrame);
-}
-
 // One frame (1/60 s) of the walk alone: every enemy's logic, the navigation crowd and the
 // physics step.
 void BM_EnemiesWalkFrame(benchmark::State& state) {
@@ -82,7 +73,6 @@ void BM_EnemiesWalkFrame(benchmark::State& state) {
   for (auto _ : state) engine.frame(kFrame);
   state.counters["walking"] = static_cast<double>(registry->listEnnemies.size());
   state.SetItemsProcessed(state.iterations() * n);
-  teardown(engine);
 }
 // 2 s of frames: nobody reaches its target meanwhile, so the count holds.
 BENCHMARK(BM_EnemiesWalkFrame)->RangeMultiplier(2)->Range(50, 800)->Iterations(120)->Unit(benchmark::kMillisecond);
@@ -103,7 +93,6 @@ void BM_FightFrame(benchmark::State& state) {
   for (auto _ : state) engine.frame(kFrame);
   state.counters["walking"] = static_cast<double>(registry->listEnnemies.size());
   state.SetItemsProcessed(state.iterations() * n);
-  teardown(engine);
 }
 BENCHMARK(BM_FightFrame)->Arg(300)->Iterations(120)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FightFrame)->RangeMultiplier(2)->Range(50, 800)->Iterations(120)->Unit(benchmark::kMillisecond);
