@@ -59,41 +59,31 @@ void placeSoldiers(mb::Engine& engine) {
   }
 }
 
-// One frame (1/60 s) of the walk alone: every enemy's logic, the navigation crowd and the
-// physics step.
-void BM_EnemiesWalkFrame(benchmark::State& state) {
+// Frames of 1/60 s with `state.range(0)` enemies walking: every enemy's logic, the navigation
+// crowd and the physics step; with `soldiers`, the nearest rows start in range of a full field.
+void RunFrames(benchmark::State& state, bool soldiers) {
   mb::log::setConsole(false);
   mb::Engine engine;
   GameLayers::Define();
   EnemiesManager* registry = CreateEnemiesManager(engine.scenes());
   engine.frame(kFrame);
   const int n = static_cast<int>(state.range(0));
-  placeEnemies(engine, *registry, n, 45.f);
-  for (int i = 0; i < 30; ++i) engine.frame(kFrame);  // agents have their paths
-  for (auto _ : state) engine.frame(kFrame);
-  state.counters["walking"] = static_cast<double>(registry->listEnnemies.size());
-  state.SetItemsProcessed(state.iterations() * n);
-}
-// 2 s of frames: nobody reaches its target meanwhile, so the count holds.
-BENCHMARK(BM_EnemiesWalkFrame)->RangeMultiplier(2)->Range(50, 800)->Iterations(120)->Unit(benchmark::kMillisecond);
-
-// One frame of a fight, no rendering: the walk as above with the nearest rows already in
-// range, plus a full field of soldiers choosing targets, firing and hitting, and their
-// animation, aiming, tweens and particles.
-void BM_FightFrame(benchmark::State& state) {
-  mb::log::setConsole(false);
-  mb::Engine engine;
-  GameLayers::Define();
-  EnemiesManager* registry = CreateEnemiesManager(engine.scenes());
-  engine.frame(kFrame);
-  const int n = static_cast<int>(state.range(0));
-  placeEnemies(engine, *registry, n, 12.f);
-  placeSoldiers(engine);
+  placeEnemies(engine, *registry, n, soldiers ? 12.f : 45.f);
+  if (soldiers) placeSoldiers(engine);
   for (int i = 0; i < 30; ++i) engine.frame(kFrame);  // agents have their paths, soldiers aim
   for (auto _ : state) engine.frame(kFrame);
   state.counters["walking"] = static_cast<double>(registry->listEnnemies.size());
   state.SetItemsProcessed(state.iterations() * n);
 }
+
+// The walk alone.
+void BM_EnemiesWalkFrame(benchmark::State& state) { RunFrames(state, false); }
+// 2 s of frames: nobody reaches its target meanwhile, so the count holds.
+BENCHMARK(BM_EnemiesWalkFrame)->RangeMultiplier(2)->Range(50, 800)->Iterations(120)->Unit(benchmark::kMillisecond);
+
+// One frame of a fight, no rendering: the walk plus a full field of soldiers choosing targets,
+// firing and hitting, and their animation, aiming, tweens and particles.
+void BM_FightFrame(benchmark::State& state) { RunFrames(state, true); }
 BENCHMARK(BM_FightFrame)->Arg(300)->Iterations(120)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FightFrame)->RangeMultiplier(2)->Range(50, 800)->Iterations(120)->Unit(benchmark::kMillisecond);
 
