@@ -123,6 +123,10 @@ class ParticleSystem final : public Component {
 
 // A ribbon through points, facing the camera.
 class LineRenderer final : public Component {
+ protected:
+  // Drawn or simulated by the engine, never called by the frame.
+  bool takesFrameCalls() const override { return false; }
+
  public:
   std::vector<glm::vec3> positions;
   bool useWorldSpace = true;  // false: positions are in the object's local space
@@ -160,6 +164,10 @@ class TrailRenderer final : public Component {
 
 // A flat picture in the world (camera-facing, or lying in the object's own plane).
 class SpriteRenderer final : public Component {
+ protected:
+  // Drawn or simulated by the engine, never called by the frame.
+  bool takesFrameCalls() const override { return false; }
+
  public:
   std::shared_ptr<Texture> texture;
   glm::vec4 uvRect{0, 0, 1, 1};  // x, y, width, height in texture coordinates
@@ -175,6 +183,10 @@ class SpriteRenderer final : public Component {
 
 // Text standing in the world (UTF-8, every CJK glyph), from the interface font's atlas.
 class TextMesh final : public Component {
+ protected:
+  // Drawn or simulated by the engine, never called by the frame.
+  bool takesFrameCalls() const override { return false; }
+
  public:
   std::string text;
   float characterSize = 0.5f;  // world units per em, before the object's scale

@@ -67,6 +67,10 @@ class CollisionListener {
 // A shape on its object, following the object's position, rotation and lossy scale.
 // A trigger reports overlaps (with any collider, moving or not) and never pushes.
 class Collider : public Component {
+ protected:
+  // Drawn or simulated by the engine, never called by the frame.
+  bool takesFrameCalls() const override { return false; }
+
  public:
   ~Collider() override;
 
@@ -140,6 +144,10 @@ enum class ForceMode {
 // transform, pushes dynamic ones and wakes those it touches (a static collider moved by
 // its transform does not wake a sleeping body). Without a collider it does nothing.
 class Rigidbody final : public Component {
+ protected:
+  // Drawn or simulated by the engine, never called by the frame.
+  bool takesFrameCalls() const override { return false; }
+
  public:
   ~Rigidbody() override;
 

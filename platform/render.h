@@ -81,6 +81,10 @@ struct RenderSettings {
 // Draws a mesh with one material per sub-mesh. A slot past the materials given uses the
 // last one (the default material when there are none).
 class MeshRenderer final : public Component {
+ protected:
+  // Drawn or simulated by the engine, never called by the frame.
+  bool takesFrameCalls() const override { return false; }
+
  public:
   void setMesh(std::shared_ptr<Mesh> mesh) { mesh_ = std::move(mesh); }
   const std::shared_ptr<Mesh>& mesh() const { return mesh_; }

@@ -404,7 +404,10 @@ SceneManager::BuildScope::~BuildScope() {
   }
 }
 
-void SceneManager::registerComponent(Component* c) { components_.push_back(c); }
+void SceneManager::registerComponent(Component* c) {
+  components_.push_back(c);
+  if (c->takesFrameCalls()) framed_.push_back(c);
+}
 
 void SceneManager::wake(Component* c) {
   if (buildDepth_ > 0) {
@@ -476,9 +479,9 @@ std::vector<GameObject*> SceneManager::rootObjects() const {
 
 void SceneManager::startPending() {
   const int64_t now = frame();
-  const size_t count = components_.size();
+  const size_t count = framed_.size();
   for (size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
+    Component* c = framed_[i];
     if (c->started_ || c->destroyPending_ || c->createdFrame_ >= now || !c->awoken_ ||
         !c->isActiveAndEnabled())
       continue;
@@ -488,25 +491,25 @@ void SceneManager::startPending() {
 }
 
 void SceneManager::fixedUpdate() {
-  const size_t count = components_.size();
+  const size_t count = framed_.size();
   for (size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
+    Component* c = framed_[i];
     if (c->started_ && !c->destroyPending_ && c->isActiveAndEnabled()) c->FixedUpdate();
   }
 }
 
 void SceneManager::update() {
-  const size_t count = components_.size();
+  const size_t count = framed_.size();
   for (size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
+    Component* c = framed_[i];
     if (c->started_ && !c->destroyPending_ && c->isActiveAndEnabled()) c->Update();
   }
 }
 
 void SceneManager::lateUpdate() {
-  const size_t count = components_.size();
+  const size_t count = framed_.size();
   for (size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
+    Component* c = framed_[i];
     if (c->started_ && !c->destroyPending_ && c->isActiveAndEnabled()) c->LateUpdate();
   }
 }
@@ -534,6 +537,7 @@ void SceneManager::flushDestroyed() {
       destroyComponentNow(c);
       GameObject& owner = c->gameObject();
       std::erase(components_, c);
+      std::erase(framed_, c);
       std::erase_if(owner.components_, [c](const auto& p) { return p.get() == c; });
     }
 
@@ -571,6 +575,7 @@ void SceneManager::flushDestroyed() {
         return std::binary_search(doomed.begin(), doomed.end(), g);
       };
       std::erase_if(components_, [&](Component* c) { return isDoomed(c->owner_); });
+      std::erase_if(framed_, [&](Component* c) { return isDoomed(c->owner_); });
       std::erase_if(toWake_, [&](Component* c) { return isDoomed(c->owner_); });
       std::erase_if(objects_, [&](const auto& g) { return isDoomed(g.get()); });
     }

@@ -71,6 +71,10 @@ class Component : public Object {
  protected:
   Component() = default;
 
+  // False for kinds that never take Start, FixedUpdate, Update or LateUpdate: the frame's
+  // passes then skip them (most of a scene's components are transforms and renderers).
+  virtual bool takesFrameCalls() const { return true; }
+
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
@@ -162,6 +166,9 @@ class Transform final : public Component {
   void lookAt(const glm::vec3& target, const glm::vec3& worldUp = {0, 1, 0});
   void translate(const glm::vec3& worldDelta) { setPosition(position() + worldDelta); }
   void rotate(const glm::vec3& localEulerDegrees);
+
+ protected:
+  bool takesFrameCalls() const override { return false; }
 
  private:
   friend class GameObject;
@@ -434,6 +441,7 @@ class SceneManager {
   Engine* engine_;
   std::vector<std::unique_ptr<GameObject>> objects_;  // owner of every object, creation order
   std::vector<Component*> components_;                 // every live component, creation order
+  std::vector<Component*> framed_;                     // those that take frame calls, same order
   std::vector<Component*> toWake_;
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
