@@ -16,21 +16,6 @@ namespace {
 constexpr std::array<std::string_view, 9> kTypeNames{"Normal", "Big",      "Speedy", "Shield", "Cargot",
                                                      "BOSS",   "Drone",    "MiniBoss", "UA"};
 
-// The main camera, looked up once a frame for all enemies (the look-up walks the scene).
-// Looked up once a frame, found or not: hundreds of far enemies turn their planes every frame.
-const mb::Camera* mainCameraThisFrame(mb::Engine& engine) {
-  static mb::Ref<mb::Camera> camera;
-  static const mb::Engine* lookedUpIn = nullptr;
-  static int64_t lookedUpAt = -1;
-  const int64_t frame = engine.time().frameCount();
-  if (frame != lookedUpAt || lookedUpIn != &engine) {
-    camera = mb::Camera::main();
-    lookedUpIn = &engine;
-    lookedUpAt = frame;
-  }
-  return camera.get();
-}
-
 glm::vec3 unitOr(glm::vec3 v, glm::vec3 fallback) {
   const float len = glm::length(v);
   return len > 1e-6f ? v / len : fallback;
@@ -144,7 +129,7 @@ void EnemyBehaviour::SetOpti(bool opti) {
 
 void EnemyBehaviour::FaceImpostorToCamera() {
   mb::GameObject* plane = planeOpti.get();
-  const mb::Camera* cam = mainCameraThisFrame(engine());
+  const mb::Camera* cam = mb::Camera::main();
   if (!plane || !cam) return;
   // The plane's face (its +y) turned toward the camera, upright.
   const glm::quat look = cam->transform().rotation();

@@ -27,9 +27,12 @@ Camera::~Camera() {
 
 Camera* Camera::main() {
   if (!Engine::exists()) return nullptr;
+  const Engine& running = Engine::get();
   Camera* withTarget = nullptr;
   for (Camera* c : liveCameras()) {
-    if (!c->enabled() || c->destroyPending() || !c->gameObject().activeInHierarchy()) continue;
+    if (&c->engine() != &running || !c->enabled() || c->destroyPending() ||
+        !c->gameObject().activeInHierarchy())
+      continue;
     if (!c->targetTexture) return c;
     if (!withTarget) withTarget = c;
   }
