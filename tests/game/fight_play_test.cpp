@@ -1,5 +1,6 @@
-// The army played on the real game scene: what the log shows of a fight with every kind of
-// soldier.
+// The army played on the real game scene: the signs over a merge, what the log shows of a
+// fight with every kind of soldier, and what is left lying on the field when enemies fall
+// among the soldiers.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -7,6 +8,7 @@
 
 #include "app/script.h"
 #include "app/session.h"
+#include "combat/EffectUP.h"
 #include "platform/log.h"
 #include "platform/storage.h"
 #include "support/temp_dir.h"
@@ -72,6 +74,36 @@ class FightPlayTest : public ::testing::Test {
  protected:
   mb::test::TempDir dir;
 };
+
+TEST_F(FightPlayTest, AMergeShowsItsSignWithWords) {
+  // A star-up writes the new star count; a rank-up keeps the words the sign was made with.
+  struct Case {
+    int stars;
+    const char* shown;
+  };
+  for (const Case& c : {Case{1, "2"}, Case{3, "升级！"}}) {
+    SCOPED_TRACE(c.stars);
+    mb::test::TempDir data;
+    {
+      auto store = mb::PrefStore::open(data.path());
+      for (const char* key :
+           {"FirstLaunchGame", "TutoMenu", "TutoMenu_2", "TutoGamePlay_2", "Unit_0_1", "Unit_0_2"})
+        store->setInt(key, 1);
+      store->setInt("LM_CurrentLevel", 3);
+      for (int i : {0, 1}) {
+        store->setInt("Unit_Case" + std::to_string(i), 0);
+        store->setInt("Unit_Level" + std::to_string(i), 1);
+        store->setInt("Unit_StarsLevel" + std::to_string(i), c.stars);
+      }
+    }
+    Play play(data.path());
+    play.run("ads unavailable\nwait 2.5\ndrag-case 1 0\n");
+    std::vector<std::string> signs;
+    for (EffectUP* sign : play.session().engine().scenes().findObjectsOfType<EffectUP>())
+      if (sign->textEffect) signs.push_back(sign->textEffect->text);
+    EXPECT_EQ(signs, std::vector<std::string>{c.shown});
+  }
+}
 
 TEST_F(FightPlayTest, AFightWithEveryKindOfSoldierLogsNoFault) {
   PrepareArmy(dir.path(), 16);
