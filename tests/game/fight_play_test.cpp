@@ -9,6 +9,8 @@
 #include "app/script.h"
 #include "app/session.h"
 #include "combat/EffectUP.h"
+#include "enemies/EnemyBehaviour.h"
+#include "field/FieldCase.h"
 #include "platform/log.h"
 #include "platform/storage.h"
 #include "support/temp_dir.h"
@@ -127,6 +129,73 @@ TEST_F(FightPlayTest, AFightWithEveryKindOfSoldierLogsNoFault) {
     if (line.text.rfind("World : ", 0) == 0) continue;
     ADD_FAILURE() << mb::logLevelName(line.level) << ": " << line.text;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The case (active, so in the fight even with its tile hidden) whose square a body lies on.
+const FieldCase* CaseUnder(const std::vector<FieldCase*>& cases, glm::vec3 body) {
+  for (const FieldCase* c : cases) {
+    const glm::vec3 at = c->transform().position();
+    if (std::abs(body.x - at.x) < 0.95f && std::abs(body.z - at.z) < 0.95f && body.y < 2.5f) return c;
+  }
+  return nullptr;
+}
+
+TEST_F(FightPlayTest, EnemiesKilledAmongTheSoldiersLeaveNoBodyOnTheirCases) {
+  PrepareArmy(dir.path(), 16);
+  Play play(dir.path());
+  play.run("ads unavailable\nwait 2.5\nclick start\nwait 2\n");
+  mb::SceneManager& scenes = play.session().engine().scenes();
+  std::vector<EnemyBehaviour*> walking;
+  for (EnemyBehaviour* e : scenes.findObjectsOfType<EnemyBehaviour>())
+    if (e->current_State == EnemyBehaviour::State::WALK) walking.push_back(e);
+  ASSERT_GE(walking.size(), 4u) << "the wave is on its way";
+  const std::vector<FieldCase*> cases = scenes.findObjectsOfType<FieldCase>();
+  ASSERT_GE(cases.size(), 6u);
+  auto caseAt = [&](int index) -> glm::vec3 {
+    for (const FieldCase* c : cases)
+      if (c->Index == index) return c->transform().position();
+    ADD_FAILURE() << "no case " << index;
+    return glm::vec3(0.f);
+  };
+
+  // Shot dead standing on a soldier's case; blown up from the case in front; blown from the
+  // road onto the field; and, for comparison, shot dead far up the road.
+  EnemyBehaviour *shot = walking[0], *blownUp = walking[1], *blownIn = walking[2], *onRoad = walking[3];
+  mb::GameObject* blast = scenes.create("Blast");
+  auto kill = [&](EnemyBehaviour* e, glm::vec3 at, glm::vec3 blastFrom, float force) {
+    e->transform().setPosition(at);
+    if (force > 0.f) {
+      blast->transform().setPosition(blastFrom);
+      e->GetHitExplosion(1e6f, blast->transform(), force, 4.f, false);
+    } else {
+      e->GetHit(1e6f);
+    }
+  };
+  kill(shot, caseAt(4), {}, 0.f);
+  kill(blownUp, caseAt(1), caseAt(1) + glm::vec3(0.f, 0.f, 1.5f), 8.f);
+  kill(blownIn, caseAt(10) + glm::vec3(0.f, 0.f, 3.f), caseAt(10) + glm::vec3(0.f, 0.f, 5.f), 6.f);
+  kill(onRoad, {0.f, 0.f, 25.f}, {}, 0.f);
+  mb::Ref<EnemyBehaviour> a(shot), b(blownUp), c(blownIn), d(onRoad);
+  for (int step = 0; step < 6; ++step) {
+    play.run("wait 0.25\n");
+    for (EnemyBehaviour* e : scenes.findObjectsOfType<EnemyBehaviour>()) {
+      if (e->current_State != EnemyBehaviour::State::DEAD) continue;
+      const glm::vec3 p = e->transform().position();
+      if (const FieldCase* under = CaseUnder(cases, p); under && step >= 3)
+        ADD_FAILURE() << "a body still lies on case " << under->Index << " at " << 0.25 * (step + 1) << " s ("
+                      << p.x << ", " << p.y << ", " << p.z << ")";
+    }
+  }
+  EXPECT_FALSE(a) << "the body shot on a case is gone within a second and a half";
+  EXPECT_FALSE(b) << "so is the one blown up from a case";
+  ASSERT_TRUE(d) << "a body on the road lies its usual while";
+  EXPECT_EQ(d->current_State, EnemyBehaviour::State::DEAD);
+  play.run("wait 1\n");
+  EXPECT_FALSE(d) << "and then goes";
 }
 
 }  // namespace
