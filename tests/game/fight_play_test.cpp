@@ -1,6 +1,6 @@
 // The army played on the real game scene: the signs over a merge, what the log shows of a
-// fight with every kind of soldier, and what is left lying on the field when enemies fall
-// among the soldiers.
+// fight with every kind of soldier, what is left lying on the field when enemies fall among
+// the soldiers, and the base behind them.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -11,6 +11,8 @@
 #include "combat/EffectUP.h"
 #include "enemies/EnemyBehaviour.h"
 #include "field/FieldCase.h"
+#include "hero/Hero.h"
+#include "platform/effects.h"
 #include "platform/log.h"
 #include "platform/storage.h"
 #include "support/temp_dir.h"
@@ -196,6 +198,34 @@ TEST_F(FightPlayTest, EnemiesKilledAmongTheSoldiersLeaveNoBodyOnTheirCases) {
   EXPECT_EQ(d->current_State, EnemyBehaviour::State::DEAD);
   play.run("wait 1\n");
   EXPECT_FALSE(d) << "and then goes";
+}
+
+}  // namespace
+
+namespace {
+
+// Effects showing on the base itself (its wall, towers and gate), the hero standing on it aside.
+std::vector<std::string> EffectsOnTheBase(mb::SceneManager& scenes) {
+  std::vector<std::string> shown;
+  for (mb::ParticleSystem* ps : scenes.findObjectsOfType<mb::ParticleSystem>()) {
+    bool onBase = false, onHero = false;
+    for (const mb::Transform* t = &ps->transform(); t; t = t->parent()) {
+      onHero = onHero || t->gameObject().getComponent<Hero>() != nullptr;
+      onBase = onBase || t->gameObject().name() == "Base";
+    }
+    if (onBase && !onHero && ps->particleCount() > 0) shown.push_back(ps->gameObject().name());
+  }
+  return shown;
+}
+
+TEST_F(FightPlayTest, TheBaseIsPlainStoneInTheMenuAndInTheFight) {
+  PrepareArmy(dir.path(), 16);
+  Play play(dir.path());
+  mb::SceneManager& scenes = play.session().engine().scenes();
+  play.run("ads unavailable\nwait 3\n");
+  EXPECT_EQ(EffectsOnTheBase(scenes), std::vector<std::string>{}) << "in the menu";
+  play.run("click start\nwait 3\n");
+  EXPECT_EQ(EffectsOnTheBase(scenes), std::vector<std::string>{}) << "in the fight";
 }
 
 }  // namespace
