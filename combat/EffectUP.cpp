@@ -11,8 +11,8 @@ void EffectUP::PlayEffect(const std::string& textWrite) {
     PlayTwoMoves(textWrite);
     return;
   }
+  WriteText(textWrite);
   mb::TextMesh* mesh = textEffect.get();
-  if (mesh) mesh->text = textWrite;
   mb::TweenManager& tw = engine().tweens();
   mb::Transform& t = transform();
   // Pop with an overshoot, climb, and fade over the last half.
@@ -42,11 +42,7 @@ void EffectUP::PlayTwoMoves(const std::string& textWrite) {
   t.setPosition(t.position() + glm::vec3(random.range(posX.x, posX.y), 0.f, 0.f));
   t.setLocalScale(glm::vec3(0.f));
   tw.scale(t, 1.f, timeMoveY);
-  if (!textWrite.empty()) {
-    const std::string shown = textToWrite.empty() ? textWrite : textToWrite + " " + textWrite;
-    for (auto& mesh : text)
-      if (mesh) mesh->text = shown;
-  }
+  WriteText(textWrite);
   const float r = random.range(directionRandX.x, directionRandX.y);
   const glm::vec3 start = t.position();
   mb::GameObject* go = &gameObject();
@@ -58,6 +54,15 @@ void EffectUP::PlayTwoMoves(const std::string& textWrite) {
             .onComplete([go] { go->scenes().destroy(go); });
         FadeAll(0.8f * timeMoveYBis, 0.2f * timeMoveYBis);
       });
+}
+
+void EffectUP::WriteText(const std::string& textWrite) {
+  // An empty text keeps what the sign was authored with (a rank-up sign has its own words).
+  if (textWrite.empty()) return;
+  const std::string shown = textToWrite.empty() ? textWrite : textToWrite + " " + textWrite;
+  for (auto& mesh : text)
+    if (mesh) mesh->text = shown;
+  if (mb::TextMesh* mesh = textEffect.get()) mesh->text = shown;
 }
 
 void EffectUP::FadeAll(float delay, float time) {

@@ -52,6 +52,7 @@ class EffectUP : public mb::Component {
 
  private:
   void PlayTwoMoves(const std::string& textWrite);
+  void WriteText(const std::string& textWrite);
   void FadeAll(float delay, float time);
   float alpha_ = 1.f;
 };

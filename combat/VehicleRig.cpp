@@ -95,6 +95,9 @@ std::shared_ptr<const mb::AnimatorController> controller() {
     c->addState("parked", clip("parked"));
     c->addState("roll", clip("roll"));
     c->addBool("Moving");
+    // Every shooter raises "Aim" when the fight begins; a vehicle has no aiming pose, so the
+    // flag drives no transition here.
+    c->addBool("Aim");
     // A wrecked vehicle has no clip of its own: its body is thrown instead.
     c->addTrigger("Die");
     c->addTransition("parked", "roll", 0.2f).conditions = {{"Moving", Mode::If}};

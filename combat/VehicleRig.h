@@ -19,7 +19,8 @@ std::vector<std::shared_ptr<mb::Material>> materials(glm::vec4 bodyColor);
 // The root is named "vehicle"; its Animator plays controller().
 mb::GameObject* build(mb::SceneManager& scenes, glm::vec4 bodyColor, mb::Transform* parent = nullptr);
 
-// Parameter: bool "Moving". States: parked (default), roll (wheels turning, body rocking).
+// Parameters: bool "Moving", bool "Aim" (taken, no pose of its own), trigger "Die".
+// States: parked (default), roll (wheels turning, body rocking).
 // The roll clip turns the wheels at about 2 units a second; Animator::setSpeed matches other speeds.
 std::shared_ptr<const mb::AnimatorController> controller();
 // "parked", "roll"; null for another name.

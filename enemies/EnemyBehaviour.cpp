@@ -7,6 +7,7 @@
 #include "economy/CurrencyManager.h"
 #include "enemies/EnemiesManager.h"
 #include "enemies/SkinEnemy.h"
+#include "flow/GameLayers.h"
 #include "flow/GameManager_Game.h"
 #include "platform/engine.h"
 #include "settings/SoundManager.h"
@@ -160,6 +161,12 @@ void EnemyBehaviour::CheckDistanceToArrived() {
 }
 
 void EnemyBehaviour::Update() {
+  if (current_State == State::DEAD) {
+    // Checked all the while the body lies: it falls backward, and a blast can throw it onto
+    // the field late.
+    if (!leavingField_ && BodyOnTheField()) LeaveTheField();
+    return;
+  }
   if (current_State != State::WALK) return;
   const double now = engine().time().time();
   glm::vec3 p = transform().position();
@@ -308,6 +315,38 @@ void EnemyBehaviour::DieEffect() {
   if (mb::Animator* a = anim.get()) a->setTrigger("Die");
   ChangeMatSkin(deadEnemyMat);
   Invoke("DestroyEnemy", 2.f, [this] { DestroyEnemy(); });
+}
+
+bool EnemyBehaviour::BodyOnTheField() const {
+  mb::Physics* physics = mb::Physics::find(engine());
+  if (!physics) return false;
+  const GameManager_Game* game = gm.get();
+  const uint32_t cases =
+      game && game->layerTiles != 0 ? game->layerTiles : GameLayers::Mask(GameLayers::Tiles);
+  // Where the body is: its feet, and its chest once it has fallen (or been thrown) away from them.
+  glm::vec3 points[2] = {transform().position(), transform().position()};
+  if (const mb::Animator* a = anim.get())
+    if (const mb::Transform* chest = a->bone("chest")) points[1] = chest->position();
+  // A ball half a unit wide dropped three units from above each point: it meets a case the body
+  // lies on, lies across or rests over (on a soldier's head, say).
+  constexpr float kRadius = 0.5f, kDrop = 3.f;
+  for (const glm::vec3& p : points) {
+    const mb::Ray down{p + glm::vec3(0.f, kRadius, 0.f), glm::vec3(0.f, -1.f, 0.f)};
+    if (!physics->sphereCastAll(down, kRadius, kDrop, cases, false).empty()) return true;
+  }
+  return false;
+}
+
+void EnemyBehaviour::LeaveTheField() {
+  leavingField_ = true;
+  if (mb::Rigidbody* body = rigd.get()) {
+    body->setKinematic(true);
+    body->setUseGravity(false);
+  }
+  if (mb::Collider* c = collider.get()) c->setEnabled(false);
+  engine().tweens().scale(transform(), 0.f, 0.35f).setEase(mb::Ease::InBack).onComplete([this] {
+    DestroyEnemy();
+  });
 }
 
 void EnemyBehaviour::DestroyEnemy() {

@@ -111,6 +111,13 @@ class EnemyBehaviour : public mb::Component {
   void Explose();
   void TweenLifeBar();
   void FaceImpostorToCamera();
+  // A body lying on (or across) a field case, where the army stands, or fallen onto one.
+  bool BodyOnTheField() const;
+  // The body shrinks away into its puff at once instead of lying among the soldiers.
+  void LeaveTheField();
+
+ private:
+  bool leavingField_ = false;
 };
 
 std::string_view enemyTypeName(EnemyBehaviour::Type type);

@@ -236,6 +236,7 @@ FieldManager* CreateField(mb::SceneManager& scenes) {
   field->mergeLvlUpEffect = MakeParticleTemplate(starUpLook());
   field->InfoWhoMerge = MakeParticleTemplate(mergeMarkerLook());
   EffectUPLook rankText;
+  rankText.text = "升级！";  // played with no text of its own: these words stay
   rankText.color = {1.f, 0.8f, 0.25f, 1.f};
   field->EffectRANKup = MakeEffectUPTemplate(rankText);
   EffectUPLook starText;

@@ -27,7 +27,7 @@ mb::MeshRenderer* place(SceneManager& s, const char* name, std::shared_ptr<mb::M
   return r;
 }
 
-// The wall with towers across the road behind the field, and smoke from two braziers.
+// The wall with towers across the road behind the field.
 GameObject* buildBase(SceneManager& s) {
   namespace prim = mb::primitives;
   auto stone = mb::Material::shared({0.62f, 0.6f, 0.58f, 1.f}, "stone");
@@ -44,24 +44,6 @@ GameObject* buildBase(SceneManager& s) {
   }
   for (int i = -5; i <= 5; i += 2)
     place(s, "Merlon", prim::box(), stone, {static_cast<float>(i), 2.0f, 0}, {0.7f, 0.5f, 1.2f}, b);
-  for (float x : {-3.f, 3.f}) {
-    GameObject* fire = s.create("Brazier", b);
-    fire->transform().setLocalPosition({x, 2.3f, 0});
-    fire->transform().setEulerAngles({-90.f, 0, 0});
-    SceneManager::BuildScope scope(s);
-    mb::ParticleSystem* smoke = fire->addComponent<mb::ParticleSystem>();
-    smoke->looping = true;
-    smoke->rateOverTime = 14.f;
-    smoke->shape = mb::ParticleSystem::Shape::Cone;
-    smoke->coneAngle = 12.f;
-    smoke->startSpeed = {0.8f, 1.3f};
-    smoke->startLifetime = {1.6f, 2.4f};
-    smoke->startSize = {0.6f, 0.9f};
-    smoke->sizeAtEnd = 2.6f;
-    smoke->startColor = {0.92f, 0.92f, 0.95f, 0.55f};
-    smoke->colorAtEnd = {1.f, 1.f, 1.f, 0.f};
-    smoke->look.texture = mb::EffectLook::softDot();
-  }
   return base;
 }
 

@@ -150,6 +150,31 @@ TEST_F(Projectiles, TheTwoMoveFloatingSignKeepsItsTextWhenGivenNone) {
   EXPECT_FALSE(b);
 }
 
+TEST_F(Projectiles, TheQuickFloatingSignKeepsItsTextWhenGivenNone) {
+  // The merge signs: a rank-up plays its own authored text, a star-up writes the star count.
+  struct Case {
+    const char* authored;
+    const char* played;
+    const char* shown;
+  };
+  for (const Case& c : {Case{"升级！", "", "升级！"}, Case{"", "3", "3"}, Case{"升级！", "2", "2"}}) {
+    SCOPED_TRACE(std::string("authored '") + c.authored + "', played '" + c.played + "'");
+    EffectUPLook look;
+    look.text = c.authored;
+    ASSERT_EQ(look.timeMoveY, 0.f) << "the quick look";
+    mb::GameObject* go =
+        MakeEffectUPTemplate(look).instantiate(scenes(), {0.f, 0.f, 0.f}, glm::quat(1.f, 0.f, 0.f, 0.f));
+    mb::Ref<EffectUP> sign(go->getComponent<EffectUP>());
+    sign->PlayEffect(c.played);
+    EXPECT_EQ(sign->textEffect->text, c.shown);
+    seconds(0.3);
+    ASSERT_TRUE(sign);
+    EXPECT_EQ(sign->textEffect->text, c.shown) << "while it rises";
+    seconds(0.7);
+    EXPECT_FALSE(sign) << "gone after its play";
+  }
+}
+
 TEST_F(CombatTest, ALookAtPartTurnsLevelTowardTheTargetAFifthAtATime) {
   RecordingUnit* unit = Shooter();
   mb::GameObject* gun = scenes().create("Gun", &unit->transform());
