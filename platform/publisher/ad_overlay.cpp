@@ -97,6 +97,10 @@ class AdSystem : public Component {
   }
 
   bool showing() const { return overlay_.get() != nullptr; }
+  std::optional<std::string> placement() const {
+    if (!showing()) return std::nullopt;
+    return placement_;
+  }
 
   float countdownLeft() const {
     if (!overlay_.get()) return 0.f;
@@ -195,6 +199,9 @@ void AdService::close() {
   if (AdSystem* s = running()) s->close();
 }
 bool AdService::showing() { return Engine::exists() && AdSystem::of(Engine::get()).showing(); }
+std::optional<std::string> AdService::shownPlacement() {
+  return Engine::exists() ? AdSystem::of(Engine::get()).placement() : std::nullopt;
+}
 float AdService::countdownLeft() {
   return Engine::exists() ? AdSystem::of(Engine::get()).countdownLeft() : 0.f;
 }
