@@ -36,7 +36,7 @@ CommandResult expectArgs(const std::vector<std::string>& args, size_t n, const c
 // A full-screen ad takes every touch meant for the game: a finger command under it would do
 // nothing, so it is an error instead (`ads close` and `click AdClose` still work).
 CommandResult refuseUnderAnAd() {
-  if (AdService::showing()) return CommandResult::fail("an ad is on screen");
+  if (AdService::shownPlacement()) return CommandResult::fail("an ad is on screen");
   return {};
 }
 

@@ -50,8 +50,13 @@ void placeAt(RectTransform& rt, const UiRect& rect, const Screen& screen) {
 
 class AdSystem : public Component {
  public:
+  // The engine's ad layer, or null when nothing has used it yet.
+  static AdSystem* find(Engine& engine) {
+    for (AdSystem* s : engine.scenes().findObjectsOfType<AdSystem>(true)) return s;
+    return nullptr;
+  }
   static AdSystem& of(Engine& engine) {
-    for (AdSystem* s : engine.scenes().findObjectsOfType<AdSystem>(true)) return *s;
+    if (AdSystem* s = find(engine)) return *s;
     GameObject* go = engine.scenes().createHidden("AdService");
     engine.scenes().dontDestroyOnLoad(*go);
     return *go->addComponent<AdSystem>();
@@ -200,7 +205,9 @@ void AdService::close() {
 }
 bool AdService::showing() { return Engine::exists() && AdSystem::of(Engine::get()).showing(); }
 std::optional<std::string> AdService::shownPlacement() {
-  return Engine::exists() ? AdSystem::of(Engine::get()).placement() : std::nullopt;
+  // A report only: it does not bring the ad layer up.
+  AdSystem* s = Engine::exists() ? AdSystem::find(Engine::get()) : nullptr;
+  return s ? s->placement() : std::nullopt;
 }
 float AdService::countdownLeft() {
   return Engine::exists() ? AdSystem::of(Engine::get()).countdownLeft() : 0.f;
