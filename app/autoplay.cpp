@@ -139,7 +139,7 @@ void AutoplayBot::finishAttempt(const nlohmann::json& state) {
   line["coinsAfter"] = state.value("coins", 0.0);
   line["kills"] = enemies ? enemies->countKill : 0;
   line["enemies"] = enemies ? enemies->maxEnemyWave : 0;
-  line["life"] = gm ? gm->currentLifeCount : 0;
+  line["life"] = state.value("life", 0);  // as `state` reports it: never below 0
   line["seconds"] = engine.time().time() - startTime_;
   line["frames"] = engine.time().frameCount() - startFrame_;
   pendingLine_ = std::move(line);  // printed once the next attempt shows the balance it left

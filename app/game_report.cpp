@@ -1,5 +1,7 @@
 #include "app/game_report.h"
 
+#include <algorithm>
+
 #include "combat/Unit.h"
 #include "economy/CurrencyManager.h"
 #include "enemies/EnemiesManager.h"
@@ -62,7 +64,8 @@ nlohmann::json fieldReport(const FieldManager& field) {
 
 void addGameState(nlohmann::json& s) {
   if (const GameManager* gm = GameManager::Instance.get()) s["state"] = gameStateName(gm->CurrentGameState);
-  if (const GameManager_Game* gm = GameManager_Game::Get()) s["life"] = gm->currentLifeCount;
+  // The last blow may take the base below 0 inside the game; a report says 0.
+  if (const GameManager_Game* gm = GameManager_Game::Get()) s["life"] = std::max(0, gm->currentLifeCount);
   if (const auto* lvl = dynamic_cast<const LevelManager_IDLE*>(LevelManager::Instance.get())) {
     s["level"] = lvl->CurrentLevelIndex;
     s["world"] = lvl->indexWorld;

@@ -11,6 +11,7 @@
 #include "flow/LevelManager_IDLE.h"
 #include "flow/LevelSetup.h"
 #include "monetization/NativeAdManger.h"
+#include "platform/log.h"
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "screens/Gameplay_PANEL.h"
@@ -42,18 +43,21 @@ namespace {
 
 // The scene wakes only once it is built, so the managers' Instance statics are still empty
 // here: hand the controller, the progression and the registry the menu's and the fight
-// display's texts they write into.
+// display's texts they write into. The controller knows every panel from the moment
+// CreateScreens returns; a panel missing here is a broken build of the scene, said once.
 void wireTexts(SceneManager& s, UIController* ui, GameManager_Game* gm, LevelManager_IDLE* levels) {
   if (!ui) return;
   Menu_PANEL* menu = ui->PanelAs<Menu_PANEL>(UIPanelName::TITLE_SCREEN);
+  if (!menu) log::error("Game scene: no menu panel, its unlock and best-score texts stay unwritten");
   if (menu && gm) {
     gm->textUnlockEndless = menu->textUnlockEndless;
     gm->textUnlockUpgradeHero = menu->textUnlockUpgradeHero;
   }
   if (menu && levels) levels->bestScoreText = menu->textBestScoreEndless;
-  if (EnemiesManager* enemies = s.findObjectOfType<EnemiesManager>())
-    if (Gameplay_PANEL* fight = ui->PanelAs<Gameplay_PANEL>(UIPanelName::GAMEPLAY))
-      enemies->textCountKills = fight->textCountKills;
+  Gameplay_PANEL* fight = ui->PanelAs<Gameplay_PANEL>(UIPanelName::GAMEPLAY);
+  if (!fight) log::error("Game scene: no fight panel, the endless kill counter stays unwritten");
+  if (EnemiesManager* enemies = s.findObjectOfType<EnemiesManager>(); enemies && fight)
+    enemies->textCountKills = fight->textCountKills;
 }
 
 }  // namespace

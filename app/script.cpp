@@ -33,6 +33,13 @@ CommandResult expectArgs(const std::vector<std::string>& args, size_t n, const c
   return {};
 }
 
+// A full-screen ad takes every touch meant for the game: a finger command under it would do
+// nothing, so it is an error instead (`ads close` and `click AdClose` still work).
+CommandResult refuseUnderAnAd() {
+  if (AdService::shownPlacement()) return CommandResult::fail("an ad is on screen");
+  return {};
+}
+
 // Allowed frame-time error when comparing waited seconds (1/60 s does not add up exactly).
 constexpr double kWaitEpsilon = 1e-6;
 
@@ -109,6 +116,7 @@ CommandTable::CommandTable() {
     glm::vec2 p;
     if (!parseCanvasPoint(args[1], args[2], p))
       return CommandResult::fail("tap needs canvas coordinates X in 0..1080 and Y in 0..1920");
+    if (auto r = refuseUnderAnAd(); !r.error.empty()) return r;
     const glm::vec2 s = ctx.session.canvasToScreen(p);
     // Press in one frame, release in the next, as a quick finger does.
     ctx.session.queueInput({[s](Input& in) { in.pointerDown(s); }, [s](Input& in) { in.pointerUp(s); }});
@@ -167,6 +175,7 @@ CommandTable::CommandTable() {
     int from = 0, to = 0;
     if (!parseCase(args[1], from) || !parseCase(args[2], to))
       return CommandResult::fail("drag-case needs two case numbers from 0 to " + std::to_string(caseCount() - 1));
+    if (auto r = refuseUnderAnAd(); !r.error.empty()) return r;
     auto a = caseOnScreen(from), b = caseOnScreen(to);
     if (!a || !b) return CommandResult::fail("drag-case: the case is not in view of the camera");
     return carry(ctx, *a, *b);
@@ -176,6 +185,7 @@ CommandTable::CommandTable() {
     int from = 0;
     if (!parseCase(args[1], from))
       return CommandResult::fail("drag-bin needs a case number from 0 to " + std::to_string(caseCount() - 1));
+    if (auto r = refuseUnderAnAd(); !r.error.empty()) return r;
     auto a = caseOnScreen(from), b = binOnScreen();
     if (!a || !b) return CommandResult::fail("drag-bin: the case or the bin is not in view of the camera");
     return carry(ctx, *a, *b);

@@ -111,6 +111,8 @@ nlohmann::json Session::state() {
   s["timeScale"] = engine_->time().timeScale();
   s["frame"] = engine_->time().frameCount();
   s["time"] = engine_->time().time();
+  const std::optional<std::string> ad = AdService::shownPlacement();
+  s["ad"] = ad ? nlohmann::json(*ad) : nlohmann::json(nullptr);
   addGameState(s);
   return s;
 }

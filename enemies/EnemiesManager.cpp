@@ -104,6 +104,11 @@ bool EnemiesManager::checkIfListEmpty() const {
 }
 
 void EnemiesManager::EditKillCount() {
+  // The new-best sign does not depend on the counter's text being there.
+  if (!alreadyReachBest && countEnemyKilled > maxKillEndLess) {
+    alreadyReachBest = true;
+    if (UIController* ui = uiC ? uiC.get() : UIController::Instance.get()) ui->DisplayBestEndless();
+  }
   mb::Text* text = textCountKills.get();
   if (!text) return;
   text->setText("歼敌数：" + std::to_string(countEnemyKilled));
@@ -111,10 +116,6 @@ void EnemiesManager::EditKillCount() {
   mb::Transform& t = text->transform();
   mb::TweenManager& tweens = engine().tweens();
   idScaleKills = tweens.scale(t, 1.1f, 0.05f).onComplete([&t, &tweens] { tweens.scale(t, 1.f, 0.05f); });
-  if (!alreadyReachBest && countEnemyKilled > maxKillEndLess) {
-    alreadyReachBest = true;
-    if (UIController* ui = uiC ? uiC.get() : UIController::Instance.get()) ui->DisplayBestEndless();
-  }
 }
 
 void EnemiesManager::DestroyAll() {

@@ -4,6 +4,7 @@
 // answers from the service settings: ads are in-game overlays, analytics are JSON lines.
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,8 @@ class AdService {
   // Closes the ad on screen: a success when its countdown has run out, else a failure.
   static void close();
   static bool showing();
+  // The placement of the ad on screen ("level_win", ...); nullopt with none.
+  static std::optional<std::string> shownPlacement();
   // Seconds left on the shown ad's countdown (0 with none).
   static float countdownLeft();
 

@@ -294,7 +294,9 @@ UIController* CreateScreens(SceneManager& scenes) {
     controller->FlashImage = flash;
     controller->AnimationEase = mb::Ease::OutQuad;
     controller->FlashEase = mb::Ease::OutQuad;
-    controller->UIPanels.emplace_back(gameplay);
+    // Registered now, like the menu's panels below, so the scene's builder can look every
+    // panel up by name before anything wakes.
+    controller->AddPanel(*gameplay);
   }
   // The menu's panels are built once the controller and the coin manager are awake, so their
   // builders can reach both through Instance.

@@ -50,8 +50,13 @@ void placeAt(RectTransform& rt, const UiRect& rect, const Screen& screen) {
 
 class AdSystem : public Component {
  public:
+  // The engine's ad layer, or null when nothing has used it yet.
+  static AdSystem* find(Engine& engine) {
+    for (AdSystem* s : engine.scenes().findObjectsOfType<AdSystem>(true)) return s;
+    return nullptr;
+  }
   static AdSystem& of(Engine& engine) {
-    for (AdSystem* s : engine.scenes().findObjectsOfType<AdSystem>(true)) return *s;
+    if (AdSystem* s = find(engine)) return *s;
     GameObject* go = engine.scenes().createHidden("AdService");
     engine.scenes().dontDestroyOnLoad(*go);
     return *go->addComponent<AdSystem>();
@@ -97,6 +102,10 @@ class AdSystem : public Component {
   }
 
   bool showing() const { return overlay_.get() != nullptr; }
+  std::optional<std::string> placement() const {
+    if (!showing()) return std::nullopt;
+    return placement_;
+  }
 
   float countdownLeft() const {
     if (!overlay_.get()) return 0.f;
@@ -195,6 +204,11 @@ void AdService::close() {
   if (AdSystem* s = running()) s->close();
 }
 bool AdService::showing() { return Engine::exists() && AdSystem::of(Engine::get()).showing(); }
+std::optional<std::string> AdService::shownPlacement() {
+  // A report only: it does not bring the ad layer up.
+  AdSystem* s = Engine::exists() ? AdSystem::find(Engine::get()) : nullptr;
+  return s ? s->placement() : std::nullopt;
+}
 float AdService::countdownLeft() {
   return Engine::exists() ? AdSystem::of(Engine::get()).countdownLeft() : 0.f;
 }

@@ -58,6 +58,24 @@ TEST(Autoplay, PlaysTheFirstLevelsAndLeavesTheStoreAsAPlayerWould) {
   EXPECT_GE(army, 1) << "the bot bought soldiers and they stay on the field";
 }
 
+TEST(Autoplay, ALostAttemptReportsTheBaseLifeAsZero) {
+  mb::test::TempDir dir;
+  {
+    // A returning player with no army, at a level whose wave overruns the base.
+    auto store = mb::PrefStore::open(dir.path());
+    for (const char* key :
+         {"FirstLaunchGame", "TutoMenu", "TutoMenu_2", "TutoGamePlay_2", "FirstEndless", "FirstTimeUpgade"})
+      store->setInt(key, 1);
+    store->setInt("LM_CurrentLevel", 20);
+  }
+  const auto run = autoplay(dir.path(), 1, 3);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto attempts = lines(run.out);
+  ASSERT_EQ(attempts.size(), 1u) << run.out;
+  EXPECT_EQ(attempts[0]["result"], "game_over");
+  EXPECT_EQ(attempts[0]["life"], 0) << attempts[0].dump();
+}
+
 TEST(Autoplay, TheSameSeedOnTwoCopiesGivesTheSameLines) {
   mb::test::TempDir a, b;
   const auto first = autoplay(a.path(), 3, 5);

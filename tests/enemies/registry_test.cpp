@@ -167,6 +167,16 @@ TEST_F(EnemiesTest, TheKillCounterCountsKillsOnlyAndPulses) {
   EXPECT_EQ(registry->countEnemyKilled, 2);
 }
 
+TEST_F(EnemiesTest, PassingTheBestIsNotedWithoutACounterText) {
+  registry->maxKillEndLess = 1;
+  std::vector<EnemyBehaviour*> wave;
+  for (int i = 0; i < 2; ++i) wave.push_back(spawn({static_cast<float>(i), 0.f, 30.f}, 1, 10.f, 1.f));
+  wave[0]->GetHit(10.f);
+  EXPECT_FALSE(registry->alreadyReachBest);
+  wave[1]->GetHit(10.f);
+  EXPECT_TRUE(registry->alreadyReachBest) << "the new-best sign is asked for even with no counter to write";
+}
+
 TEST_F(EnemiesTest, LookUpsReportWhatTheyLack) {
   EXPECT_EQ(registry->getMatOpti(EnemyBehaviour::Type::Big, 1), nullptr);
   EXPECT_EQ(logs.count(mb::LogLevel::Error, "No type : Big in dico"), 1);
