@@ -78,12 +78,15 @@ class GameManager_Game : public GameManager {
   mb::Ref<mb::AudioSource> audioS;
   mb::TweenHandle binTween;
   bool gameEND = false;
+  // The life display (an interface object of the fight display) and its heart and count.
   mb::Ref<mb::Transform> lifeObj;
   glm::vec3 saveScaleLife{1.f};
   int InitLifeCount = 10;
   mb::Ref<mb::Transform> ImageLife;
   int currentLifeCount = 0;
-  mb::Ref<mb::TextMesh> textLife;
+  mb::Ref<mb::Text> textLife;
+  // The point in the world where the fallen base blows up (1 unit under the blast).
+  mb::Ref<mb::Transform> posExplosionGameOver;
   std::vector<TypeSpeed> speedList{{"x1", 1.f}, {"x2", 2.f}};
   int indexSpeed = 0;
 
