@@ -122,6 +122,9 @@ class GameManager_Game : public GameManager {
  private:
   void InitGame();
   void InitLife();
+  // The count the life display shows: the life, never below 0 (a last hit may take more
+  // than is left).
+  static std::string LifeText(int life);
   void ShowSalePrice(glm::vec3 position, const std::string& text);
   void SpawnSaleBurst(glm::vec3 position);
   void SpawnBaseExplosion(glm::vec3 position);

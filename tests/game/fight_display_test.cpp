@@ -1,6 +1,7 @@
 // The fight display laid out on the real game scene, measured in screen pixels: every part
 // the player reads or presses lies inside the screen's safe area, covers no soldier of the
-// field (nor the hero), and no two parts shown together cover each other.
+// field (nor the hero), and no two parts shown together cover each other. Also the base's
+// life as the game-over screen shows it.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -298,6 +299,28 @@ TEST_F(FightDisplayTest, EveryControlOfTheFightStaysClearOfAFullField) {
                   {"kill counter", "new best", "nuke button", "speed button", "life", "magazine"});
     }
   }
+}
+
+TEST_F(FightDisplayTest, TheGameOverScreenShowsTheFallenBasesLifeAsZero) {
+  mb::test::TempDir dir;
+  seedArmy(dir.path(), 1);  // six soldiers...
+  {
+    auto store = mb::PrefStore::open(dir.path());
+    store->setInt("LM_CurrentLevel", 40);  // ...against a wave far beyond them
+  }
+  Session session = makeSession(dir.path(), kScreens[0]);
+  session.start();
+  run(session, 2.5);
+  std::string error;
+  ASSERT_TRUE(mb::CanvasSystem::of(session.engine()).clickButton("start", error)) << error;
+  for (int second = 0; second < 120 && session.state()["state"] != "GAME_OVER"; ++second) run(session, 1.0);
+  ASSERT_EQ(session.state()["state"], "GAME_OVER");
+  GameManager_Game* gm = GameManager_Game::Get();
+  ASSERT_NE(gm, nullptr);
+  ASSERT_LT(gm->currentLifeCount, 0) << "the last hit took more than was left, as it usually does";
+  ASSERT_TRUE(gm->textLife);
+  EXPECT_EQ(gm->textLife->text, "0");
+  checkLayout(session, "game over", {"life", "coins"});
 }
 
 }  // namespace
