@@ -1,5 +1,6 @@
 #include "flow/GameManager_Game.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "combat/Unit.h"
@@ -97,12 +98,14 @@ void GameManager_Game::InitGame() {
 
 void GameManager_Game::InitLife() {
   currentLifeCount = InitLifeCount;
-  if (mb::TextMesh* t = textLife.get()) t->text = std::to_string(currentLifeCount);
+  if (mb::Text* t = textLife.get()) t->text = LifeText(currentLifeCount);
   if (mb::Transform* life = lifeObj.get()) {
     saveScaleLife = life->localScale();
     life->setLocalScale(glm::vec3(0.f));
   }
 }
+
+std::string GameManager_Game::LifeText(int life) { return std::to_string(std::max(life, 0)); }
 
 void GameManager_Game::Displaylife() {
   if (mb::Transform* life = lifeObj.get())
@@ -188,7 +191,8 @@ void GameManager_Game::EndGame(bool success) {
   if (Hero* h = hero.get()) h->Die();
   if (mb::Camera* cam = mainCam.get())
     engine().tweens().shakePosition(cam->transform(), 0.7f, glm::vec3(0.2f));
-  if (mb::Transform* life = lifeObj.get()) SpawnBaseExplosion(life->position() + glm::vec3(0.f, 1.f, 0.f));
+  if (mb::Transform* blast = posExplosionGameOver.get())
+    SpawnBaseExplosion(blast->position() + glm::vec3(0.f, 1.f, 0.f));
   SoundManager::Play("nukeExplose", 1.f);
   Invoke("GameOver", timerGameOver, [this] { GameOver(); });
 }
@@ -221,7 +225,7 @@ void GameManager_Game::EditLife(int value) {
   if (gameEND) return;
   VibrationManager::VibrateMedium();
   currentLifeCount += value;
-  if (mb::TextMesh* t = textLife.get()) t->text = std::to_string(currentLifeCount);
+  if (mb::Text* t = textLife.get()) t->text = LifeText(currentLifeCount);
   if (mb::Transform* heart = ImageLife.get()) {
     heart->setLocalScale(glm::vec3(1.f));
     engine().tweens().scale(*heart, 0.8f, 0.1f).setLoops(2, mb::LoopType::Yoyo);

@@ -78,12 +78,15 @@ class GameManager_Game : public GameManager {
   mb::Ref<mb::AudioSource> audioS;
   mb::TweenHandle binTween;
   bool gameEND = false;
+  // The life display (an interface object of the fight display) and its heart and count.
   mb::Ref<mb::Transform> lifeObj;
   glm::vec3 saveScaleLife{1.f};
   int InitLifeCount = 10;
   mb::Ref<mb::Transform> ImageLife;
   int currentLifeCount = 0;
-  mb::Ref<mb::TextMesh> textLife;
+  mb::Ref<mb::Text> textLife;
+  // The point in the world where the fallen base blows up (1 unit under the blast).
+  mb::Ref<mb::Transform> posExplosionGameOver;
   std::vector<TypeSpeed> speedList{{"x1", 1.f}, {"x2", 2.f}};
   int indexSpeed = 0;
 
@@ -119,6 +122,9 @@ class GameManager_Game : public GameManager {
  private:
   void InitGame();
   void InitLife();
+  // The count the life display shows: the life, never below 0 (a last hit may take more
+  // than is left).
+  static std::string LifeText(int life);
   void ShowSalePrice(glm::vec3 position, const std::string& text);
   void SpawnSaleBurst(glm::vec3 position);
   void SpawnBaseExplosion(glm::vec3 position);

@@ -6,9 +6,12 @@
 #include "hero/Hero.h"
 #include "hero/HeroSetup.h"
 #include "platform/effects.h"
+#include "platform/log.h"
 #include "platform/material.h"
 #include "platform/mesh.h"
 #include "platform/render.h"
+#include "platform/ui.h"
+#include "screens/FightHudSlots.h"
 
 namespace {
 
@@ -47,23 +50,37 @@ GameObject* buildBase(SceneManager& s) {
   return base;
 }
 
-// A red heart with the life count, floating over the gate.
-void buildLifeDisplay(SceneManager& s, GameManager_Game& gm, mb::Transform& base) {
-  GameObject* life = s.create("Life", &base);
-  life->transform().setLocalPosition({-2.f, 3.3f, 0.6f});
-  life->transform().setLocalScale(glm::vec3(1.f));
-  GameObject* heart = s.create("Heart", &life->transform());
-  heart->transform().setLocalPosition({-0.55f, 0, 0});
-  mb::SpriteRenderer* sprite = heart->addComponent<mb::SpriteRenderer>();
-  sprite->setSprite("heart");
-  sprite->color = {0.92f, 0.2f, 0.25f, 1.f};
-  sprite->size = {0.7f, 0.7f};
-  GameObject* count = s.create("LifeCount", &life->transform());
-  count->transform().setLocalPosition({-0.15f, 0, 0});
-  mb::TextMesh* text = count->addComponent<mb::TextMesh>();
-  text->characterSize = 0.6f;
-  text->anchor = mb::TextAnchor::MiddleLeft;
-  text->color = {0.45f, 0.06f, 0.08f, 1.f};
+// A red heart with the life count on a dark plate, in the fight display's life slot (a
+// screen-space place clear of the field, readable over every world's ground). Hidden until
+// the fight, like the game controller wants it.
+void buildLifeDisplay(SceneManager& s, GameManager_Game& gm, GameObject* slot) {
+  if (!slot) {
+    mb::log::error("No fight display to show the base's life in; the life is not shown");
+    return;
+  }
+  GameObject* life = mb::ui::create(s, "Life", slot);
+  life->getComponent<mb::RectTransform>()->stretch();
+  mb::UiImage* plate = life->addComponent<mb::UiImage>();
+  plate->setSprite("bar");
+  plate->color = {0.07f, 0.09f, 0.16f, 0.78f};
+  plate->raycastTarget = false;
+  GameObject* heart = mb::ui::create(s, "Heart", life);
+  heart->getComponent<mb::RectTransform>()->anchorAt({0.f, 0.5f}).setSize({72, 72}).setPosition({18, 0});
+  mb::UiImage* icon = heart->addComponent<mb::UiImage>();
+  icon->setSprite("heart");
+  icon->color = {0.96f, 0.26f, 0.3f, 1.f};
+  icon->preserveAspect = true;
+  icon->raycastTarget = false;
+  GameObject* count = mb::ui::create(s, "LifeCount", life);
+  count->getComponent<mb::RectTransform>()->stretch(100, 0, 18, 0);
+  mb::Text* text = count->addComponent<mb::Text>();
+  text->fontSize = 60.f;
+  text->minFontSize = 36.f;
+  text->wrap = false;
+  text->alignment = mb::TextAnchor::MiddleCenter;
+  text->color = {1.f, 1.f, 1.f, 1.f};
+  text->outlineColor = {0.06f, 0.07f, 0.12f, 1.f};
+  text->outlineWidth = 4.f;
   gm.lifeObj = &life->transform();
   gm.ImageLife = &heart->transform();
   gm.textLife = text;
@@ -101,7 +118,8 @@ GameManager_Game* CreateGameController(SceneManager& s) {
   gm->layerEnemy = GameLayers::Mask(GameLayers::Enemy);
   gm->layerTiles = GameLayers::Mask(GameLayers::Tiles);
   gm->layerBin = GameLayers::Mask(GameLayers::Bin);
-  gm->hero = CreateHero(s, &base->transform());
+  FightHudSlots* hud = s.findObjectOfType<FightHudSlots>(true);
+  gm->hero = CreateHero(s, &base->transform(), hud ? hud->heroMagazine.get() : nullptr);
   if (Hero* hero = gm->hero.get()) hero->transform().setLocalPosition({0, 1.8f, 0.1f});
   gm->posEnd = &endLine->transform();
   ParticleLook coins;
@@ -127,6 +145,10 @@ GameManager_Game* CreateGameController(SceneManager& s) {
   price.characterSize = 1.f;
   gm->priceText = MakeEffectUPTemplate(price);
   gm->posLaunchNuke = &nukeFrom->transform();
-  buildLifeDisplay(s, *gm, base->transform());
+  buildLifeDisplay(s, *gm, hud ? hud->life.get() : nullptr);
+  // Where the base blows up when it falls: over the gate.
+  GameObject* fallPoint = s.create("PosExplosionGameOver", &base->transform());
+  fallPoint->transform().setLocalPosition({0.f, 2.3f, 0.6f});
+  gm->posExplosionGameOver = &fallPoint->transform();
   return gm;
 }

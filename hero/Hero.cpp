@@ -159,12 +159,14 @@ void Hero::Reload() {
   const UpgradeHero* reload = GetUpgrade(typeUpgrade::Reload);
   const float time = reload ? std::max(reload->currentValueUpgrade, 0.f) : 0.f;
   if (ReloadTEXT) ReloadTEXT->text = Seconds(time);
+  // The countdown reads as the seconds left, so it runs down at one second per second.
   engine()
       .tweens()
       .value(this, time, 0.f, time,
              [this](float left) {
                if (ReloadTEXT) ReloadTEXT->text = Seconds(left);
              })
+      .setEase(mb::Ease::Linear)
       .onComplete([this] { EndReload(); });
 }
 

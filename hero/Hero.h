@@ -16,6 +16,7 @@
 #include "platform/object.h"
 #include "platform/scene.h"
 #include "platform/tween.h"
+#include "platform/ui.h"
 
 class CurrencyManager;
 class HeroUpgradeUI;
@@ -48,12 +49,12 @@ class Hero : public CharacterBehaviour {
   TypeHero typeHero = TypeHero::Rifle;
   mb::Ref<mb::GameObject> infoBullet;
   mb::Ref<mb::GameObject> countBulletOBJ;
-  mb::Ref<mb::TextMesh> countBulletTEXT;
+  mb::Ref<mb::Text> countBulletTEXT;
   mb::Ref<mb::Transform> bulletImage;
   glm::vec3 initScaleBullet{1.f};
   mb::TweenHandle idBulletScale;
   mb::Ref<mb::GameObject> ReloadOBJ;
-  mb::Ref<mb::TextMesh> ReloadTEXT;
+  mb::Ref<mb::Text> ReloadTEXT;
   bool reLoading = false;
   std::vector<mb::TweenHandle> objID;
   mb::Ref<mb::AudioSource> audioS;

@@ -4,11 +4,15 @@
 #include "combat/Unit.h"
 #include "platform/effects.h"
 #include "platform/log.h"
+#include "platform/ui.h"
 
 namespace {
 
 constexpr glm::vec4 kHeroUniform{0.2f, 0.32f, 0.62f, 1.f};
-constexpr glm::vec4 kCounterColor{1.f, 0.93f, 0.55f, 1.f};
+constexpr glm::vec4 kCounterColor{1.f, 0.95f, 0.7f, 1.f};
+constexpr glm::vec4 kReloadColor{1.f, 0.66f, 0.32f, 1.f};
+constexpr glm::vec4 kCounterOutline{0.06f, 0.07f, 0.12f, 1.f};
+constexpr glm::vec4 kCounterPlate{0.07f, 0.09f, 0.16f, 0.78f};
 
 bool upgradeFromName(const std::string& name, Hero::typeUpgrade& out) {
   for (Hero::typeUpgrade t :
@@ -27,13 +31,56 @@ Hero::TypeHero typeFromName(const std::string& name) {
   return Hero::TypeHero::Rifle;
 }
 
-mb::TextMesh* label(mb::SceneManager& scenes, mb::GameObject& parent, const char* name, float size) {
-  mb::GameObject* go = scenes.create(name, &parent.transform());
-  auto* text = go->addComponent<mb::TextMesh>();
-  text->characterSize = size;
-  text->color = kCounterColor;
-  text->anchor = mb::TextAnchor::MiddleLeft;
+// A readout of the magazine display: an icon on the left of the plate, its text beside it.
+mb::Text* readout(mb::SceneManager& scenes, mb::GameObject& parent, const char* name, const char* sprite,
+                  glm::vec4 color, mb::Ref<mb::Transform>* iconOut = nullptr) {
+  mb::GameObject* row = mb::ui::create(scenes, name, &parent);
+  row->getComponent<mb::RectTransform>()->stretch();
+  mb::GameObject* iconObject = mb::ui::create(scenes, "Icon", row);
+  iconObject->getComponent<mb::RectTransform>()->anchorAt({0.f, 0.5f}).setSize({60, 60}).setPosition({18, 0});
+  auto* icon = iconObject->addComponent<mb::UiImage>();
+  icon->setSprite(sprite);
+  icon->color = color;
+  icon->preserveAspect = true;
+  icon->raycastTarget = false;
+  if (iconOut) *iconOut = &iconObject->transform();
+  mb::GameObject* textObject = mb::ui::create(scenes, "Text", row);
+  textObject->getComponent<mb::RectTransform>()->stretch(86, 0, 14, 0);
+  auto* text = textObject->addComponent<mb::Text>();
+  text->fontSize = 56.f;
+  text->minFontSize = 34.f;
+  text->wrap = false;
+  text->alignment = mb::TextAnchor::MiddleCenter;
+  text->color = color;
+  text->outlineColor = kCounterOutline;
+  text->outlineWidth = 4.f;
   return text;
+}
+
+// The slot of a hero with no fight display around it (tools, tests): a canvas of its own
+// with the slot on the left.
+mb::GameObject* ownSlot(mb::SceneManager& scenes) {
+  mb::GameObject* canvas = mb::ui::createCanvas(scenes, "HeroCounterCanvas");
+  mb::GameObject* slot = mb::ui::create(scenes, "HeroMagazineSlot", canvas);
+  slot->getComponent<mb::RectTransform>()->anchorAt({0.f, 0.5f}).setSize({240, 96}).setPosition({30, 112});
+  return slot;
+}
+
+// The magazine counter and the reload countdown on a dark plate filling `slot`, so they
+// read on every ground; hidden (scale zero) until the fight.
+void buildMagazineDisplay(mb::SceneManager& scenes, Hero& hero, mb::GameObject& slot) {
+  mb::GameObject* info = mb::ui::create(scenes, "InfoBullet", &slot);
+  info->getComponent<mb::RectTransform>()->stretch();
+  auto* plate = info->addComponent<mb::UiImage>();
+  plate->setSprite("bar");
+  plate->color = kCounterPlate;
+  plate->raycastTarget = false;
+  hero.infoBullet = info;
+  hero.countBulletTEXT =
+      readout(scenes, *info, "CountBullet", "crosshairs", kCounterColor, &hero.bulletImage);
+  hero.countBulletOBJ = &hero.countBulletTEXT->transform().parent()->gameObject();
+  hero.ReloadTEXT = readout(scenes, *info, "Reload", "hourglass", kReloadColor);
+  hero.ReloadOBJ = &hero.ReloadTEXT->transform().parent()->gameObject();
 }
 
 }  // namespace
@@ -55,13 +102,14 @@ std::vector<Hero::UpgradeHero> HeroUpgrades(const HeroRecord& record) {
   return out;
 }
 
-Hero* CreateHero(mb::SceneManager& scenes, mb::Transform* parent) {
+Hero* CreateHero(mb::SceneManager& scenes, mb::Transform* parent, mb::GameObject* magazineSlot) {
   HeroRecord record;
   loadHero(record);
-  return CreateHero(scenes, parent, record);
+  return CreateHero(scenes, parent, record, magazineSlot);
 }
 
-Hero* CreateHero(mb::SceneManager& scenes, mb::Transform* parent, const HeroRecord& record) {
+Hero* CreateHero(mb::SceneManager& scenes, mb::Transform* parent, const HeroRecord& record,
+                 mb::GameObject* magazineSlot) {
   mb::SceneManager::BuildScope scope(scenes);
   mb::GameObject* root = scenes.create("Hero", parent);
   Hero* hero = root->addComponent<Hero>();
@@ -81,32 +129,7 @@ Hero* CreateHero(mb::SceneManager& scenes, mb::Transform* parent, const HeroReco
   hero->audioS = root->addComponent<mb::AudioSource>();
   hero->audioSources.emplace_back(hero->audioS);
 
-  // The magazine counter floats beside the hero, readable from the fight camera.
-  mb::GameObject* info = scenes.create("InfoBullet", &root->transform());
-  info->transform().setLocalPosition({1.1f, 2.4f, 0.f});
-  hero->infoBullet = info;
-  mb::GameObject* count = scenes.create("CountBullet", &info->transform());
-  hero->countBulletOBJ = count;
-  mb::GameObject* icon = scenes.create("BulletIcon", &count->transform());
-  auto* sprite = icon->addComponent<mb::SpriteRenderer>();
-  sprite->size = {0.55f, 0.55f};
-  sprite->color = kCounterColor;
-  sprite->setSprite("crosshairs");
-  hero->bulletImage = &icon->transform();
-  mb::TextMesh* countText = label(scenes, *count, "Text", 0.55f);
-  countText->transform().setLocalPosition({0.4f, 0.f, 0.f});
-  hero->countBulletTEXT = countText;
-  mb::GameObject* reload = scenes.create("Reload", &info->transform());
-  hero->ReloadOBJ = reload;
-  mb::GameObject* clock = scenes.create("ReloadIcon", &reload->transform());
-  auto* hourglass = clock->addComponent<mb::SpriteRenderer>();
-  hourglass->size = {0.5f, 0.5f};
-  hourglass->color = {1.f, 0.6f, 0.3f, 1.f};
-  hourglass->setSprite("hourglass");
-  mb::TextMesh* reloadText = label(scenes, *reload, "Text", 0.55f);
-  reloadText->transform().setLocalPosition({0.4f, 0.f, 0.f});
-  reloadText->color = {1.f, 0.6f, 0.3f, 1.f};
-  hero->ReloadTEXT = reloadText;
+  buildMagazineDisplay(scenes, *hero, magazineSlot ? *magazineSlot : *ownSlot(scenes));
 
   EffectUPLook hint;
   hint.text = "换弹中！";

@@ -8,6 +8,7 @@
 #include "platform/audio.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
+#include "screens/FightHudSlots.h"
 #include "screens/Gameplay_PANEL.h"
 #include "screens/MenuSetup.h"
 #include "screens/UIController.h"
@@ -26,6 +27,12 @@ constexpr glm::vec4 kGold{1.f, 0.84f, 0.25f, 1.f};
 constexpr glm::vec4 kInk{0.06f, 0.07f, 0.12f, 1.f};      // text outlines over the scene
 constexpr glm::vec4 kPlate{0.07f, 0.09f, 0.16f, 0.72f};  // dark plates behind counters
 constexpr glm::vec4 kTrack{0.05f, 0.05f, 0.08f, 0.8f};
+
+// The fight view keeps the field in the lower part of the screen (from about 0.57 of the
+// height down, wider than half the width); the fight display's controls stay on the top
+// rows and in the two side columns between the top rows and the field. Side columns are
+// placed from the vertical middle, which follows the view's centre on any screen height.
+constexpr float kSideMargin = 30.f;
 
 // A fixed-size element at a point anchor (its pivot on the anchor), canvas units.
 GameObject* element(SceneManager& s, std::string name, GameObject* parent, glm::vec2 anchor, glm::vec2 size,
@@ -91,21 +98,25 @@ void pulse(mb::Transform& t, float to, float seconds) {
       .setUpdate(true);
 }
 
+// A tutorial page between the side columns and above the field, so it covers no control
+// and no soldier.
 GameObject* tutoPage(SceneManager& s, GameObject* parent, std::string name, std::string_view sprite,
                      std::string title, std::string hint) {
-  GameObject* page = element(s, std::move(name), parent, {0.5f, 0.5f}, {960, 560}, {0, -120});
+  constexpr float kWidth = 540.f;
+  GameObject* page = element(s, std::move(name), parent, {0.5f, 0.5f}, {kWidth, 520}, {0, 160});
   UiImage* hand = icon(s, "Icon", page, sprite, {0.5f, 1.f}, 190.f, {0, 0}, kGold);
   pulse(hand->transform(), 1.15f, 0.45f);
-  write(element(s, "Title", page, {0.5f, 0.5f}, {960, 120}, {0, -10}), std::move(title), 88.f, kWhite,
+  write(element(s, "Title", page, {0.5f, 0.5f}, {kWidth, 120}, {0, -10}), std::move(title), 88.f, kWhite,
         TextAnchor::MiddleCenter, 7.f);
-  Text* sub = write(element(s, "Hint", page, {0.5f, 0.f}, {960, 150}, {0, 40}), std::move(hint), 46.f,
+  Text* sub = write(element(s, "Hint", page, {0.5f, 0.f}, {kWidth, 180}, {0, 10}), std::move(hint), 46.f,
                     {1.f, 0.93f, 0.7f, 1.f}, TextAnchor::MiddleCenter, 4.f);
   sub->wrap = true;
   page->setActive(false);
   return page;
 }
 
-Gameplay_PANEL* buildGameplay(SceneManager& s, GameObject* panels, CurrencyManager& currency) {
+Gameplay_PANEL* buildGameplay(SceneManager& s, GameObject* panels, CurrencyManager& currency,
+                              FightHudSlots& slots) {
   GameObject* root = filling(s, "Gameplay_PANEL", panels);
   root->addComponent<mb::CanvasGroup>();
   Gameplay_PANEL* gp = root->addComponent<Gameplay_PANEL>();
@@ -129,11 +140,12 @@ Gameplay_PANEL* buildGameplay(SceneManager& s, GameObject* panels, CurrencyManag
   gp->bestTextObj = best;
   best->setActive(false);
 
-  // Boss life bar and its attack countdown.
-  GameObject* boss = element(s, "LifeBoss", root, {0.5f, 1.f}, {780, 110}, {0, -270});
-  write(element(s, "Label", boss, {0.5f, 1.f}, {780, 44}), "首领", 38.f, {1.f, 0.75f, 0.75f, 1.f},
+  // Boss life bar and its attack countdown, narrow enough to pass between the coin plates'
+  // column and the bonus column.
+  GameObject* boss = element(s, "LifeBoss", root, {0.5f, 1.f}, {700, 110}, {0, -270});
+  write(element(s, "Label", boss, {0.5f, 1.f}, {700, 44}), "首领", 38.f, {1.f, 0.75f, 0.75f, 1.f},
         TextAnchor::MiddleCenter, 4.f);
-  GameObject* bossTrack = element(s, "Track", boss, {0.5f, 0.f}, {780, 56});
+  GameObject* bossTrack = element(s, "Track", boss, {0.5f, 0.f}, {700, 56});
   gp->fillAmountBoss = bar(s, bossTrack, {0.78f, 0.16f, 0.42f, 1.f});
   icon(s, "SkullIcon", bossTrack, "fire", {0.f, 0.5f}, 66.f, {-72, 0}, {1.f, 0.55f, 0.3f, 1.f});
   gp->lifeBoss = boss;
@@ -155,13 +167,16 @@ Gameplay_PANEL* buildGameplay(SceneManager& s, GameObject* panels, CurrencyManag
   lootText->gameObject().getComponent<mb::RectTransform>()->stretch(84, 0, 16, 0);
   currency.TMPCurrencyText.emplace_back(lootText);
 
-  // Active bonuses in a column down the right side.
-  GameObject* bonuses = element(s, "ListBonus", root, {1.f, 1.f}, {130, 560}, {-30, -160});
+  // Active bonuses in a column down the right side, above the nuke button.
+  GameObject* bonuses = element(s, "ListBonus", root, {1.f, 1.f}, {130, 380}, {-kSideMargin, -160});
   gp->parentListBonus = &bonuses->transform();
   gp->bonusScript = Bonus_UI_GamePLay::DefaultTemplate();
 
-  // Speed button, bottom left.
-  GameObject* speed = element(s, "speed", root, {0.f, 0.f}, {220, 130}, {40, 50});
+  // The hero's magazine counter (built by the hero's set-up), left column.
+  slots.heroMagazine = element(s, "HeroMagazineSlot", root, {0.f, 0.5f}, {240, 96}, {kSideMargin, 112});
+
+  // Speed button, left column under the magazine.
+  GameObject* speed = element(s, "speed", root, {0.f, 0.5f}, {220, 130}, {kSideMargin, -25});
   image(speed, "panel", {0.2f, 0.46f, 0.86f, 1.f}, true);
   icon(s, "Icon", speed, "forward", {0.f, 0.5f}, 62.f, {24, 0}, kWhite);
   gp->speedText = write(filling(s, "Label", speed), "x1", 62.f, kWhite, TextAnchor::MiddleCenter, 3.f);
@@ -181,17 +196,17 @@ Gameplay_PANEL* buildGameplay(SceneManager& s, GameObject* panels, CurrencyManag
   gp->tutoPanel = tuto;
   tuto->setActive(false);
 
-  // Nuke button, bottom right: a red disc that fills as kills charge it.
-  GameObject* nuke = element(s, "nuke", root, {1.f, 0.f}, {230, 230}, {-40, 50});
+  // Nuke button, right column: a red disc that fills as kills charge it.
+  GameObject* nuke = element(s, "nuke", root, {1.f, 0.5f}, {220, 220}, {-kSideMargin, 40});
   image(nuke, "circle", {0.86f, 0.22f, 0.15f, 1.f}, true);
-  icon(s, "Icon", nuke, "bomb", {0.5f, 0.5f}, 118.f, {0, 20}, kWhite);
+  icon(s, "Icon", nuke, "bomb", {0.5f, 0.5f}, 112.f, {0, 20}, kWhite);
   UiImage* charge = image(filling(s, "FillNuke", nuke), "circle", {0.f, 0.f, 0.f, 0.55f});
   charge->type = UiImage::Type::Filled;
   charge->fillMethod = UiImage::FillMethod::Radial360;
   charge->fillOrigin = 2;
   charge->fillAmount = 1.f;
   gp->fillNuke = charge;
-  gp->nukeTextButton = write(element(s, "Label", nuke, {0.5f, 0.f}, {210, 60}, {0, 22}), "核弹", 44.f,
+  gp->nukeTextButton = write(element(s, "Label", nuke, {0.5f, 0.f}, {200, 58}, {0, 20}), "核弹", 44.f,
                              {0.82f, 0.82f, 0.82f, 1.f}, TextAnchor::MiddleCenter, 3.f);
   mb::Button* nukeButton = nuke->addComponent<mb::Button>();
   nukeButton->interactable = false;
@@ -201,11 +216,12 @@ Gameplay_PANEL* buildGameplay(SceneManager& s, GameObject* panels, CurrencyManag
   gp->nukeButton = nukeButton;
   nuke->setActive(false);
 
-  // Nuke tutorial pointers over the button.
-  GameObject* arrow = element(s, "TutoNukeArrow", root, {1.f, 0.f}, {120, 120}, {-95, 300});
+  // Nuke tutorial pointers over the button, with room for both to pulse; the hint to the
+  // arrow's left, above the field.
+  GameObject* arrow = element(s, "TutoNukeArrow", root, {1.f, 0.5f}, {120, 120}, {-80, 250});
   image(arrow, "arrow_down", kGold)->preserveAspect = true;
   pulse(arrow->transform(), 1.2f, 0.35f);
-  GameObject* nukeHint = element(s, "TutoNukeText", root, {1.f, 0.f}, {640, 150}, {-40, 440});
+  GameObject* nukeHint = element(s, "TutoNukeText", root, {1.f, 0.5f}, {500, 150}, {-290, 250});
   image(nukeHint, "panel", kPlate);
   write(filling(s, "Text", nukeHint, 16.f), "点击核弹，消灭全部敌人！", 50.f, kWhite,
         TextAnchor::MiddleCenter, 4.f);
@@ -276,7 +292,11 @@ UIController* CreateScreens(SceneManager& scenes) {
     panels = filling(scenes, "Panels", offset);
     GameObject* currencyRoot = filling(scenes, "Currency", offset);
     CurrencyManager* currency = buildCurrency(scenes, currencyRoot);
-    gameplay = buildGameplay(scenes, panels, *currency);
+    FightHudSlots* slots = canvas->addComponent<FightHudSlots>();
+    gameplay = buildGameplay(scenes, panels, *currency, *slots);
+    // The base's life, top centre between the coin plates, over every panel like the balance.
+    GameObject* status = filling(scenes, "FightStatus", offset);
+    slots->life = element(scenes, "LifeSlot", status, {0.5f, 1.f}, {280, 96}, {0, -36});
 
     GameObject* cash = filling(scenes, "CashOverlay", canvas);
     mb::CanvasGroup* cashGroup = cash->addComponent<mb::CanvasGroup>();

@@ -110,6 +110,24 @@ TEST_F(HeroTest, TheReloadCountdownStartsAtTheBoughtLevelsTime) {
   EXPECT_FALSE(hero->reLoading);
 }
 
+TEST_F(HeroTest, TheReloadCountdownShowsTheSecondsLeft) {
+  Hero* hero = MakeHero(Record());  // a 2 s reload
+  hero->Reload();
+  int done = 0;
+  // Points away from the tenths where the shown value rounds the other way.
+  for (const int frame : {19, 31, 58, 79, 95, 112}) {
+    frames(frame - done);
+    done = frame;
+    const double elapsed = frame / 60.0;
+    ASSERT_TRUE(hero->reLoading);
+    const std::string shown = hero->ReloadTEXT->text;
+    ASSERT_GE(shown.size(), 3u);
+    ASSERT_EQ(shown.substr(shown.size() - 2), " s");
+    // One frame of slack either way for when the countdown starts.
+    EXPECT_NEAR(std::stod(shown), 2.0 - elapsed, 0.05 + 1.0 / 60.0) << shown << " after " << elapsed << " s";
+  }
+}
+
 TEST_F(HeroTest, BuyingUpgradesChargesTheNextPriceAndSavesTheLevel) {
   CurrencyManager* coins = Coins(160.f);
   Hero* hero = MakeHero(Record());

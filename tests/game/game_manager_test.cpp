@@ -3,6 +3,8 @@
 // controller must take in its stride.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "enemies/EnemiesManager.h"
 #include "flow/GameManager_Game.h"
 #include "flow/GlobalDate.h"
@@ -89,6 +91,36 @@ TEST_F(GameManagerTest, LifeIsNotClampedBelowZero) {
   gm->EditLife(-(gm->InitLifeCount + 4));
   EXPECT_EQ(gm->currentLifeCount, -4);
   EXPECT_EQ(gm->textLife.get(), nullptr);
+}
+
+TEST_F(GameManagerTest, TheLifeDisplayNeverShowsLessThanZero) {
+  struct Case {
+    int start;
+    std::vector<int> hits;
+    int life;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {300, {-72}, 228, "228"},
+      {300, {-200, -172}, -72, "0"},  // the last hit takes more than is left
+      {10, {-10}, 0, "0"},
+      {10, {-118}, -108, "0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    makeController();
+    mb::Text* shown = scenes().create("LifeCount")->addComponent<mb::Text>();
+    gm->textLife = shown;
+    gm->StartGame(false);
+    gm->currentLifeCount = c.start;
+    for (int hit : c.hits) gm->EditLife(hit);
+    EXPECT_EQ(gm->currentLifeCount, c.life) << "the life itself is not clamped";
+    EXPECT_EQ(shown->text, c.shown);
+    EXPECT_EQ(gm->gameEND, c.life <= 0);
+    scenes().destroy(&gm->gameObject());
+    scenes().destroy(&shown->gameObject());
+    frames(1);
+  }
 }
 
 TEST_F(GameManagerTest, SpeedCyclesAndTheEndOfAFightResetsIt) {

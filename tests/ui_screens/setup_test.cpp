@@ -77,9 +77,13 @@ TEST_F(ScreensSetupTest, TheFightDisplayFitsAPortraitPhone) {
   EXPECT_NEAR(gauge.center().x, screen.x * 0.5f, 1.f);
   EXPECT_GT(boss.min.y, gauge.max.y);
   EXPECT_GT(chrono.min.y, boss.max.y);
-  EXPECT_GT(speed.min.y, screen.y * 0.8f) << "bottom corners";
+  // The side columns between the top rows and the field, which takes the screen from
+  // about 0.57 of its height down.
+  EXPECT_GT(speed.min.y, chrono.max.y) << "side columns";
+  EXPECT_LT(speed.max.y, screen.y * 0.56f) << "above the field";
   EXPECT_LT(speed.max.x, screen.x * 0.3f);
-  EXPECT_GT(nuke.min.y, screen.y * 0.8f);
+  EXPECT_GT(nuke.min.y, chrono.max.y);
+  EXPECT_LT(nuke.max.y, screen.y * 0.56f);
   EXPECT_GT(nuke.min.x, screen.x * 0.7f);
 }
 

@@ -35,13 +35,13 @@ Gameplay_PANEL* fightPanel() {
 
 bool shown(const mb::Ref<mb::GameObject>& go) { return go && go->activeInHierarchy(); }
 
-class FightDisplayTest : public ::testing::Test {
+class FightKillsTest : public ::testing::Test {
  protected:
   mb::test::TempDir dir;
   GameTuning tuning = LoadGameTuning();
 };
 
-TEST_F(FightDisplayTest, EndlessKillsMoveTheCounterAndPassingTheBestShowsTheSign) {
+TEST_F(FightKillsTest, EndlessKillsMoveTheCounterAndPassingTheBestShowsTheSign) {
   constexpr int kBest = 3;
   returningPlayer(dir.path(), tuning.lvlUnlockEndLess);
   mb::test::storeInts(dir.path(), {{LevelManager_IDLE::Key_BestScoreENDLESS, kBest}});
@@ -68,7 +68,7 @@ TEST_F(FightDisplayTest, EndlessKillsMoveTheCounterAndPassingTheBestShowsTheSign
   ASSERT_GT(kills, kBest);
 }
 
-TEST_F(FightDisplayTest, NormalFightKillsEmptyTheGaugeAndChargeTheNuke) {
+TEST_F(FightKillsTest, NormalFightKillsEmptyTheGaugeAndChargeTheNuke) {
   returningPlayer(dir.path(), tuning.lvlTutoNuke + 1);
   PlaySession play(dir.path());
   json s = play.state("ads unavailable\nwait 2.5\nclick start\nwait 2\n");
