@@ -60,10 +60,9 @@ std::vector<mb::Ref<mb::GameObject>> Row(mb::SceneManager& scenes, mb::GameObjec
   return marks;
 }
 
-void BuildNewWorld(mb::SceneManager& scenes, Menu_PANEL& menu) {
+void BuildNewWorld(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* parent) {
   mb::GameObject* window = nullptr;
-  auto* popUp =
-      PopUpFrame<PopUP_NewWorld>(scenes, "PopUP_NewWorld", &menu.gameObject(), {860.f, 1150.f}, window);
+  auto* popUp = PopUpFrame<PopUP_NewWorld>(scenes, "PopUP_NewWorld", parent, {860.f, 1150.f}, window);
   popUp->differentSound = true;
   Label(scenes, "Header", window, "新世界！", 72.f, kGold, {0.5f, 1.f}, {0.f, -40.f}, {700.f, 100.f});
   popUp->nameWorld =
@@ -86,10 +85,9 @@ void BuildNewWorld(mb::SceneManager& scenes, Menu_PANEL& menu) {
   menu.popUPWorld = popUp;
 }
 
-void BuildNewUnit(mb::SceneManager& scenes, Menu_PANEL& menu) {
+void BuildNewUnit(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* parent) {
   mb::GameObject* window = nullptr;
-  auto* popUp =
-      PopUpFrame<POPUP_NewUnit>(scenes, "POPUP_NewUnit", &menu.gameObject(), {860.f, 1320.f}, window);
+  auto* popUp = PopUpFrame<POPUP_NewUnit>(scenes, "POPUP_NewUnit", parent, {860.f, 1320.f}, window);
   popUp->differentSound = true;
   Label(scenes, "Header", window, "解锁新士兵！", 68.f, kGold, {0.5f, 1.f}, {0.f, -40.f}, {760.f, 100.f});
 
@@ -144,9 +142,9 @@ void BuildNewUnit(mb::SceneManager& scenes, Menu_PANEL& menu) {
   menu.popUp = popUp;
 }
 
-void BuildReward(mb::SceneManager& scenes, Menu_PANEL& menu) {
+void BuildReward(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* parent) {
   mb::GameObject* window = nullptr;
-  auto* popUp = PopUpFrame<PopUP_Reward>(scenes, "PopUP_Reward", &menu.gameObject(), {960.f, 860.f}, window);
+  auto* popUp = PopUpFrame<PopUP_Reward>(scenes, "PopUP_Reward", parent, {960.f, 860.f}, window);
   Label(scenes, "Header", window, "选择一个士兵", 64.f, kGold, {0.5f, 1.f}, {0.f, -40.f}, {760.f, 90.f});
   for (int i = 0; i < kRewardCards; ++i) {
     const float x = -300.f + 300.f * static_cast<float>(i);
@@ -186,15 +184,15 @@ SettingToggle* ToggleRow(mb::SceneManager& scenes, mb::GameObject* window, std::
 
 }  // namespace
 
-void BuildPopUps(mb::SceneManager& scenes, Menu_PANEL& menu) {
-  BuildNewWorld(scenes, menu);
-  BuildNewUnit(scenes, menu);
-  BuildReward(scenes, menu);
+void BuildPopUps(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* parent) {
+  BuildNewWorld(scenes, menu, parent);
+  BuildNewUnit(scenes, menu, parent);
+  BuildReward(scenes, menu, parent);
 }
 
-void BuildSettings(mb::SceneManager& scenes, Menu_PANEL& menu) {
+void BuildSettings(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* parent) {
   // The notification request (shown on iPhones only).
-  mb::GameObject* ask = Fill(scenes, "NotificationPanel", &menu.gameObject());
+  mb::GameObject* ask = Fill(scenes, "NotificationPanel", parent);
   Shade(scenes, ask);
   mb::GameObject* askWindow = Node(scenes, "Window", ask, {0.5f, 0.5f}, {0.f, 0.f}, {820.f, 520.f});
   askWindow->addComponent<mb::UiImage>()->setSprite("panel").color = kPanel;
@@ -213,7 +211,7 @@ void BuildSettings(mb::SceneManager& scenes, Menu_PANEL& menu) {
   ask->setActive(false);
   menu.notificationPanel = ask;
 
-  mb::GameObject* panel = Fill(scenes, "SettingPanel", &menu.gameObject());
+  mb::GameObject* panel = Fill(scenes, "SettingPanel", parent);
   Shade(scenes, panel);
   mb::GameObject* window = Node(scenes, "Window", panel, {0.5f, 0.5f}, {0.f, 0.f}, {860.f, 1060.f});
   window->addComponent<mb::UiImage>()->setSprite("panel").color = kPanel;

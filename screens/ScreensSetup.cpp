@@ -266,6 +266,7 @@ UIController* CreateScreens(SceneManager& scenes) {
   UIController* controller = nullptr;
   Gameplay_PANEL* gameplay = nullptr;
   GameObject* panels = nullptr;
+  GameObject* modals = nullptr;
   {
     SceneManager::BuildScope scope(scenes);
     GameObject* canvas = mb::ui::createCanvas(scenes, "UICanvas");
@@ -276,6 +277,8 @@ UIController* CreateScreens(SceneManager& scenes) {
     panels = filling(scenes, "Panels", offset);
     GameObject* currencyRoot = filling(scenes, "Currency", offset);
     CurrencyManager* currency = buildCurrency(scenes, currencyRoot);
+    // The menu's pop-ups and settings: over the coin balance too, so their backdrop dims it.
+    modals = filling(scenes, "MenuModals", offset);
     gameplay = buildGameplay(scenes, panels, *currency);
 
     GameObject* cash = filling(scenes, "CashOverlay", canvas);
@@ -298,7 +301,7 @@ UIController* CreateScreens(SceneManager& scenes) {
   }
   // The menu's panels are built once the controller and the coin manager are awake, so their
   // builders can reach both through Instance.
-  for (UIPanel* panel : CreateMenuPanels(scenes, panels->transform()))
+  for (UIPanel* panel : CreateMenuPanels(scenes, panels->transform(), &modals->transform()))
     if (panel) controller->AddPanel(*panel);
   gameplay->HideInstantly();
   return controller;
