@@ -36,6 +36,10 @@ bool AdReady(std::string_view placement) {
 constexpr glm::vec4 kTabLit{0.96f, 0.55f, 0.16f, 1.f};
 constexpr glm::vec4 kTabDim{0.3f, 0.33f, 0.4f, 1.f};
 
+// A refused purchase's text starts this far (canvas units) above the buy button's top edge:
+// over the rewarded button's place (14 above the button, 90 tall) with a small gap.
+constexpr float kTipAboveBuy = 124.f;
+
 constexpr const char* kKeyFirstTimeUpgrade = "FirstTimeUpgade";
 
 }  // namespace
@@ -133,27 +137,30 @@ void Menu_PANEL::ShakeButtonBuy() {
 void Menu_PANEL::ShakeButtonBuy(bool placeAvailable) {
   mb::GameObject* buy = BuyButton.get();
   if (!buy) return;
+  shakeBuy_.complete();  // a shake ends on its start, so the next one starts from rest
   const EffectUP_UITemplate& effect = placeAvailable ? effectNoMoreCash : effectRoasterFull;
   mb::Transform& at = buy->transform();
   if (mb::GameObject* go =
           effect.instantiate(engine().scenes(), at.position(), at.rotation(), &transform())) {
-    // Float the text up from the button's place on screen.
+    // The text rises from above the button row, centred on the buy button and clear of the
+    // rewarded button's place over it, so that it covers no control on its way.
     mb::RectTransform* rect = go->getComponent<mb::RectTransform>();
     const mb::RectTransform* buyRect = buy->getComponent<mb::RectTransform>();
     const mb::RectTransform* menuRect = gameObject().getComponent<mb::RectTransform>();
     if (rect && buyRect && menuRect) {
       mb::CanvasSystem::of(engine()).layout();
       const mb::UiRect& menuArea = menuRect->screenRect();
-      if (!menuArea.empty() && menuRect->canvasScale() > 0.f) {
-        const glm::vec2 fromTopLeft =
-            (buyRect->screenRect().center() - menuArea.min) / menuRect->canvasScale();
-        rect->anchorAt({0.f, 1.f}).setPivot({0.5f, 0.5f}).setPosition({fromTopLeft.x, -fromTopLeft.y});
+      const float scale = menuRect->canvasScale();
+      if (!menuArea.empty() && scale > 0.f) {
+        const mb::UiRect& buyArea = buyRect->screenRect();
+        const float x = (buyArea.center().x - menuArea.min.x) / scale;
+        const float buyTop = (buyArea.min.y - menuArea.min.y) / scale;
+        rect->anchorAt({0.f, 1.f}).setPivot({0.5f, 0.f}).setPosition({x, -(buyTop - kTipAboveBuy)});
       }
     }
     if (EffectUP* text = go->getComponent<EffectUP>()) text->PlayEffect("");
   }
   VibrationManager::VibrateHeavy();
-  shakeBuy_.complete();  // a shake ends on its start, so the next one starts from rest
   shakeBuy_ = engine().tweens().shakePosition(at, 0.5f, glm::vec3(10.f), 10, 90.f);
 }
 

@@ -1,7 +1,8 @@
 // The menu's layout as a player sees it on a 540 × 960 screen, measured on the real game
 // scene: the tutorial's bubbles and fingers sit beside what they are about, clear of the hero,
 // the field with its level label and every control or label shown; a window over the menu (a
-// pop-up) is drawn over everything else and puts the tutorial away.
+// pop-up) is drawn over everything else and puts the tutorial away; a refused purchase's text
+// rises clear of every button.
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -16,6 +17,7 @@
 #include "platform/storage.h"
 #include "platform/ui.h"
 #include "play.h"
+#include "screens/EffectUP_UI.h"
 #include "screens/Menu_PANEL.h"
 #include "screens/POPUP_NewUnit.h"
 #include "screens/UIController.h"
@@ -321,6 +323,75 @@ TEST_F(MenuLayoutTest, TheAccessButtonsStepsPointBesideThemAndEndWhenTheirButton
       EXPECT_NE(again.run("wait 2.5\nstate\n").at(0)["tutorial"], 6) << "and for good";
       EXPECT_EQ(again.pref("FirstTimeUpgade", 0), 1);
     }
+  }
+}
+
+TEST_F(MenuLayoutTest, ARefusedPurchasesTextRisesClearOfEveryButtonOnAPlateFittedToIt) {
+  struct Case {
+    const char* name;
+    float coins;
+    bool fullField;
+    const char* text;
+  };
+  for (const Case& c : {Case{"too few coins, the rewarded unit offered", 3.f, false, "金币不足！"},
+                        Case{"field full", 5000.f, true, "战场已满，合并或出售士兵！"}}) {
+    SCOPED_TRACE(c.name);
+    mb::test::TempDir data;
+    auto prefs = PastTheTutorials(1);
+    if (c.fullField) {
+      // Every open case of the first level holds a unit already seen (no pop-up).
+      for (int i = 0; i < 6; ++i) {
+        prefs["Unit_Case" + std::to_string(i)] = i % 3;
+        prefs["Unit_Level" + std::to_string(i)] = 1;
+        prefs["Unit_StarsLevel" + std::to_string(i)] = 1;
+      }
+      for (const char* seen : {"Unit_0_1", "Unit_1_1", "Unit_2_1"}) prefs[seen] = 1;
+    }
+    Prepare(data.path(), prefs, c.coins);
+    Play play(data.path());
+    Screen screen(play);
+    json s = play.run("ads ready\nwait 2.5\nstate\n").at(0);
+    ASSERT_TRUE(s["popup"].is_null());
+    play.run("click buy\n");
+    Menu_PANEL& menu = screen.menu();
+    EffectUP_UI* tip = nullptr;
+    for (EffectUP_UI* e : screen.engine().scenes().findObjectsOfType<EffectUP_UI>()) tip = e;
+    ASSERT_TRUE(tip);
+    mb::Text* label = tip->gameObject().getComponentInChildren<mb::Text>();
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text, c.text);
+
+    // Over its whole flight, against the buttons as they are meanwhile (the rewarded one comes
+    // half a second after the refusal).
+    std::vector<const GameObject*> tracked{&tip->gameObject()};
+    for (mb::Button* b : screen.engine().scenes().findObjectsOfType<mb::Button>())
+      tracked.push_back(&b->gameObject());
+    const auto swept = screen.sweep(tracked, EffectUP_UI::kLifetime - 0.05f);
+    ASSERT_TRUE(swept.count(&tip->gameObject()));
+    const UiRect flight = swept.at(&tip->gameObject());
+    if (c.fullField) {
+      EXPECT_FALSE(menu.RewardedBuyButton->activeInHierarchy());
+    } else {
+      EXPECT_TRUE(menu.RewardedBuyButton->activeInHierarchy())
+          << "the case with the rewarded button over the buy one";
+    }
+    for (const auto& [go, rect] : swept) {
+      if (go != &tip->gameObject()) {
+        EXPECT_FALSE(overlap(flight, rect))
+            << "the text " << describe(flight) << " covers " << go->name() << " " << describe(rect);
+      }
+    }
+    EXPECT_EQ(UiRect::intersect(flight, screen.screen()), flight) << "on screen";
+
+    // One line at its full size, on a plate no wider than the text and its margins.
+    const mb::RectTransform* labelRect = label->gameObject().getComponent<mb::RectTransform>();
+    const mb::TextLayout& line = label->layout();
+    EXPECT_EQ(line.lines.size(), 1u);
+    EXPECT_FLOAT_EQ(line.size, label->fontSize * labelRect->canvasScale()) << "not shrunk to fit";
+    const float plate = tip->gameObject().getComponent<mb::RectTransform>()->rectSize().x;
+    const float text = line.extent.x / labelRect->canvasScale();
+    EXPECT_GE(plate, text);
+    EXPECT_LE(plate, text + 100.f) << "fitted to the text";
   }
 }
 
