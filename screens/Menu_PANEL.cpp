@@ -351,7 +351,11 @@ void Menu_PANEL::DisplaySetting(bool display) {
     time.setTimeScale(1.f);
     if (ads) ads->OpenPushView();
   }
-  SetShown(btnUserFeedback, GlobalDate::channel == "vivo");
+  const bool feedback = GlobalDate::channel == "vivo";
+  SetShown(btnUserFeedback, feedback);
+  // The window ends under its last button: no empty foot when the feedback button is away.
+  if (mb::RectTransform* window = settingWindow.get())
+    window->setSize({window->sizeDelta.x, feedback ? settingWindowHeightWithFeedback : settingWindowHeight});
   SetShown(settingPanel, display);
   UpdateTutorialCover();
   if (display && settingPanel) {

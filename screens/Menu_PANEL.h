@@ -79,6 +79,10 @@ class Menu_PANEL : public UIPanel {
   mb::Ref<mb::GameObject> notif_UpgradeHero;
   mb::Ref<mb::GameObject> settingPanel;
   mb::Ref<mb::GameObject> btnUserFeedback;
+  // The settings' window and its heights without and with the feedback button.
+  mb::Ref<mb::RectTransform> settingWindow;
+  float settingWindowHeight = 0.f;
+  float settingWindowHeightWithFeedback = 0.f;
   // Where the pop-ups and the settings live when they are drawn over more than the menu (the
   // coin balance): shown and hidden with the menu. None when they are the menu's children.
   mb::Ref<mb::GameObject> modalLayer;

@@ -1,12 +1,12 @@
 // The menu's layout as a player sees it on a 540 × 960 screen, measured on the real game
 // scene: the tutorial's bubbles and fingers sit beside what they are about, clear of the hero,
 // the field with its level label and every control or label shown; a window over the menu (a
-// pop-up) is drawn over everything else and puts the tutorial away; a refused purchase's text
-// rises clear of every button.
+// pop-up, the settings) is drawn over everything else, dims it and puts the tutorial away; a
+// refused purchase's text rises clear of every button; the settings window is opaque and
+// filled.
 #include <algorithm>
 #include <functional>
 #include <map>
-#include <set>
 
 #include "field/FieldCase.h"
 #include "field/FieldManager.h"
@@ -393,6 +393,56 @@ TEST_F(MenuLayoutTest, ARefusedPurchasesTextRisesClearOfEveryButtonOnAPlateFitte
     EXPECT_GE(plate, text);
     EXPECT_LE(plate, text + 100.f) << "fitted to the text";
   }
+}
+
+TEST_F(MenuLayoutTest, TheSettingsAreAnOpaqueFilledWindowOverADimmedScreenAndTheTutorialWaits) {
+  // The first menu tutorial is on screen when the settings open.
+  Prepare(dir.path(), {{"FirstLaunchGame", 1}, {"LM_CurrentLevel", 2}});
+  Play play(dir.path());
+  Screen screen(play);
+  json s = play.run("ads unavailable\nwait 2.5\nstate\n").at(0);
+  ASSERT_EQ(s["tutorial"], 1);
+  Menu_PANEL& menu = screen.menu();
+  ASSERT_TRUE(tutorialShown(menu));
+  play.run("click settings\nwait 0.5\n");
+  mb::CanvasSystem::of(screen.engine()).layout();
+  ASSERT_TRUE(menu.settingPanel->activeInHierarchy());
+  EXPECT_FALSE(tutorialShown(menu)) << "the tutorial waits under the settings";
+
+  const GameObject* panel = menu.settingPanel.get();
+  const GameObject* window = &panel->transform().find("Window")->gameObject();
+  const GameObject* shade = &panel->transform().find("Shade")->gameObject();
+  EXPECT_FLOAT_EQ(shownAlpha(*window), 1.f) << "nothing shows through the window";
+  EXPECT_EQ(screen.rectOf(shade), screen.screen()) << "the backdrop covers the screen";
+  EXPECT_GE(shownAlpha(*shade), 0.7f) << "and dims what lies behind";
+  const auto order = screen.drawOrder();
+  for (mb::Graphic* g : screen.engine().scenes().findObjectsOfType<mb::Graphic>()) {
+    const GameObject& go = g->gameObject();
+    const auto at = order.find(&go);  // other canvases draw by their own order
+    if (at == order.end() || under(&go, panel) || shownAlpha(go) <= 0.f || screen.rectOf(&go).empty())
+      continue;
+    EXPECT_GT(order.at(shade), at->second) << go.name() << " shows over the settings' backdrop";
+  }
+
+  // The window's controls fill it: no empty band across it taller than a row or so.
+  const UiRect frame = screen.rectOf(window);
+  std::vector<UiRect> parts;
+  for (const mb::Transform* child : window->transform().children())
+    if (!screen.rectOf(&child->gameObject()).empty()) parts.push_back(screen.rectOf(&child->gameObject()));
+  ASSERT_GE(parts.size(), 6u);
+  std::sort(parts.begin(), parts.end(), [](const UiRect& x, const UiRect& y) { return x.min.y < y.min.y; });
+  float reached = frame.min.y, widest = 0.f;
+  for (const UiRect& p : parts) {
+    EXPECT_EQ(UiRect::intersect(p, frame), p) << "inside the window";
+    widest = std::max(widest, p.min.y - reached);
+    reached = std::max(reached, p.max.y);
+  }
+  widest = std::max(widest, frame.max.y - reached);
+  EXPECT_LE(widest, 0.1f * frame.height())
+      << "an empty band of " << widest << " px in a " << frame.height() << " px window";
+
+  play.run("click settings-close\nwait 0.3\n");
+  EXPECT_TRUE(tutorialShown(menu));
 }
 
 }  // namespace
