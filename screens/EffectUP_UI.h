@@ -1,5 +1,6 @@
 #pragma once
-// A floating text of the interface ("金币不足！"): pops, rises, fades, then goes.
+// A floating text of the interface ("金币不足！") on a plate fitted to it: pops, rises,
+// fades, then goes.
 #include <string>
 
 #include <glm/glm.hpp>

@@ -27,6 +27,16 @@ constexpr int kRewardCards = 3;
 // The unit preview's stage: far below the battlefield, out of every other camera's sight.
 constexpr glm::vec3 kPreviewStage{0.f, -2000.f, 0.f};
 
+// The settings window, top to bottom: the title bar, the three switch rows, the two page
+// buttons, and (on the feedback channel) the feedback button; its height follows what it shows.
+constexpr float kSettingsWidth = 860.f;
+constexpr float kSettingsMargin = 40.f;
+constexpr float kSettingsTitleHeight = 150.f;
+constexpr float kSettingsRowHeight = 130.f;
+constexpr float kSettingsRowGap = 24.f;
+constexpr float kSettingsFootHeight = 120.f;
+constexpr float kSettingsFootGap = 50.f;  // between the rows and the page buttons
+
 // The pop-up's root (full screen, hidden) and its window.
 template <class T>
 T* PopUpFrame(mb::SceneManager& scenes, std::string name, mb::GameObject* parent, glm::vec2 windowSize,
@@ -34,7 +44,7 @@ T* PopUpFrame(mb::SceneManager& scenes, std::string name, mb::GameObject* parent
   mb::GameObject* root = Fill(scenes, std::move(name), parent);
   Shade(scenes, root);
   window = Node(scenes, "Window", root, {0.5f, 0.5f}, {0.f, 0.f}, windowSize);
-  window->addComponent<mb::UiImage>()->setSprite("panel").color = kPanel;
+  window->addComponent<mb::UiImage>()->setSprite("panel").color = kWindow;
   T* popUp = root->addComponent<T>();
   popUp->PopUp_Element = &window->transform();
   root->setActive(false);
@@ -60,10 +70,9 @@ std::vector<mb::Ref<mb::GameObject>> Row(mb::SceneManager& scenes, mb::GameObjec
   return marks;
 }
 
-void BuildNewWorld(mb::SceneManager& scenes, Menu_PANEL& menu) {
+void BuildNewWorld(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* parent) {
   mb::GameObject* window = nullptr;
-  auto* popUp =
-      PopUpFrame<PopUP_NewWorld>(scenes, "PopUP_NewWorld", &menu.gameObject(), {860.f, 1150.f}, window);
+  auto* popUp = PopUpFrame<PopUP_NewWorld>(scenes, "PopUP_NewWorld", parent, {860.f, 1150.f}, window);
   popUp->differentSound = true;
   Label(scenes, "Header", window, "新世界！", 72.f, kGold, {0.5f, 1.f}, {0.f, -40.f}, {700.f, 100.f});
   popUp->nameWorld =
@@ -86,10 +95,9 @@ void BuildNewWorld(mb::SceneManager& scenes, Menu_PANEL& menu) {
   menu.popUPWorld = popUp;
 }
 
-void BuildNewUnit(mb::SceneManager& scenes, Menu_PANEL& menu) {
+void BuildNewUnit(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* parent) {
   mb::GameObject* window = nullptr;
-  auto* popUp =
-      PopUpFrame<POPUP_NewUnit>(scenes, "POPUP_NewUnit", &menu.gameObject(), {860.f, 1320.f}, window);
+  auto* popUp = PopUpFrame<POPUP_NewUnit>(scenes, "POPUP_NewUnit", parent, {860.f, 1320.f}, window);
   popUp->differentSound = true;
   Label(scenes, "Header", window, "解锁新士兵！", 68.f, kGold, {0.5f, 1.f}, {0.f, -40.f}, {760.f, 100.f});
 
@@ -144,9 +152,9 @@ void BuildNewUnit(mb::SceneManager& scenes, Menu_PANEL& menu) {
   menu.popUp = popUp;
 }
 
-void BuildReward(mb::SceneManager& scenes, Menu_PANEL& menu) {
+void BuildReward(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* parent) {
   mb::GameObject* window = nullptr;
-  auto* popUp = PopUpFrame<PopUP_Reward>(scenes, "PopUP_Reward", &menu.gameObject(), {960.f, 860.f}, window);
+  auto* popUp = PopUpFrame<PopUP_Reward>(scenes, "PopUP_Reward", parent, {960.f, 860.f}, window);
   Label(scenes, "Header", window, "选择一个士兵", 64.f, kGold, {0.5f, 1.f}, {0.f, -40.f}, {760.f, 90.f});
   for (int i = 0; i < kRewardCards; ++i) {
     const float x = -300.f + 300.f * static_cast<float>(i);
@@ -167,37 +175,62 @@ void BuildReward(mb::SceneManager& scenes, Menu_PANEL& menu) {
   menu.PopUP_Reward_ = popUp;
 }
 
+// One row of the settings: a plate across the window with the setting's icon and name at the
+// left and its on / off switch at the right. `top` is the row's top edge below the window's.
 SettingToggle* ToggleRow(mb::SceneManager& scenes, mb::GameObject* window, std::string name,
-                         const char* label, float y, std::function<bool()> read,
+                         std::string_view icon, const char* label, float top, std::function<bool()> read,
                          std::function<void(bool)> write) {
-  Label(scenes, label, window, label, 48.f, kWhite, {0.f, 1.f}, {90.f, y}, {300.f, 90.f},
+  mb::GameObject* row = Node(scenes, std::string(label) + "Row", window, {0.5f, 1.f}, {0.f, -top},
+                             {kSettingsWidth - 2.f * kSettingsMargin, kSettingsRowHeight});
+  mb::UiImage* plate = row->addComponent<mb::UiImage>();
+  plate->setSprite("panel");
+  plate->color = kWindowPlate;
+  plate->raycastTarget = false;
+  Image(scenes, "Icon", row, icon, kWhite, {0.f, 0.5f}, {30.f, 0.f}, {72.f, 72.f})->raycastTarget = false;
+  Label(scenes, "Label", row, label, 50.f, kWhite, {0.f, 0.5f}, {130.f, 0.f}, {300.f, 90.f},
         mb::TextAnchor::MiddleLeft);
-  mb::Button* button = MakeButton(scenes, std::move(name), window, SettingToggle::kOnColor, {1.f, 1.f},
-                                  {-90.f, y}, {200.f, 90.f});
+  mb::Button* button = MakeButton(scenes, std::move(name), row, SettingToggle::kOnColor, {1.f, 0.5f},
+                                  {-24.f, 0.f}, {210.f, 96.f});
   SettingToggle* toggle = button->gameObject().addComponent<SettingToggle>();
   toggle->read = std::move(read);
   toggle->write = std::move(write);
   toggle->face = button->gameObject().getComponent<mb::UiImage>();
-  toggle->stateText = Label(scenes, "State", &button->gameObject(), "开", 44.f, kWhite, {0.5f, 0.5f},
-                            {0.f, 0.f}, {180.f, 80.f});
+  toggle->stateText = Label(scenes, "State", &button->gameObject(), "开", 46.f, kWhite, {0.5f, 0.5f},
+                            {0.f, 0.f}, {190.f, 86.f});
   OnClick<SettingToggle>(button, toggle, [](SettingToggle& t) { t.Toggle(); });
   return toggle;
 }
 
-}  // namespace
-
-void BuildPopUps(mb::SceneManager& scenes, Menu_PANEL& menu) {
-  BuildNewWorld(scenes, menu);
-  BuildNewUnit(scenes, menu);
-  BuildReward(scenes, menu);
+float SettingsWindowHeight(bool withFeedback) {
+  const float rows = kSettingsTitleHeight + 3.f * kSettingsRowHeight + 2.f * kSettingsRowGap;
+  const float foot = kSettingsFootGap + kSettingsFootHeight + kSettingsMargin;
+  return rows + foot + (withFeedback ? kSettingsFootHeight + kSettingsRowGap : 0.f);
 }
 
-void BuildSettings(mb::SceneManager& scenes, Menu_PANEL& menu) {
+// A wide button of the settings' foot with a centred label.
+mb::Button* FootButton(mb::SceneManager& scenes, mb::GameObject* window, std::string name, glm::vec4 color,
+                       glm::vec2 anchor, glm::vec2 position, float width, const char* label) {
+  mb::Button* button =
+      MakeButton(scenes, std::move(name), window, color, anchor, position, {width, kSettingsFootHeight});
+  Label(scenes, "Label", &button->gameObject(), label, 46.f, kWhite, {0.5f, 0.5f}, {0.f, 0.f},
+        {width - 30.f, kSettingsFootHeight - 20.f});
+  return button;
+}
+
+}  // namespace
+
+void BuildPopUps(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* parent) {
+  BuildNewWorld(scenes, menu, parent);
+  BuildNewUnit(scenes, menu, parent);
+  BuildReward(scenes, menu, parent);
+}
+
+void BuildSettings(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* parent) {
   // The notification request (shown on iPhones only).
-  mb::GameObject* ask = Fill(scenes, "NotificationPanel", &menu.gameObject());
+  mb::GameObject* ask = Fill(scenes, "NotificationPanel", parent);
   Shade(scenes, ask);
   mb::GameObject* askWindow = Node(scenes, "Window", ask, {0.5f, 0.5f}, {0.f, 0.f}, {820.f, 520.f});
-  askWindow->addComponent<mb::UiImage>()->setSprite("panel").color = kPanel;
+  askWindow->addComponent<mb::UiImage>()->setSprite("panel").color = kWindow;
   Label(scenes, "Text", askWindow, "开启通知，不错过每一次奖励", 46.f, kWhite, {0.5f, 1.f}, {0.f, -60.f},
         {740.f, 160.f});
   mb::Button* accept =
@@ -213,41 +246,47 @@ void BuildSettings(mb::SceneManager& scenes, Menu_PANEL& menu) {
   ask->setActive(false);
   menu.notificationPanel = ask;
 
-  mb::GameObject* panel = Fill(scenes, "SettingPanel", &menu.gameObject());
+  mb::GameObject* panel = Fill(scenes, "SettingPanel", parent);
   Shade(scenes, panel);
-  mb::GameObject* window = Node(scenes, "Window", panel, {0.5f, 0.5f}, {0.f, 0.f}, {860.f, 1060.f});
-  window->addComponent<mb::UiImage>()->setSprite("panel").color = kPanel;
-  Label(scenes, "Title", window, "设置", 64.f, kWhite, {0.5f, 1.f}, {0.f, -40.f}, {600.f, 90.f});
+  mb::GameObject* window =
+      Node(scenes, "Window", panel, {0.5f, 0.5f}, {0.f, 0.f}, {kSettingsWidth, SettingsWindowHeight(false)});
+  window->addComponent<mb::UiImage>()->setSprite("panel").color = kWindow;
+  Label(scenes, "Title", window, "设置", 68.f, kWhite, {0.5f, 1.f}, {0.f, -30.f}, {600.f, 100.f});
   mb::Button* close =
-      MakeButton(scenes, "settings-close", window, kGrey, {1.f, 1.f}, {-20.f, -20.f}, {96.f, 96.f});
-  Image(scenes, "Cross", &close->gameObject(), "close", kWhite, {0.5f, 0.5f}, {0.f, 0.f}, {60.f, 60.f});
+      MakeButton(scenes, "settings-close", window, kGrey, {1.f, 1.f}, {-24.f, -24.f}, {100.f, 100.f});
+  Image(scenes, "Cross", &close->gameObject(), "close", kWhite, {0.5f, 0.5f}, {0.f, 0.f}, {62.f, 62.f});
   OnClick<Menu_PANEL>(close, &menu, [](Menu_PANEL& m) { m.DisplaySetting(false); });
 
-  ToggleRow(scenes, window, "toggle-sound", "音效", -190.f, UserConfig::SoundFX, UserConfig::SetSoundFX);
-  ToggleRow(scenes, window, "toggle-music", "音乐", -320.f, UserConfig::AmbiantSound,
-            UserConfig::SetAmbiantSound);
-  ToggleRow(scenes, window, "toggle-vibration", "震动", -450.f, UserConfig::Vibration, [](bool on) {
-    UserConfig::SetVibration(on);
-    mb::haptics::setEnabled(on);
-  });
+  const float rowStep = kSettingsRowHeight + kSettingsRowGap;
+  ToggleRow(scenes, window, "toggle-sound", "volume_up", "音效", kSettingsTitleHeight, UserConfig::SoundFX,
+            UserConfig::SetSoundFX);
+  ToggleRow(scenes, window, "toggle-music", "music", "音乐", kSettingsTitleHeight + rowStep,
+            UserConfig::AmbiantSound, UserConfig::SetAmbiantSound);
+  ToggleRow(scenes, window, "toggle-vibration", "vibrate", "震动", kSettingsTitleHeight + 2.f * rowStep,
+            UserConfig::Vibration, [](bool on) {
+              UserConfig::SetVibration(on);
+              mb::haptics::setEnabled(on);
+            });
 
+  // The page buttons hang from the rows, so they keep their place whether or not the
+  // feedback button below them is shown.
+  const float footTop = kSettingsTitleHeight + 3.f * rowStep - kSettingsRowGap + kSettingsFootGap;
+  const float half = (kSettingsWidth - 2.f * kSettingsMargin - kSettingsRowGap) * 0.5f;
   mb::Button* privacy =
-      MakeButton(scenes, "privacy", window, kBlue, {0.5f, 0.f}, {-195.f, 230.f}, {360.f, 110.f});
-  Label(scenes, "Label", &privacy->gameObject(), "隐私政策", 44.f, kWhite, {0.5f, 0.5f}, {0.f, 0.f},
-        {330.f, 90.f});
+      FootButton(scenes, window, "privacy", kBlue, {0.f, 1.f}, {kSettingsMargin, -footTop}, half, "隐私政策");
   OnClick<Menu_PANEL>(privacy, &menu, [](Menu_PANEL& m) { m.OpenPrivacyPolicy(); });
-  mb::Button* agreement =
-      MakeButton(scenes, "agreement", window, kBlue, {0.5f, 0.f}, {195.f, 230.f}, {360.f, 110.f});
-  Label(scenes, "Label", &agreement->gameObject(), "用户协议", 44.f, kWhite, {0.5f, 0.5f}, {0.f, 0.f},
-        {330.f, 90.f});
+  mb::Button* agreement = FootButton(scenes, window, "agreement", kBlue, {1.f, 1.f},
+                                     {-kSettingsMargin, -footTop}, half, "用户协议");
   OnClick<Menu_PANEL>(agreement, &menu, [](Menu_PANEL& m) { m.OpenUserAgreement(); });
-  mb::Button* feedback =
-      MakeButton(scenes, "feedback", window, kGrey, {0.5f, 0.f}, {0.f, 80.f}, {400.f, 110.f});
-  Label(scenes, "Label", &feedback->gameObject(), "意见反馈", 44.f, kWhite, {0.5f, 0.5f}, {0.f, 0.f},
-        {360.f, 90.f});
+  mb::Button* feedback = FootButton(scenes, window, "feedback", kGrey, {0.5f, 1.f},
+                                    {0.f, -(footTop + kSettingsFootHeight + kSettingsRowGap)},
+                                    kSettingsWidth - 2.f * kSettingsMargin, "意见反馈");
   feedback->onClick.add([] { mb::log::info("User feedback asked from the settings"); });
   feedback->gameObject().setActive(false);
   menu.btnUserFeedback = &feedback->gameObject();
+  menu.settingWindow = window->getComponent<mb::RectTransform>();
+  menu.settingWindowHeight = SettingsWindowHeight(false);
+  menu.settingWindowHeightWithFeedback = SettingsWindowHeight(true);
   panel->setActive(false);
   menu.settingPanel = panel;
 }

@@ -24,6 +24,21 @@ using namespace menu_ui;
 
 namespace {
 
+// The bottom row, anchored to the menu's bottom edge: the hero upgrade at the left, the buy
+// button in the middle, the start (or endless) button at the right.
+constexpr glm::vec2 kSideButtonSize{250.f, 210.f};
+constexpr glm::vec2 kSideButtonInset{30.f, 60.f};  // from the screen's side and bottom
+constexpr glm::vec2 kBuySize{460.f, 230.f};
+constexpr float kBuyBottom = 50.f;
+// The mode tabs, anchored to the menu's top edge.
+constexpr glm::vec2 kTabsSize{540.f, 100.f};
+constexpr float kTabsTop = 405.f;
+constexpr glm::vec2 kTabSize{260.f, 96.f};
+
+// A tutorial finger keeps this far from what it points at, on top of the way it bobs.
+constexpr float kFingerGap = 12.f;
+constexpr float kFingerSize = 116.f;
+
 constexpr glm::vec4 kStartColor{0.88f, 0.3f, 0.2f, 1.f};
 constexpr glm::vec4 kEndlessColor{0.55f, 0.32f, 0.85f, 1.f};
 constexpr glm::vec4 kTabLit{0.96f, 0.55f, 0.16f, 1.f};
@@ -68,11 +83,10 @@ void BuildTopInfo(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* go
 }
 
 void BuildModeTabs(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* go) {
-  mb::GameObject* tabs = Node(scenes, "ModeTabs", go, {0.5f, 1.f}, {0.f, -405.f}, {540.f, 100.f});
+  mb::GameObject* tabs = Node(scenes, "ModeTabs", go, {0.5f, 1.f}, {0.f, -kTabsTop}, kTabsSize);
   menu.ListButtons.push_back(&tabs->transform());
 
-  mb::Button* normal =
-      MakeButton(scenes, "mode-normal", tabs, kTabLit, {0.f, 0.5f}, {0.f, 0.f}, {260.f, 96.f});
+  mb::Button* normal = MakeButton(scenes, "mode-normal", tabs, kTabLit, {0.f, 0.5f}, {0.f, 0.f}, kTabSize);
   Label(scenes, "Label", &normal->gameObject(), "普通", 44.f, kWhite, {0.5f, 0.5f}, {0.f, 0.f},
         {240.f, 80.f});
   menu.tabNormal = normal->gameObject().getComponent<mb::UiImage>();
@@ -81,8 +95,7 @@ void BuildModeTabs(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* g
     m.BackToNormalAfterEndless();
   });
 
-  mb::Button* endless =
-      MakeButton(scenes, "mode-endless", tabs, kTabDim, {1.f, 0.5f}, {0.f, 0.f}, {260.f, 96.f});
+  mb::Button* endless = MakeButton(scenes, "mode-endless", tabs, kTabDim, {1.f, 0.5f}, {0.f, 0.f}, kTabSize);
   mb::GameObject* tab = &endless->gameObject();
   menu.tabEndless = tab->getComponent<mb::UiImage>();
   menu.endless_AccessButton = tab;
@@ -101,7 +114,8 @@ void BuildModeTabs(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* g
 }
 
 void BuildUpgradeHero(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* go) {
-  mb::GameObject* holder = Node(scenes, "UpgradeHeroHolder", go, {0.f, 0.f}, {30.f, 60.f}, {250.f, 210.f});
+  mb::GameObject* holder =
+      Node(scenes, "UpgradeHeroHolder", go, {0.f, 0.f}, kSideButtonInset, kSideButtonSize);
   menu.ListButtons.push_back(&holder->transform());
   mb::GameObject* button = Fill(scenes, "upgrade-hero", holder);
   button->addComponent<mb::UiImage>()->setSprite("panel").color = kBlue;
@@ -127,7 +141,7 @@ void BuildUpgradeHero(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject
 }
 
 void BuildBuyButton(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* go) {
-  mb::GameObject* holder = Node(scenes, "BuyHolder", go, {0.5f, 0.f}, {0.f, 50.f}, {460.f, 230.f});
+  mb::GameObject* holder = Node(scenes, "BuyHolder", go, {0.5f, 0.f}, {0.f, kBuyBottom}, kBuySize);
   menu.ListButtons.push_back(&holder->transform());
   mb::GameObject* buy = Fill(scenes, "buy", holder);
   buy->addComponent<mb::UiImage>()->setSprite("panel").color = kGreen;
@@ -154,15 +168,13 @@ void BuildBuyButton(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* 
         {210.f, 70.f});
   rewarded->gameObject().setActive(false);
   menu.RewardedBuyButton = &rewarded->gameObject();
-
-  menu.FingerBuy = Finger(scenes, "FingerBuy", buy, {0.5f, 0.5f}, {120.f, -95.f}, 120.f);
 }
 
 void BuildPages(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* go) {
   mb::GameObject* normal = Fill(scenes, "NORMAL_SubPanel", go);
   menu.NORMAL_SubPanel = normal;
-  mb::GameObject* startHolder =
-      Node(scenes, "StartHolder", normal, {1.f, 0.f}, {-30.f, 60.f}, {250.f, 210.f});
+  mb::GameObject* startHolder = Node(scenes, "StartHolder", normal, {1.f, 0.f},
+                                     {-kSideButtonInset.x, kSideButtonInset.y}, kSideButtonSize);
   menu.ListButtons.push_back(&startHolder->transform());
   mb::GameObject* start = Fill(scenes, "start", startHolder);
   start->addComponent<mb::UiImage>()->setSprite("panel").color = kStartColor;
@@ -170,12 +182,11 @@ void BuildPages(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* go) 
   Image(scenes, "Icon", start, "crosshairs", kWhite, {0.5f, 1.f}, {0.f, -22.f}, {90.f, 90.f});
   Label(scenes, "Label", start, "开始战斗", 42.f, kWhite, {0.5f, 0.f}, {0.f, 22.f}, {230.f, 60.f});
   menu.startButton = start;
-  menu.FingerStart = Finger(scenes, "FingerStart", start, {0.5f, 0.5f}, {60.f, -95.f}, 120.f);
 
   mb::GameObject* endless = Fill(scenes, "ENDLESS_SubPanel", go);
   menu.ENDLESS_SubPanel = endless;
-  mb::GameObject* endlessHolder =
-      Node(scenes, "EndlessHolder", endless, {1.f, 0.f}, {-30.f, 60.f}, {250.f, 210.f});
+  mb::GameObject* endlessHolder = Node(scenes, "EndlessHolder", endless, {1.f, 0.f},
+                                       {-kSideButtonInset.x, kSideButtonInset.y}, kSideButtonSize);
   menu.ListButtons.push_back(&endlessHolder->transform());
   mb::GameObject* run = Fill(scenes, "endless", endlessHolder);
   run->addComponent<mb::UiImage>()->setSprite("panel").color = kEndlessColor;
@@ -194,15 +205,34 @@ void BuildPages(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* go) 
   endless->setActive(false);
 }
 
+// The tutorial's bubbles and fingers, drawn over the menu's controls. Each sits beside what it
+// is about and clear of the hero, the field (with the locked case's level label) and every
+// control shown at its step; a finger's bob stops short of its target. The places fit the
+// menu camera of the levels each step shows at: steps 1 to 5 at the first levels (the small
+// field), step 6 from the hero upgrade's level on and step 8 from endless mode's level on.
 void BuildTutorial(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* go) {
   mb::GameObject* tuto = Fill(scenes, "TutoMenu", go);
   tuto->addComponent<mb::CanvasGroup>()->blocksRaycasts = false;  // taps reach the buttons below
   menu.objTutoMenu = tuto;
+  constexpr float reach = kFingerGap + 24.f + kFingerSize * 0.5f;  // a finger's centre from its target's edge
+  // The access buttons of steps 6 and 8 pulse to 1.1 times their size meanwhile.
+  constexpr float pulseRoom = 0.05f * kSideButtonSize.y;
+  const float bottomRowMiddle = kBuyBottom + kBuySize.y * 0.5f;
 
-  menu.InfoBuyUnit =
-      Bubble(scenes, "InfoBuyUnit", tuto, {0.5f, 0.f}, {0.f, 410.f}, {620.f, 120.f}, "点击购买士兵");
-  menu.InfoMerge =
-      Bubble(scenes, "InfoMerge", tuto, {0.5f, 1.f}, {0.f, -540.f}, {820.f, 120.f}, "拖动相同的士兵合并升级");
+  // Step 1: just above the buy button, under the hero; the finger in the start button's place
+  // (hidden at steps 1 and 3), pointing left at the buy button.
+  menu.InfoBuyUnit = Bubble(scenes, "InfoBuyUnit", tuto, {0.5f, 0.f}, {0.f, kBuyBottom + kBuySize.y + 20.f},
+                            {460.f, 100.f}, "点击购买士兵");
+  menu.FingerBuy =
+      Finger(scenes, "FingerBuy", tuto, {0.5f, 0.f}, {kBuySize.x * 0.5f + reach, bottomRowMiddle},
+             kFingerSize, "hand_left", {-1.f, 0.f});
+  // Steps 2 and 5: in the buy button's place (hidden then), pointing right at the start button.
+  menu.FingerStart = Finger(scenes, "FingerStart", tuto, {1.f, 0.f},
+                            {-(kSideButtonInset.x + kSideButtonSize.x + reach), bottomRowMiddle}, kFingerSize,
+                            "hand_right", {1.f, 0.f});
+  // Steps 3 and 4: between the mode tabs and the field's far row with its level label.
+  menu.InfoMerge = Bubble(scenes, "InfoMerge", tuto, {0.5f, 1.f}, {0.f, -(kTabsTop + kTabsSize.y + 14.f)},
+                          {600.f, 96.f}, "拖动相同的士兵合并升级");
 
   // One unit of the finger's slide is one field case: the holder's scale maps it to the screen.
   mb::GameObject* merge = Node(scenes, "MergeFinger", tuto, {0.5f, 0.5f}, {150.f, -120.f}, {1.f, 1.f});
@@ -214,12 +244,23 @@ void BuildTutorial(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* g
   merge->setActive(false);
   menu.mergeFinger = slide;
 
-  menu.infoUpgradeHero = Bubble(scenes, "InfoUpgradeHero", tuto, {0.f, 0.f}, {30.f, 400.f}, {620.f, 120.f},
+  // Step 6: the finger above the hero upgrade button, pointing down at it; the bubble on the
+  // wall right of the hero, under the field and above the rewarded buy button's place.
+  menu.infoUpgradeHero = Bubble(scenes, "InfoUpgradeHero", tuto, {1.f, 0.f}, {-12.f, 410.f}, {556.f, 90.f},
                                 "英雄升级已解锁，强化英雄！");
-  menu.boutonInfoUpgrade = Finger(scenes, "FingerUpgradeHero", tuto, {0.f, 0.f}, {170.f, 0.f}, 120.f);
-  menu.infoEndless = Bubble(scenes, "InfoEndless", tuto, {0.5f, 1.f}, {0.f, -625.f}, {820.f, 120.f},
-                            "无尽模式已解锁，挑战最高纪录！");
-  menu.boutonInfoEndless = Finger(scenes, "FingerEndless", tuto, {0.5f, 1.f}, {140.f, -505.f}, 110.f);
+  menu.boutonInfoUpgrade = Finger(scenes, "FingerUpgradeHero", tuto, {0.f, 0.f},
+                                  {kSideButtonInset.x + kSideButtonSize.x * 0.5f,
+                                   kSideButtonInset.y + kSideButtonSize.y + pulseRoom + reach},
+                                  kFingerSize, "hand_down", {0.f, -1.f});
+  // Step 8: the finger right of the endless tab, pointing left at it; the bubble below it, on
+  // the sand right of the field.
+  menu.boutonInfoEndless =
+      Finger(scenes, "FingerEndless", tuto, {0.5f, 1.f},
+             {kTabsSize.x * 0.5f + 0.05f * kTabSize.x + reach, -(kTabsTop + kTabsSize.y * 0.5f)}, kFingerSize,
+             "hand_left", {-1.f, 0.f});
+  menu.infoEndless =
+      Bubble(scenes, "InfoEndless", tuto, {1.f, 1.f}, {-10.f, -(kTabsTop + kTabsSize.y + 20.f)},
+             {290.f, 120.f}, "无尽模式已解锁\n挑战最高纪录！");
   tuto->setActive(false);
 }
 
@@ -239,15 +280,16 @@ mb::GameObject* Bubble(mb::SceneManager& scenes, std::string name, mb::GameObjec
 }
 
 mb::GameObject* Finger(mb::SceneManager& scenes, std::string name, mb::GameObject* parent, glm::vec2 anchor,
-                       glm::vec2 position, float size) {
-  mb::UiImage* hand = Image(scenes, std::move(name), parent, "hand", kWhite, anchor, position, {size, size});
+                       glm::vec2 center, float size, std::string_view sprite, glm::vec2 towards) {
+  mb::UiImage* hand = Image(scenes, std::move(name), parent, sprite, kWhite, anchor, center, {size, size});
+  hand->gameObject().getComponent<mb::RectTransform>()->setPivot({0.5f, 0.5f});
   hand->raycastTarget = false;
-  hand->gameObject().addComponent<TutoFinger>();
+  hand->gameObject().addComponent<TutoFinger>()->towards = towards;
   hand->gameObject().setActive(false);
   return &hand->gameObject();
 }
 
-Menu_PANEL* BuildMenu(mb::SceneManager& scenes, mb::GameObject* root) {
+Menu_PANEL* BuildMenu(mb::SceneManager& scenes, mb::GameObject* root, mb::GameObject* modals) {
   mb::GameObject* go = Fill(scenes, "Menu_PANEL", root);
   go->addComponent<mb::CanvasGroup>();
   Menu_PANEL* menu = go->addComponent<Menu_PANEL>();
@@ -261,8 +303,9 @@ Menu_PANEL* BuildMenu(mb::SceneManager& scenes, mb::GameObject* root) {
   BuildBuyButton(scenes, *menu, go);
   BuildPages(scenes, *menu, go);
   BuildTutorial(scenes, *menu, go);
-  BuildPopUps(scenes, *menu);
-  BuildSettings(scenes, *menu);
+  if (modals) menu->modalLayer = modals;
+  BuildPopUps(scenes, *menu, modals ? modals : go);
+  BuildSettings(scenes, *menu, modals ? modals : go);
 
   menu->BackToNormalAfterEndless();
   menu->DisplayEndLessButton(false);
@@ -273,10 +316,11 @@ Menu_PANEL* BuildMenu(mb::SceneManager& scenes, mb::GameObject* root) {
 
 }  // namespace menu_setup
 
-std::vector<UIPanel*> CreateMenuPanels(mb::SceneManager& scenes, mb::Transform& panelsRoot) {
+std::vector<UIPanel*> CreateMenuPanels(mb::SceneManager& scenes, mb::Transform& panelsRoot,
+                                       mb::Transform* modalsRoot) {
   mb::SceneManager::BuildScope scope(scenes);
   mb::GameObject* root = &panelsRoot.gameObject();
-  Menu_PANEL* menu = menu_setup::BuildMenu(scenes, root);
+  Menu_PANEL* menu = menu_setup::BuildMenu(scenes, root, modalsRoot ? &modalsRoot->gameObject() : nullptr);
   GameOver_PANEL* gameOver = menu_setup::BuildGameOver(scenes, root);
   Success_PANEL* success = menu_setup::BuildSuccess(scenes, root);
 

@@ -6,4 +6,7 @@
 
 class UIPanel;
 
-std::vector<UIPanel*> CreateMenuPanels(mb::SceneManager& scenes, mb::Transform& panelsRoot);
+// The menu's pop-ups and settings go under `modalsRoot` when given, so that they can be drawn
+// over what lies above the panels (the coin balance); under the menu otherwise.
+std::vector<UIPanel*> CreateMenuPanels(mb::SceneManager& scenes, mb::Transform& panelsRoot,
+                                       mb::Transform* modalsRoot = nullptr);

@@ -3,6 +3,7 @@
 // the pop-ups over it, and the two result screens.
 #include <functional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "platform/object.h"
@@ -26,11 +27,12 @@ void OnClick(mb::Button* button, T* owner, std::type_identity_t<std::function<vo
   });
 }
 
-Menu_PANEL* BuildMenu(mb::SceneManager& scenes, mb::GameObject* root);
-// The pop-ups under the menu, hidden, and their stage for the unit preview.
-void BuildPopUps(mb::SceneManager& scenes, Menu_PANEL& menu);
-// The settings panel and the notification request under the menu, hidden.
-void BuildSettings(mb::SceneManager& scenes, Menu_PANEL& menu);
+// The menu under `root`, its pop-ups and settings under `modals` (the menu itself when null).
+Menu_PANEL* BuildMenu(mb::SceneManager& scenes, mb::GameObject* root, mb::GameObject* modals);
+// The pop-ups under `parent`, hidden, and their stage for the unit preview.
+void BuildPopUps(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* parent);
+// The settings panel and the notification request under `parent`, hidden.
+void BuildSettings(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* parent);
 GameOver_PANEL* BuildGameOver(mb::SceneManager& scenes, mb::GameObject* root);
 Success_PANEL* BuildSuccess(mb::SceneManager& scenes, mb::GameObject* root);
 // The pending reward and its plain "collect" button.
@@ -38,8 +40,9 @@ MiniGameCurrencyUI* BuildRewardWheel(mb::SceneManager& scenes, mb::GameObject* p
 // A speech bubble of the tutorial.
 mb::GameObject* Bubble(mb::SceneManager& scenes, std::string name, mb::GameObject* parent, glm::vec2 anchor,
                        glm::vec2 position, glm::vec2 size, std::string text);
-// A pointing hand that bobs while shown.
+// A pointing hand centred at `center` from `anchor`, bobbing along `towards` (the way its
+// sprite points) while shown.
 mb::GameObject* Finger(mb::SceneManager& scenes, std::string name, mb::GameObject* parent, glm::vec2 anchor,
-                       glm::vec2 position, float size);
+                       glm::vec2 center, float size, std::string_view sprite, glm::vec2 towards);
 
 }  // namespace menu_setup

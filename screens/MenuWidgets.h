@@ -20,7 +20,12 @@ inline constexpr glm::vec4 kOrange{0.96f, 0.55f, 0.16f, 1.f};
 inline constexpr glm::vec4 kBlue{0.25f, 0.55f, 0.9f, 1.f};
 inline constexpr glm::vec4 kGrey{0.45f, 0.47f, 0.5f, 1.f};
 inline constexpr glm::vec4 kPanel{0.13f, 0.16f, 0.22f, 0.94f};
-inline constexpr glm::vec4 kShade{0.f, 0.f, 0.f, 0.6f};
+// The window of a pop-up or a panel over the menu: opaque, so nothing behind shows through.
+inline constexpr glm::vec4 kWindow{0.13f, 0.16f, 0.22f, 1.f};
+// A plate on such a window (a settings row).
+inline constexpr glm::vec4 kWindowPlate{0.19f, 0.23f, 0.31f, 1.f};
+// The backdrop behind a modal window: everything else reads as out of play.
+inline constexpr glm::vec4 kShade{0.f, 0.f, 0.f, 0.72f};
 
 // A node whose anchors and pivot sit at `anchor` of the parent, `position` away from it.
 mb::GameObject* Node(mb::SceneManager& scenes, std::string name, mb::GameObject* parent, glm::vec2 anchor,

@@ -10,6 +10,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/publisher.h"
+#include "platform/storage.h"
 #include "screens/MenuWidgets.h"
 #include "screens/POPUP_NewUnit.h"
 #include "screens/PopUP_NewWorld.h"
@@ -35,6 +36,12 @@ bool AdReady(std::string_view placement) {
 constexpr glm::vec4 kTabLit{0.96f, 0.55f, 0.16f, 1.f};
 constexpr glm::vec4 kTabDim{0.3f, 0.33f, 0.4f, 1.f};
 
+// A refused purchase's text starts this far (canvas units) above the buy button's top edge:
+// over the rewarded button's place (14 above the button, 90 tall) with a small gap.
+constexpr float kTipAboveBuy = 124.f;
+
+constexpr const char* kKeyFirstTimeUpgrade = "FirstTimeUpgade";
+
 }  // namespace
 
 // --- showing and hiding
@@ -46,6 +53,7 @@ void Menu_PANEL::ShowCommon() {
 
 void Menu_PANEL::ShowInstantly() {
   if (roadMap && !endLessDisplay) SetShown(roadMap, true);
+  SetShown(modalLayer, true);
   UIPanel::ShowInstantly();
   ShowCommon();
   if (NativeAdManger* ads = NativeAdManger::Instance()) ads->OpenBanner();
@@ -53,18 +61,21 @@ void Menu_PANEL::ShowInstantly() {
 
 void Menu_PANEL::Show(float animDuration) {
   if (roadMap && !endLessDisplay) SetShown(roadMap, true);
+  SetShown(modalLayer, true);
   UIPanel::Show(animDuration);
   ShowCommon();
 }
 
 void Menu_PANEL::HideInstantly() {
   SetShown(roadMap, false);
+  SetShown(modalLayer, false);
   SetShown(CounterBestScoreEndLess, false);
   UIPanel::HideInstantly();
 }
 
 void Menu_PANEL::Hide(float animDuration) {
   SetShown(roadMap, false);
+  SetShown(modalLayer, false);
   SetShown(CounterBestScoreEndLess, false);
   UIPanel::Hide(animDuration);
 }
@@ -72,6 +83,8 @@ void Menu_PANEL::Hide(float animDuration) {
 // --- buying
 
 void Menu_PANEL::DisplayBuyBouton(bool display) {
+  buttonsShown_ = display;
+  UpdateTutorialCover();
   mb::TweenManager& tweens = engine().tweens();
   for (const auto& holder : ListButtons) {
     mb::Transform* t = holder.get();
@@ -124,27 +137,30 @@ void Menu_PANEL::ShakeButtonBuy() {
 void Menu_PANEL::ShakeButtonBuy(bool placeAvailable) {
   mb::GameObject* buy = BuyButton.get();
   if (!buy) return;
+  shakeBuy_.complete();  // a shake ends on its start, so the next one starts from rest
   const EffectUP_UITemplate& effect = placeAvailable ? effectNoMoreCash : effectRoasterFull;
   mb::Transform& at = buy->transform();
   if (mb::GameObject* go =
           effect.instantiate(engine().scenes(), at.position(), at.rotation(), &transform())) {
-    // Float the text up from the button's place on screen.
+    // The text rises from above the button row, centred on the buy button and clear of the
+    // rewarded button's place over it, so that it covers no control on its way.
     mb::RectTransform* rect = go->getComponent<mb::RectTransform>();
     const mb::RectTransform* buyRect = buy->getComponent<mb::RectTransform>();
     const mb::RectTransform* menuRect = gameObject().getComponent<mb::RectTransform>();
     if (rect && buyRect && menuRect) {
       mb::CanvasSystem::of(engine()).layout();
       const mb::UiRect& menuArea = menuRect->screenRect();
-      if (!menuArea.empty() && menuRect->canvasScale() > 0.f) {
-        const glm::vec2 fromTopLeft =
-            (buyRect->screenRect().center() - menuArea.min) / menuRect->canvasScale();
-        rect->anchorAt({0.f, 1.f}).setPivot({0.5f, 0.5f}).setPosition({fromTopLeft.x, -fromTopLeft.y});
+      const float scale = menuRect->canvasScale();
+      if (!menuArea.empty() && scale > 0.f) {
+        const mb::UiRect& buyArea = buyRect->screenRect();
+        const float x = (buyArea.center().x - menuArea.min.x) / scale;
+        const float buyTop = (buyArea.min.y - menuArea.min.y) / scale;
+        rect->anchorAt({0.f, 1.f}).setPivot({0.5f, 0.f}).setPosition({x, -(buyTop - kTipAboveBuy)});
       }
     }
     if (EffectUP* text = go->getComponent<EffectUP>()) text->PlayEffect("");
   }
   VibrationManager::VibrateHeavy();
-  shakeBuy_.complete();  // a shake ends on its start, so the next one starts from rest
   shakeBuy_ = engine().tweens().shakePosition(at, 0.5f, glm::vec3(10.f), 10, 90.f);
 }
 
@@ -165,15 +181,18 @@ void Menu_PANEL::StopPulse(mb::GameObject* button, mb::TweenHandle& pulse, const
 
 void Menu_PANEL::DisplayTuToMenuStep(int step) {
   SetShown(objTutoMenu, true);
+  // The fingers live on the tutorial's layer, beside their buttons: each goes with its button.
   switch (step) {
     case 1:
       SetShown(InfoBuyUnit, true);
       SetShown(FingerBuy, true);
       SetShown(startButton, false);
+      SetShown(FingerStart, false);
       break;
     case 2:
       SetShown(InfoBuyUnit, false);
       SetShown(BuyButton, false);
+      SetShown(FingerBuy, false);
       SetShown(FingerStart, true);
       SetShown(startButton, true);
       break;
@@ -182,9 +201,11 @@ void Menu_PANEL::DisplayTuToMenuStep(int step) {
       SetShown(BuyButton, true);
       SetShown(FingerBuy, true);
       SetShown(startButton, false);
+      SetShown(FingerStart, false);
       break;
     case 4:
       SetShown(BuyButton, false);
+      SetShown(FingerBuy, false);
       if (Tuto_Merge* finger = mergeFinger.get()) {
         finger->gameObject().setActive(true);
         finger->StartTutoMerge();
@@ -220,7 +241,26 @@ void Menu_PANEL::DisplayTuToMenuStep(int step) {
       return;
   }
   tutoStepShown = step;
+  UpdateTutorialCover();
 }
+
+bool Menu_PANEL::ModalOpen() const {
+  auto open = [](const mb::GameObject* go) { return go && go->activeInHierarchy(); };
+  auto openPopUp = [](const mb::Component* c) { return c && c->gameObject().activeInHierarchy(); };
+  return openPopUp(popUPWorld.get()) || openPopUp(popUp.get()) || openPopUp(PopUP_Reward_.get()) ||
+         open(settingPanel.get()) || open(notificationPanel.get()) || open(panelUpgrade.get());
+}
+
+void Menu_PANEL::UpdateTutorialCover() {
+  mb::GameObject* tuto = objTutoMenu.get();
+  if (!tuto) return;
+  // A window over the menu hides the tutorial rather than leave its fingers pointing through
+  // the backdrop; so does carrying a unit, which hides the buttons the fingers point at.
+  if (mb::CanvasGroup* group = tuto->getComponent<mb::CanvasGroup>())
+    group->alpha = ModalOpen() || !buttonsShown_ ? 0.f : 1.f;
+}
+
+void Menu_PANEL::LateUpdate() { UpdateTutorialCover(); }
 
 // --- pages and access buttons
 
@@ -311,8 +351,13 @@ void Menu_PANEL::DisplaySetting(bool display) {
     time.setTimeScale(1.f);
     if (ads) ads->OpenPushView();
   }
-  SetShown(btnUserFeedback, GlobalDate::channel == "vivo");
+  const bool feedback = GlobalDate::channel == "vivo";
+  SetShown(btnUserFeedback, feedback);
+  // The window ends under its last button: no empty foot when the feedback button is away.
+  if (mb::RectTransform* window = settingWindow.get())
+    window->setSize({window->sizeDelta.x, feedback ? settingWindowHeightWithFeedback : settingWindowHeight});
   SetShown(settingPanel, display);
+  UpdateTutorialCover();
   if (display && settingPanel) {
     // The game is paused: the panel pops in on unscaled time.
     mb::Transform* window = settingPanel->transform().find("Window");
@@ -323,7 +368,16 @@ void Menu_PANEL::DisplaySetting(bool display) {
   }
 }
 
-void Menu_PANEL::DisplayHeroUpgrade(bool display) { SetShown(panelUpgrade, display); }
+void Menu_PANEL::DisplayHeroUpgrade(bool display) {
+  SetShown(panelUpgrade, display);
+  // Opening the upgrade screen is what the hero-upgrade step asks for: the first opening ends
+  // that step for good, whether or not a screen is there to open.
+  if (display && mb::PlayerPrefs::GetInt(kKeyFirstTimeUpgrade, 0) == 0) {
+    mb::PlayerPrefs::SetInt(kKeyFirstTimeUpgrade, 1);
+    DisplayTuToMenuStep(7);
+  }
+  UpdateTutorialCover();
+}
 
 void Menu_PANEL::OpenPrivacyPolicy() { mb::CoreService::OpenPrivacyPolicy(); }
 

@@ -79,9 +79,19 @@ class Menu_PANEL : public UIPanel {
   mb::Ref<mb::GameObject> notif_UpgradeHero;
   mb::Ref<mb::GameObject> settingPanel;
   mb::Ref<mb::GameObject> btnUserFeedback;
+  // The settings' window and its heights without and with the feedback button.
+  mb::Ref<mb::RectTransform> settingWindow;
+  float settingWindowHeight = 0.f;
+  float settingWindowHeightWithFeedback = 0.f;
+  // Where the pop-ups and the settings live when they are drawn over more than the menu (the
+  // coin balance): shown and hidden with the menu. None when they are the menu's children.
+  mb::Ref<mb::GameObject> modalLayer;
   mb::Ref<mb::GameObject> panelUpgrade;  // the hero upgrade screen, when there is one
 
   int tutoStepShown = 0;  // the last menu tutorial step shown, 0 for none
+
+  // A pop-up, the settings or the notification request is open over the menu.
+  bool ModalOpen() const;
 
   void ShowInstantly() override;
   void Show(float animDuration) override;
@@ -114,8 +124,12 @@ class Menu_PANEL : public UIPanel {
   void OpenPrivacyPolicy();
   void OpenUserAgreement();
 
+ protected:
+  void LateUpdate() override;
+
  private:
   void ShowCommon();
+  void UpdateTutorialCover();
   void Pulse(mb::GameObject* button, mb::TweenHandle& pulse, glm::vec3& restScale);
   void StopPulse(mb::GameObject* button, mb::TweenHandle& pulse, const glm::vec3& restScale);
 
@@ -124,4 +138,5 @@ class Menu_PANEL : public UIPanel {
   glm::vec3 upgradeHeroScale_{1.f};
   glm::vec3 endlessScale_{1.f};
   mb::TweenHandle shakeBuy_;
+  bool buttonsShown_ = true;  // DisplayBuyBouton's last word
 };

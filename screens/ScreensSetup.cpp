@@ -282,6 +282,7 @@ UIController* CreateScreens(SceneManager& scenes) {
   UIController* controller = nullptr;
   Gameplay_PANEL* gameplay = nullptr;
   GameObject* panels = nullptr;
+  GameObject* modals = nullptr;
   {
     SceneManager::BuildScope scope(scenes);
     GameObject* canvas = mb::ui::createCanvas(scenes, "UICanvas");
@@ -297,6 +298,9 @@ UIController* CreateScreens(SceneManager& scenes) {
     // The base's life, top centre between the coin plates, over every panel like the balance.
     GameObject* status = filling(scenes, "FightStatus", offset);
     slots->life = element(scenes, "LifeSlot", status, {0.5f, 1.f}, {280, 96}, {0, -36});
+    // The menu's pop-ups and settings: over the coin balance and the life too, so their
+    // backdrop dims them.
+    modals = filling(scenes, "MenuModals", offset);
 
     GameObject* cash = filling(scenes, "CashOverlay", canvas);
     mb::CanvasGroup* cashGroup = cash->addComponent<mb::CanvasGroup>();
@@ -320,7 +324,7 @@ UIController* CreateScreens(SceneManager& scenes) {
   }
   // The menu's panels are built once the controller and the coin manager are awake, so their
   // builders can reach both through Instance.
-  for (UIPanel* panel : CreateMenuPanels(scenes, panels->transform()))
+  for (UIPanel* panel : CreateMenuPanels(scenes, panels->transform(), &modals->transform()))
     if (panel) controller->AddPanel(*panel);
   gameplay->HideInstantly();
   return controller;

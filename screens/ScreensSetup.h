@@ -5,6 +5,7 @@
 
 class UIController;
 
-// One 1080×1920 canvas with the safe-area rect, the controller, the coin balance at the top,
-// the flash and cash overlays, the fight display (GAMEPLAY, hidden) and the menu's panels.
+// One 1080×1920 canvas with the safe-area rect, the controller, the coin balance at the top
+// (under the menu's pop-ups and settings), the flash and cash overlays, the fight display
+// (GAMEPLAY, hidden) and the menu's panels.
 UIController* CreateScreens(mb::SceneManager& scenes);

@@ -12,7 +12,7 @@ void TutoFinger::OnEnable() {
   // Unscaled: the finger keeps pointing while the game is paused or slowed.
   bob_ = engine()
              .tweens()
-             .localMove(t, rest_ + glm::vec3(0.f, distance, 0.f), period)
+             .localMove(t, rest_ + glm::vec3(towards * distance, 0.f), period)
              .setEase(mb::Ease::InOutSine)
              .setLoops(-1, mb::LoopType::Yoyo)
              .setUpdate(true);

@@ -7,8 +7,9 @@
 
 class TutoFinger : public mb::Component {
  public:
-  float distance = 24.f;  // canvas units towards the target, along the finger's up
-  float period = 0.45f;   // seconds one way
+  float distance = 24.f;        // canvas units towards the target
+  glm::vec2 towards{0.f, 1.f};  // the way the finger points, a unit vector (canvas y up)
+  float period = 0.45f;         // seconds one way
 
  protected:
   void OnEnable() override;

@@ -30,6 +30,8 @@ constexpr std::array kIcons = {
     IconName{"exclamation", 0xF12A}, IconName{"volume_up", 0xF028},
     IconName{"volume_off", 0xF026},  IconName{"music", 0xF001},
     IconName{"vibrate", 0xF10B},     IconName{"hand", 0xF25A},
+    IconName{"hand_left", 0xF0A5},   IconName{"hand_right", 0xF0A4},
+    IconName{"hand_down", 0xF0A7},
     IconName{"flag", 0xF024},        IconName{"user", 0xF007},
     IconName{"users", 0xF0C0},       IconName{"level_up", 0xF148},
     IconName{"arrow_up", 0xF062},    IconName{"arrow_down", 0xF063},

@@ -21,7 +21,7 @@ class BuyTest : public MenuTest {
     std::vector<mb::Text*> out;
     for (EffectUP_UI* e : scenes().findObjectsOfType<EffectUP_UI>())
       if (e->transform().parent() == &menu->transform())
-        out.push_back(e->gameObject().getComponent<mb::Text>());
+        out.push_back(e->gameObject().getComponentInChildren<mb::Text>());
     return out;
   }
 };
@@ -105,11 +105,10 @@ TEST_F(BuyTest, ARefusedPurchaseFloatsTheTextOfItsReasonAndShakesTheButtonBackTo
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0]->text, c.text);
     mb::CanvasSystem::of(engine).layout();
-    const glm::vec2 from = texts[0]->gameObject().getComponent<mb::RectTransform>()->screenRect().center();
+    const mb::UiRect from = texts[0]->gameObject().getComponent<mb::RectTransform>()->screenRect();
     const mb::UiRect button = menu->BuyButton->getComponent<mb::RectTransform>()->screenRect();
-    EXPECT_NEAR(from.x, button.center().x, 2.f) << "the text starts over the buy button";
-    EXPECT_GT(from.y, button.min.y - 40.f);
-    EXPECT_LT(from.y, button.max.y);
+    EXPECT_NEAR(from.center().x, button.center().x, 2.f) << "the text starts centred on the buy button";
+    EXPECT_LT(from.max.y, button.min.y) << "above it, clear of it";
     seconds(0.2);
     EXPECT_NE(buy.localPosition(), rest) << "shaking";
     seconds(0.4);
