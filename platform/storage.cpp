@@ -1,11 +1,13 @@
 #include "platform/storage.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -422,6 +424,11 @@ std::unique_ptr<PrefStore> PrefStore::open(const fs::path& dataDir) {
   };
 
   Attempt first = openDatabase(file.string(), true);
+  // SQLite says only "unable to open database file" when it cannot make its files in a
+  // read-only folder; name the cause instead.
+  if ((first.code & 0xff) == SQLITE_CANTOPEN && ::access(dataDir.c_str(), W_OK) != 0) {
+    first.reason = fmt::format("its folder cannot be written: {}", std::strerror(errno));
+  }
   if (first.db && !first.readOnly) return adopt(first);
   if (first.db) return adoptReadOnly(first, "it is read-only", Access::ReadWrite);
   if (!fs::exists(fs::symlink_status(file, ec))) {
