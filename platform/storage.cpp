@@ -425,9 +425,11 @@ std::unique_ptr<PrefStore> PrefStore::open(const fs::path& dataDir) {
 
   Attempt first = openDatabase(file.string(), true);
   // SQLite says only "unable to open database file" when it cannot make its files in a
-  // read-only folder; name the cause instead.
+  // read-only folder, nor "disk I/O error" for a full disk; name the cause instead.
   if ((first.code & 0xff) == SQLITE_CANTOPEN && ::access(dataDir.c_str(), W_OK) != 0) {
     first.reason = fmt::format("its folder cannot be written: {}", std::strerror(errno));
+  } else if (writeFault(first.code) && fs::space(dataDir, ec).available == 0 && !ec) {
+    first.reason = fmt::format("the disk is full: {}", first.reason);
   }
   if (first.db && !first.readOnly) return adopt(first);
   if (first.db) return adoptReadOnly(first, "it is read-only", Access::ReadWrite);

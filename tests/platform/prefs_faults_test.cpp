@@ -188,19 +188,20 @@ json playOn(const fs::path& data) {
 
 struct FaultCase {
   const char* name;
-  bool progress;  // the player's store is there before the fault
+  bool progress;       // the player's store is there before the fault
+  const char* reason;  // the cause the warning names
   std::function<std::string(const fs::path& data, const fs::path& prepared)> fault;
 };
 
 TEST(PrefStoreFaults, AStoreThatCannotBeWrittenIsReadLeftAsItIsAndPlayedOnInMemory) {
   const FaultCase cases[] = {
-      {"read-only store file", true,
+      {"read-only store file", true, "it is read-only",
        [](const fs::path& data, const fs::path&) { return bindReadOnly(data / PrefStore::kFileName); }},
-      {"read-only data folder", true,
+      {"read-only data folder", true, "its folder cannot be written",
        [](const fs::path& data, const fs::path&) { return bindReadOnly(data); }},
-      {"read-only data folder with no store yet", false,
+      {"read-only data folder with no store yet", false, "its folder cannot be written",
        [](const fs::path& data, const fs::path&) { return bindReadOnly(data); }},
-      {"full disk", true,
+      {"full disk", true, "the disk is full",
        [](const fs::path& data, const fs::path& prepared) { return fullDisk(data, prepared); }},
   };
   for (const FaultCase& c : cases) {
@@ -232,6 +233,8 @@ TEST(PrefStoreFaults, AStoreThatCannotBeWrittenIsReadLeftAsItIsAndPlayedOnInMemo
     ASSERT_EQ(r["opening"].size(), 1u) << r["opening"].dump();
     EXPECT_TRUE(r["opening"][0]["warning"].get<bool>()) << r["opening"].dump();
     EXPECT_NE(r["opening"][0]["text"].get<std::string>().find(file.string()), std::string::npos);
+    EXPECT_NE(r["opening"][0]["text"].get<std::string>().find(c.reason), std::string::npos)
+        << r["opening"].dump();
     EXPECT_EQ(r["played"], json({4, (c.progress ? 120.5f : 50.f) - 20.f, c.progress ? 8 : 2}))
         << "the session plays on in memory";
     EXPECT_EQ(r["playing"].size(), 0u) << r["playing"].dump();
