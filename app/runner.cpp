@@ -13,6 +13,7 @@
 #include "app/script.h"
 #include "app/session.h"
 #include "platform/crash.h"
+#include "platform/folder_lock.h"
 #include "platform/log.h"
 
 namespace mb::app {
@@ -86,8 +87,18 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
   std::error_code ec;
   std::filesystem::create_directories(config.dataDir, ec);
   if (ec) log::errorf("Cannot create the data folder {}: {}", config.dataDir.string(), ec.message());
+  // Two copies on one folder would write one store and one set of files under each other.
+  const DataFolderLock folderLock(config.dataDir);
+  if (folderLock.state() == DataFolderLock::State::HeldByOther) {
+    err << "merge-bastion: another copy of the game is already running on the data folder "
+        << config.dataDir.string() << '\n';
+    return kExitFolderInUse;
+  }
   log::setFile(config.dataDir / "log.txt");
   log::infof("merge-bastion {} starting, data in {}", MB_VERSION, config.dataDir.string());
+  if (folderLock.state() == DataFolderLock::State::Unavailable)
+    log::warnf("Cannot lock the data folder {} ({}); another copy of the game could use it at the same time",
+               config.dataDir.string(), folderLock.error());
   CrashReporter::reportWaiting(config.dataDir);
 
   int status = kExitOk;

@@ -5,6 +5,7 @@
 #include "field/FieldManager.h"
 #include "hero/Hero.h"
 #include "platform/engine.h"
+#include "platform/storage.h"
 #include "screens/UIController.h"
 #include "settings/VibrationManager.h"
 
@@ -110,6 +111,8 @@ void Controller::OnDrag(const mb::PointerData& data) {
 void Controller::OnPointerUp(const mb::PointerData&) {
   takeScene();
   if (Unit* unit = characterPickUp.get()) {
+    // The drop moves, swaps, merges or sells: every case and coin it changes is saved as one.
+    mb::PrefsBatch batch;
     unit->Release();
     characterPickUp.reset();
   }

@@ -28,6 +28,7 @@ void FieldCase::InitUnitOnCase() {
 void FieldCase::Register(Unit& unit) {
   unitOnIt = &unit;
   unit.EditRange(rangeToAdd);
+  mb::PrefsBatch batch;  // a case's three keys are saved together
   PlayerPrefs::SetInt(KeyCase(Index), unit.IDUnit);
   PlayerPrefs::SetInt(KeyLevel(Index), unit.lvlUnit);
   PlayerPrefs::SetInt(KeyStars(Index), unit.lvlStars);
@@ -35,6 +36,7 @@ void FieldCase::Register(Unit& unit) {
 
 void FieldCase::UnRegister() {
   unitOnIt.reset();
+  mb::PrefsBatch batch;
   PlayerPrefs::SetInt(KeyCase(Index), -1);
   PlayerPrefs::SetInt(KeyLevel(Index), 1);
   PlayerPrefs::SetInt(KeyStars(Index), 1);
@@ -46,6 +48,7 @@ void FieldCase::UpdateData() {
     mb::log::error("No Unit on tile");
     return;
   }
+  mb::PrefsBatch batch;
   PlayerPrefs::SetInt(KeyCase(Index), unit->IDUnit);
   PlayerPrefs::SetInt(KeyLevel(Index), unit->lvlUnit);
   PlayerPrefs::SetInt(KeyStars(Index), unit->lvlStars);

@@ -27,6 +27,7 @@ void FieldManager::OnDestroy() {
 void FieldManager::Init() {
   gm = FieldGame();
   UnitM = UnitsManager::instance;
+  mb::PrefsBatch batch;  // the restored army is written back in one go
   for (auto& ref : listFieldCase) {
     FieldCase* c = ref.get();
     if (!c) continue;
@@ -72,6 +73,7 @@ void FieldManager::SpawnUnitRandom(int indexLevel, int lvlStar) {
 void FieldManager::SpawnUnitPremium(int id) {
   UnitsManager* units = UnitsManager::instance.get();
   if (!units) return;
+  mb::PrefsBatch batch;  // the replaced unit's case and the new one's are saved together
   const UnitTemplate* unit = units->GetUnit(id, 1, 1);
   if (FieldCase* free = FirstFreeCase()) {
     CreateUnitOnTile(unit, *free, false, false);
@@ -94,6 +96,7 @@ Unit* FieldManager::PlaceClone(const UnitTemplate& unit, FieldCase& tile, bool s
     return nullptr;
   }
   clone->Spawn(startGame);
+  mb::PrefsBatch batch;  // the case and the kind's first-seen flag together
   tile.Register(*clone);
   clone->RegisterTile(tile);
   const std::string seenKey =
@@ -120,6 +123,7 @@ bool FieldManager::CreateUnitOnTile(const UnitTemplate* unit, FieldCase& tile, b
 
 void FieldManager::ChangeUnitFieldCase(const UnitTemplate* unit, FieldCase& tile) {
   if (!unit || !unit->valid()) return;
+  mb::PrefsBatch batch;
   if (Unit* old = tile.unitOnIt.get()) old->RemoveUnit();
   VibrationManager::VibrateMedium();
   PlaceClone(*unit, tile, false);

@@ -32,6 +32,7 @@ void UnitsManager::Init(int levelIndex) {
     const std::string granted = KeyAlreadyUnlock(static_cast<int>(i));
     // The first purchase at the level where a kind unlocks returns that kind.
     if (entry->waveUnlock == levelIndex && !ReadFlag(granted, false)) {
+      mb::PrefsBatch batch;
       PlayerPrefs::SetInt(Key_UnlockToGet, static_cast<int>(i));
       WriteFlag(granted, true);
     }

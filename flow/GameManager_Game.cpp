@@ -198,6 +198,7 @@ void GameManager_Game::EndGame(bool success) {
 }
 
 void GameManager_Game::LevelSuccess() {
+  mb::PrefsBatch batch;  // the level's keys are saved together
   SoundManager::Play("WinWave", audioS.get());
   const int level = lvlM ? lvlM->CurrentLevelIndex : 1;
   if (NativeAdManger* ads = NativeAdManger::Instance()) ads->LevelSueccessStat(level);
@@ -243,6 +244,7 @@ glm::vec3 GameManager_Game::GetPositionEnemyToGo(glm::vec3 enemyPosition) const 
 // ---------------------------------------------------------------- buying and selling
 
 void GameManager_Game::BuyUnit() {
+  mb::PrefsBatch batch;  // the unit's case, the coins and the price index are saved together
   FieldManager* field = fieldM.get();
   UnitsManager* units = unitsM.get();
   CurrencyManager* coins = currencyM.get();
@@ -286,6 +288,7 @@ void GameManager_Game::CheckPriceALL() {
 }
 
 void GameManager_Game::SellUnit(Unit& unit) {
+  mb::PrefsBatch batch;
   SoundManager::Play("SellUnit", audioS.get());
   const glm::vec3 binPosition = BinObj ? BinObj->transform().position() : unit.transform().position();
   ShowSalePrice(binPosition, "+" + shortestDecimal(unit.priceUnit));

@@ -78,6 +78,7 @@ void LevelManager_IDLE::SetWorld() {
 }
 
 void LevelManager_IDLE::InitGameMode() {
+  mb::PrefsBatch batch;
   if (ReadFlag(Key_ENDLESSStart, false)) {
     if (!ReadFlag(Key_FirstTimeFinishEndless, false)) {
       asked.notificationEndLess += 1;
@@ -208,6 +209,7 @@ const WaveTemplate* LevelManager_IDLE::GetWaveInList() {
 }
 
 void LevelManager_IDLE::StartEndlessWave() {
+  mb::PrefsBatch batch;
   PlayerPrefs::SetInt(Key_EndlessCount, PlayerPrefs::GetInt(Key_EndlessCount, 0) + 1);
   WriteFlag(Key_ENDLESSStart, true);
   currentUnitSpawnLVL = 1.f;
@@ -256,6 +258,7 @@ std::string LevelManager_IDLE::GetNextWorldSprite() const {
 }
 
 void LevelManager_IDLE::LevelUp() {
+  mb::PrefsBatch batch;  // the level number with the world and level indices
   LevelManager::LevelUp();
   if (defaultWave) PlayerPrefs::SetInt(Key_LevelIndexDefault, std::clamp(indexLevelDefault + 1, 0, 99999));
   if (!currentWorld) {
@@ -286,6 +289,7 @@ void LevelManager_IDLE::LevelUp() {
 }
 
 void LevelManager_IDLE::LevelDown() {
+  mb::PrefsBatch batch;
   PlayerPrefs::SetInt(Key_CurrentLevel, std::clamp(CurrentLevelIndex - 1, 1, 99999));
   if (defaultWave) PlayerPrefs::SetInt(Key_LevelIndexDefault, std::clamp(indexLevelDefault - 1, 0, 99999));
   if (listWorld.empty()) return;

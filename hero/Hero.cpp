@@ -236,6 +236,7 @@ bool Hero::TryLevelUpUpgrade(typeUpgrade type, bool rewarded) {
   if (record && (record->lvlUpgrade < record->lvlUpgradeMAX || rewarded) &&
       (Balance() >= static_cast<float>(price) || rewarded)) {
     VibrationManager::VibrateHeavy();
+    mb::PrefsBatch batch;  // the coins and the upgrade level together
     CurrencyManager* coins = currencyM ? currencyM.get() : CurrencyManager::Instance.get();
     if (coins) coins->RemoveCurrency(static_cast<float>(price));
     LevelUPUpgrade(type);

@@ -1,15 +1,19 @@
 #include "platform/storage.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cctype>
+#include <cerrno>
 #include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <utility>
 #include <vector>
 
@@ -102,14 +106,56 @@ std::optional<PrefValue> decodeRow(sqlite3_stmt* s, int col) {
   return std::nullopt;
 }
 
-// Steps a change once; returns SQLite's message on failure, empty on success.
+// What a change came to: SQLite's extended result code, and its message on failure.
+struct Outcome {
+  int code = SQLITE_OK;
+  std::string error;
+  bool ok() const { return code == SQLITE_OK; }
+};
+
+Outcome failure(sqlite3* db) {
+  const int code = sqlite3_extended_errcode(db);
+  return {code == SQLITE_OK ? SQLITE_ERROR : code, sqlite3_errmsg(db)};
+}
+
+// Steps a change once.
 template <class Bind>
-std::string runChange(sqlite3* db, sqlite3_stmt* s, Bind bind) {
-  if (!s) return sqlite3_errmsg(db);
+Outcome runChange(sqlite3* db, sqlite3_stmt* s, Bind bind) {
+  if (!s) return failure(db);
   Reset reset{s};
   bind(s);
   if (sqlite3_step(s) == SQLITE_DONE) return {};
-  return sqlite3_errmsg(db);
+  return failure(db);
+}
+
+// The file cannot take writes just now (full disk, read-only file or folder, I/O error) but
+// nothing says it is damaged: it is kept as it is and the session plays on in memory.
+bool writeFault(int code) {
+  switch (code & 0xff) {
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Damage that only a fresh file mends: not a database, a failed integrity check, a schema
+// SQLite cannot read or a table that is not ours (SQLITE_MISMATCH, from the shape check).
+bool damage(int code) {
+  switch (code & 0xff) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_FORMAT:
+    case SQLITE_MISMATCH:
+    case SQLITE_ERROR:
+      return true;
+    default:
+      return false;
+  }
 }
 
 bool exec(sqlite3* db, const char* sql, std::string& error) {
@@ -178,21 +224,41 @@ std::optional<std::string> shapeProblem(sqlite3* db, std::string& error) {
   return std::string();
 }
 
+// How a file is opened: for reading and writing; for reading only (a read-only file, a full
+// disk); or as immutable, for a read-only folder where SQLite cannot make the files its
+// write-ahead log needs, so only the main file is read.
+enum class Access { ReadWrite, ReadOnly, Immutable };
+
 // What came of trying one file (or ":memory:") as the store.
 struct Attempt {
   sqlite3* db = nullptr;
   Values values;
-  int skipped = 0;      // rows of a kind this store does not write
-  std::string reason;   // why it cannot be used
-  bool replaceable = true;  // false when the failure is passing (locked, out of memory): leave the file be
+  int skipped = 0;        // rows of a kind this store does not write
+  std::string reason;     // why it cannot be used
+  int code = SQLITE_OK;   // SQLite's result code for the failure
+  bool damaged = false;   // only a damaged file is ever replaced; any other failure leaves it be
+  bool readOnly = false;  // opened, but it cannot take writes
 };
 
 Attempt fail(Attempt a, sqlite3* db, int rc, std::string reason) {
-  rc &= 0xff;
-  a.replaceable = rc != SQLITE_BUSY && rc != SQLITE_LOCKED && rc != SQLITE_NOMEM && rc != SQLITE_INTERRUPT;
+  a.code = rc;
+  a.damaged = damage(rc);
   a.reason = std::move(reason);
   sqlite3_close_v2(db);
   return a;
+}
+
+// "file:" URI for `path` with `query`; every byte but the plainest is percent-encoded.
+std::string fileUri(const std::string& path, const char* query) {
+  std::string uri = "file:";
+  for (const unsigned char c : path) {
+    if (std::isalnum(c) || (c != 0 && std::strchr("/._-~", c))) {
+      uri += static_cast<char>(c);
+    } else {
+      uri += fmt::format("%{:02X}", c);
+    }
+  }
+  return uri + "?" + query;
 }
 
 // quick_check lists one problem per line: keep the first real one so the log stays one line.
@@ -229,22 +295,31 @@ std::string headerProblem(const fs::path& file) {
   return {};
 }
 
-Attempt openDatabase(const std::string& location, bool onDisk) {
+Attempt openDatabase(const std::string& location, bool onDisk, Access access = Access::ReadWrite) {
   Attempt a;
   if (onDisk) {
     if (std::string problem = headerProblem(location); !problem.empty()) {
       a.reason = std::move(problem);
+      a.code = SQLITE_NOTADB;
+      a.damaged = true;
       return a;
     }
   }
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(location.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc = SQLITE_OK;
+  if (access == Access::ReadWrite) {
+    rc = sqlite3_open_v2(location.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  } else {
+    const std::string uri = fileUri(location, access == Access::ReadOnly ? "mode=ro" : "immutable=1");
+    rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  }
   if (rc != SQLITE_OK) return fail(std::move(a), db, rc, db ? sqlite3_errmsg(db) : "out of memory");
   // Until the file has passed the checks below, closing must not checkpoint the log into it.
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   sqlite3_extended_result_codes(db, 1);
-  sqlite3_busy_timeout(db, 2000);  // ms; rides over a checkpoint by another copy of the game
-  if (onDisk && sqlite3_db_readonly(db, "main") == 1) return fail(std::move(a), db, SQLITE_READONLY, "it is read-only");
+  sqlite3_busy_timeout(db, 2000);  // ms; rides over a checkpoint by another program
+  // SQLite falls back to reading a file it may not write; such a store is read, never changed.
+  a.readOnly = access != Access::ReadWrite || (onDisk && sqlite3_db_readonly(db, "main") == 1);
 
   std::string error;
   auto code = [&] { return sqlite3_extended_errcode(db); };
@@ -257,13 +332,21 @@ Attempt openDatabase(const std::string& location, bool onDisk) {
   if (!problem) return fail(std::move(a), db, code(), error);
   if (!problem->empty()) return fail(std::move(a), db, SQLITE_MISMATCH, *problem);
 
-  if (onDisk) {
+  if (a.readOnly) {
+    // Nothing is written: a file without the table simply holds no preferences yet.
+    auto table = queryText(db, "SELECT type FROM sqlite_schema WHERE name = 'prefs'", error);
+    if (!table) return fail(std::move(a), db, code(), error);
+    if (table->empty()) {
+      a.db = db;
+      return a;
+    }
+  } else if (onDisk) {
     auto mode = queryText(db, "PRAGMA journal_mode=WAL", error);
     if (!mode) return fail(std::move(a), db, code(), error);
     if (*mode != "wal") log::warnf("{}: the file system refuses write-ahead logging; using {} journaling", location, *mode);
     if (!exec(db, "PRAGMA synchronous=FULL", error)) return fail(std::move(a), db, code(), error);
   }
-  if (!exec(db, kCreateTable, error)) return fail(std::move(a), db, code(), error);
+  if (!a.readOnly && !exec(db, kCreateTable, error)) return fail(std::move(a), db, code(), error);
 
   Statement all(db, kSelectAll);
   if (!all) return fail(std::move(a), db, code(), sqlite3_errmsg(db));
@@ -274,7 +357,7 @@ Attempt openDatabase(const std::string& location, bool onDisk) {
       ++a.skipped;
     }
   }
-  if (rc != SQLITE_DONE) return fail(std::move(a), db, rc, sqlite3_errmsg(db));
+  if (rc != SQLITE_DONE) return fail(std::move(a), db, code(), sqlite3_errmsg(db));
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   a.db = db;
   return a;
@@ -324,12 +407,55 @@ std::unique_ptr<PrefStore> PrefStore::open(const fs::path& dataDir) {
     }
     return store;
   };
+  // The file's values, with every change of the session in memory only; the file is not touched.
+  auto adoptReadOnly = [&](Attempt& a, const std::string& why, Access access) {
+    sqlite3_close_v2(a.db);
+    a.db = nullptr;
+    std::error_code walError;
+    const bool unreadLog =
+        access == Access::Immutable && fs::file_size(file.string() + "-wal", walError) > 0 && !walError;
+    log::warnf(
+        "Preference store {} cannot be written ({}); playing on with the {} preferences it holds{}, and "
+        "this session's changes are kept in memory only",
+        file.string(), why, a.values.size(), unreadLog ? " (its write-ahead log cannot be read)" : "");
+    auto store = std::unique_ptr<PrefStore>(new PrefStore(nullptr, false, file.string()));
+    store->values_ = std::move(a.values);
+    return store;
+  };
 
   Attempt first = openDatabase(file.string(), true);
-  if (first.db) return adopt(first);
-  if (!fs::exists(fs::symlink_status(file, ec)) || !first.replaceable) {
-    log::errorf("Cannot open the preference store {} ({}); {}", file.string(), first.reason, kInMemory);
+  // SQLite says only "unable to open database file" when it cannot make its files in a
+  // read-only folder, nor "disk I/O error" for a full disk; name the cause instead.
+  if ((first.code & 0xff) == SQLITE_CANTOPEN && ::access(dataDir.c_str(), W_OK) != 0) {
+    first.reason = fmt::format("its folder cannot be written: {}", std::strerror(errno));
+  } else if (writeFault(first.code) && fs::space(dataDir, ec).available == 0 && !ec) {
+    first.reason = fmt::format("the disk is full: {}", first.reason);
+  }
+  if (first.db && !first.readOnly) return adopt(first);
+  if (first.db) return adoptReadOnly(first, "it is read-only", Access::ReadWrite);
+  if (!fs::exists(fs::symlink_status(file, ec))) {
+    log::warnf("Cannot make the preference store {} ({}); {}", file.string(), first.reason, kInMemory);
     return inMemory();
+  }
+  if (!first.damaged) {
+    // A sound file that cannot be written now (read-only, full disk): read what it holds.
+    // Locked by another program, it cannot be read either; it is left to that program.
+    Attempt readable;
+    Access access = Access::ReadOnly;
+    if (writeFault(first.code)) {
+      readable = openDatabase(file.string(), true, access);
+      if (!readable.db && !readable.damaged && writeFault(readable.code)) {
+        access = Access::Immutable;
+        readable = openDatabase(file.string(), true, access);
+      }
+    }
+    if (readable.db) return adoptReadOnly(readable, first.reason, access);
+    if (!readable.damaged) {
+      log::errorf("Cannot open the preference store {} ({}); {}; the file is left as it is", file.string(),
+                  first.reason, kInMemory);
+      return inMemory();
+    }
+    first = std::move(readable);
   }
 
   std::string moveError;
@@ -340,9 +466,11 @@ std::unique_ptr<PrefStore> PrefStore::open(const fs::path& dataDir) {
     return inMemory();
   }
   Attempt fresh = openDatabase(file.string(), true);
-  if (!fresh.db) {
+  if (!fresh.db || fresh.readOnly) {
+    if (fresh.db) sqlite3_close_v2(fresh.db);
     log::errorf("Preference store {} was unusable ({}); kept it as {} but cannot start a fresh one ({}); {}",
-                file.string(), first.reason, aside->filename().string(), fresh.reason, kInMemory);
+                file.string(), first.reason, aside->filename().string(),
+                fresh.db ? "it is read-only" : fresh.reason, kInMemory);
     return inMemory();
   }
   log::errorf("Preference store {} was unusable ({}); kept it as {} and started a fresh one", file.string(),
@@ -364,29 +492,76 @@ void PrefStore::reloadAll() {
 // After a failed write the mirror is re-read from the database, since an I/O error can
 // leave it unclear whether the change landed.
 bool PrefStore::store(std::string_view key, const PrefValue& value) {
-  if (!db_) {
+  // A batch that is to be dropped takes no more changes to the file; its reads still see them.
+  if (!db_ || batchDropped_) {
     values_.insert_or_assign(std::string(key), value);
     return true;
   }
-  const std::string error = runChange(db_, stmts_->upsert.get(), [&](sqlite3_stmt* s) {
+  const Outcome out = runChange(db_, stmts_->upsert.get(), [&](sqlite3_stmt* s) {
     bindText(s, 1, key);
     bindText(s, 2, kindName(value));
     switch (value.index()) {
-      case 0: sqlite3_bind_int(s, 3, std::get<int>(value)); break;
-      case 1: sqlite3_bind_double(s, 3, static_cast<double>(std::get<float>(value))); break;
-      default: bindText(s, 3, std::get<std::string>(value)); break;
+      case 0:
+        sqlite3_bind_int(s, 3, std::get<int>(value));
+        break;
+      case 1:
+        sqlite3_bind_double(s, 3, static_cast<double>(std::get<float>(value)));
+        break;
+      default:
+        bindText(s, 3, std::get<std::string>(value));
+        break;
     }
   });
-  if (error.empty()) {
+  if (out.ok() || !refused(out.code, fmt::format("save preference {:?}", key), out.error)) {
     values_.insert_or_assign(std::string(key), value);
+    if (out.ok()) committed(key);
     return true;
   }
-  log::errorf("Cannot save preference {:?} in {}: {}", key, label_, error);
   reload(key);
   return false;
 }
 
+bool PrefStore::refused(int code, std::string_view what, std::string_view error) {
+  if (writeFault(code)) {
+    detach(error);
+    return false;
+  }
+  log::errorf("Cannot {} in {}: {}", what, label_, error);
+  if (batchDepth_ > 0 && !batchDropped_) {
+    batchDropped_ = true;
+    dropReason_ = "one of its changes was refused";
+  }
+  return true;
+}
+
+void PrefStore::detach(std::string_view why) {
+  log::warnf(
+      "Preference store {} stopped taking changes ({}); this session's changes are kept in memory only "
+      "and the file keeps what it last saved",
+      label_, why);
+  // The file keeps its last committed state: an open batch is rolled back, and closing
+  // must not write the log into a file that is failing.
+  if (transactionOpen_ && !sqlite3_get_autocommit(db_))
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  transactionOpen_ = false;
+  stmts_ = std::make_unique<Statements>();
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  sqlite3_close_v2(db_);
+  db_ = nullptr;
+  persistent_ = false;
+}
+
+void PrefStore::committed(std::string_view key) {
+  if (transactionOpen_) {
+    if (std::find(batchKeys_.begin(), batchKeys_.end(), key) == batchKeys_.end())
+      batchKeys_.emplace_back(key);
+  } else if (commitObserver_) {
+    commitObserver_({std::string(key)});
+  }
+}
+
 void PrefStore::reload(std::string_view key) {
+  if (!db_) return;
   sqlite3_stmt* q = stmts_->selectKey.get();
   if (!q) return;
   Reset reset{q};
@@ -399,6 +574,109 @@ void PrefStore::reload(std::string_view key) {
   } else if (auto it = values_.find(key); it != values_.end()) {
     values_.erase(it);
   }
+}
+
+bool PrefStore::persistent() const {
+  std::lock_guard lock(mutex_);
+  return persistent_;
+}
+
+void PrefStore::onCommit(CommitObserver observer) {
+  std::lock_guard lock(mutex_);
+  commitObserver_ = std::move(observer);
+}
+
+// ---- batches ----
+
+void PrefStore::beginBatch() {
+  mutex_.lock();  // released by the matching endBatch
+  if (batchDepth_++ > 0) return;
+  beforeBatch_ = values_;
+  batchKeys_.clear();
+  batchDropped_ = false;
+  dropReason_ = nullptr;
+  if (!db_) return;
+  std::string error;
+  // IMMEDIATE takes the write lock now, so no change of the batch can meet a busy file.
+  if (exec(db_, "BEGIN IMMEDIATE", error)) {
+    transactionOpen_ = true;
+    return;
+  }
+  const int code = sqlite3_extended_errcode(db_);
+  if (writeFault(code)) {
+    detach(error);
+  } else {
+    log::errorf("Cannot start a batch of preference changes in {}: {}; they are saved one by one", label_,
+                error);
+  }
+}
+
+void PrefStore::endBatch(bool keep, const char* why) {
+  if (!keep && !batchDropped_) {
+    batchDropped_ = true;
+    dropReason_ = why;
+  }
+  if (--batchDepth_ > 0) {
+    mutex_.unlock();
+    return;
+  }
+  auto rollback = [this] {
+    if (db_ && transactionOpen_ && !sqlite3_get_autocommit(db_)) {
+      std::string error;
+      if (!exec(db_, "ROLLBACK", error))
+        log::errorf("Cannot roll back a batch of preference changes in {}: {}", label_, error);
+    }
+    transactionOpen_ = false;
+  };
+  if (batchDropped_) {
+    rollback();
+    values_ = std::move(beforeBatch_);
+    if (dropReason_)
+      log::warnf("A batch of preference changes in {} was dropped whole ({})", label_, dropReason_);
+  } else if (db_ && transactionOpen_) {
+    std::string error;
+    if (exec(db_, "COMMIT", error)) {
+      transactionOpen_ = false;
+      if (commitObserver_ && !batchKeys_.empty()) commitObserver_(batchKeys_);
+    } else {
+      const int code = sqlite3_extended_errcode(db_);
+      rollback();
+      if (writeFault(code)) {
+        detach(error);  // the changes stay in memory with the rest of the session's
+      } else {
+        log::errorf("Cannot save a batch of preference changes in {}: {}; none of them is kept", label_,
+                    error);
+        values_ = std::move(beforeBatch_);
+      }
+    }
+  }
+  transactionOpen_ = false;
+  batchDropped_ = false;
+  dropReason_ = nullptr;
+  beforeBatch_.clear();
+  batchKeys_.clear();
+  mutex_.unlock();
+}
+
+PrefsBatch::PrefsBatch(PrefStore& store) : store_(&store), exceptions_(std::uncaught_exceptions()) {
+  store_->beginBatch();
+}
+
+PrefsBatch::PrefsBatch() : store_(PlayerPrefs::installed()), exceptions_(std::uncaught_exceptions()) {
+  if (store_) store_->beginBatch();
+}
+
+PrefsBatch::~PrefsBatch() {
+  if (!store_) return;
+  const bool unwinding = std::uncaught_exceptions() > exceptions_;
+  store_->endBatch(!unwinding && !abandoned_, unwinding ? "left by an exception" : nullptr);
+}
+
+void PrefsBatch::abandon() {
+  if (!store_ || abandoned_) return;
+  abandoned_ = true;
+  std::lock_guard lock(store_->mutex_);
+  store_->batchDropped_ = true;
 }
 
 int PrefStore::getInt(std::string_view key, int def) const {
@@ -453,10 +731,12 @@ std::optional<PrefValue> PrefStore::raw(std::string_view key) const {
 
 void PrefStore::deleteKey(std::string_view key) {
   std::lock_guard lock(mutex_);
-  if (db_) {
-    const std::string error = runChange(db_, stmts_->deleteKey.get(), [&](sqlite3_stmt* s) { bindText(s, 1, key); });
-    if (!error.empty()) {
-      log::errorf("Cannot delete preference {:?} in {}: {}", key, label_, error);
+  if (db_ && !batchDropped_) {
+    const Outcome out =
+        runChange(db_, stmts_->deleteKey.get(), [&](sqlite3_stmt* s) { bindText(s, 1, key); });
+    if (out.ok()) {
+      committed(key);
+    } else if (refused(out.code, fmt::format("delete preference {:?}", key), out.error)) {
       reload(key);
       return;
     }
@@ -466,10 +746,11 @@ void PrefStore::deleteKey(std::string_view key) {
 
 void PrefStore::deleteAll() {
   std::lock_guard lock(mutex_);
-  if (db_) {
-    const std::string error = runChange(db_, stmts_->deleteAll.get(), [](sqlite3_stmt*) {});
-    if (!error.empty()) {
-      log::errorf("Cannot delete the preferences in {}: {}", label_, error);
+  if (db_ && !batchDropped_) {
+    const Outcome out = runChange(db_, stmts_->deleteAll.get(), [](sqlite3_stmt*) {});
+    if (out.ok()) {
+      committed("*");
+    } else if (refused(out.code, "delete the preferences", out.error)) {
       reloadAll();
       return;
     }
@@ -479,7 +760,8 @@ void PrefStore::deleteAll() {
 
 void PrefStore::save() {
   std::lock_guard lock(mutex_);
-  if (!db_ || !persistent_) return;
+  // Inside a batch the log is folded in by a later save; the batch's commit is what counts.
+  if (!db_ || !persistent_ || transactionOpen_) return;
   const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
   if (rc != SQLITE_OK) log::errorf("Cannot checkpoint {}: {}", label_, sqlite3_errmsg(db_));
 }

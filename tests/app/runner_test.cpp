@@ -1,7 +1,9 @@
 // The game program itself, started as a player or a script would start it.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 
 #include "support/process.h"
@@ -10,6 +12,7 @@
 namespace mb {
 namespace {
 
+using test::ChildProcess;
 using test::ProcessOptions;
 using test::runProcess;
 
@@ -78,6 +81,50 @@ TEST_F(RunnerTest, FramesStopsARunAndABadScriptLineExitsWithTwo) {
   const auto badOption = game({"--headless", "--frames", "many"});
   EXPECT_EQ(badOption.status, 2);
   EXPECT_NE(badOption.err.find("--frames"), std::string::npos);
+}
+
+// A copy of the game left running on `data`, its script read from a pipe; returns once it is
+// playing (it has printed its first state).
+std::unique_ptr<ChildProcess> runningCopy(const std::string& data) {
+  auto copy = std::make_unique<ChildProcess>(
+      std::vector<std::string>{MB_GAME_BINARY, "--headless", "--data-dir", data, "--script", "-"});
+  copy->write("state\n");
+  EXPECT_TRUE(copy->readLines(1)) << "the first copy never started";
+  return copy;
+}
+
+TEST_F(RunnerTest, ASecondCopyOnTheSameDataFolderSaysSoInOneLineAndExitsWithTwo) {
+  const std::string data = (dir / "data").string();
+  auto first = runningCopy(data);
+  ASSERT_EQ(first->lines().size(), 1u);
+  EXPECT_EQ(nlohmann::json::parse(first->lines()[0])["frame"], 0);
+
+  // The same folder, however it is spelt.
+  for (const std::string& spelling : {data, data + "/", (dir / "." / "data").string()}) {
+    SCOPED_TRACE(spelling);
+    const auto second = game({"--headless", "--data-dir", spelling, "--frames", "5"});
+    EXPECT_EQ(second.status, 2);
+    EXPECT_EQ(std::count(second.err.begin(), second.err.end(), '\n'), 1) << second.err;
+    EXPECT_NE(second.err.find("another copy of the game is already running"), std::string::npos)
+        << second.err;
+    EXPECT_NE(second.err.find(spelling), std::string::npos) << "the line names the folder: " << second.err;
+    EXPECT_EQ(second.out, "");
+  }
+  // Another folder is free meanwhile.
+  EXPECT_EQ(game({"--headless", "--data-dir", (dir / "other").string(), "--frames", "5"}).status, 0);
+
+  // The first copy played on untroubled, and once it has quit the folder is free again.
+  first->write("state\nquit\n");
+  EXPECT_EQ(first->wait(), 0);
+  ASSERT_EQ(first->lines().size(), 2u);
+  const auto after = game({"--headless", "--data-dir", data, "--frames", "5"});
+  EXPECT_EQ(after.status, 0) << after.err;
+
+  // A copy killed outright leaves the folder free too: the lock goes with the process.
+  auto killed = runningCopy(data);
+  EXPECT_EQ(killed->kill(), 128 + SIGKILL);
+  const auto next = game({"--headless", "--data-dir", data, "--frames", "5"});
+  EXPECT_EQ(next.status, 0) << next.err;
 }
 
 }  // namespace

@@ -1,6 +1,14 @@
 // The menu played end to end through scripts on the real game scene, as a player (or a
 // tool) would: the first attempt, the two menu tutorials, buying, carrying, swapping,
 // merging and selling, and the army restored by the next run on the same data folder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <utility>
+
+#include "hero/Hero.h"
 #include "platform/storage.h"
 #include "play.h"
 #include "support/temp_dir.h"
@@ -184,6 +192,147 @@ TEST_F(MenuPlayTest, TwoFullStarUnitsMergeIntoTheNextLevelAndItsPopUpShowsOnce) 
   EXPECT_EQ(play.pref("Unit_Level0", 0), 2);
   EXPECT_EQ(play.pref("Unit_StarsLevel0", 0), 1);
   EXPECT_EQ(play.pref("Unit_Case1", 0), -1);
+}
+
+// The keys of every commit the store made while it was watched.
+class CommitLog {
+ public:
+  explicit CommitLog(mb::PrefStore& store) : store_(store) {
+    store_.onCommit([this](const std::vector<std::string>& keys) {
+      commits_.emplace_back(keys.begin(), keys.end());
+      all_.emplace_back(keys.begin(), keys.end());
+    });
+  }
+  ~CommitLog() { store_.onCommit(nullptr); }
+  // The commits since the last call.
+  std::vector<std::set<std::string>> take() { return std::exchange(commits_, {}); }
+  const std::vector<std::set<std::string>>& all() const { return all_; }
+
+ private:
+  mb::PrefStore& store_;
+  std::vector<std::set<std::string>> commits_, all_;
+};
+
+std::set<std::string> caseKeys(int c) {
+  const std::string n = std::to_string(c);
+  return {"Unit_Case" + n, "Unit_Level" + n, "Unit_StarsLevel" + n};
+}
+bool holds(const std::set<std::string>& commit, const std::set<std::string>& keys) {
+  return std::includes(commit.begin(), commit.end(), keys.begin(), keys.end());
+}
+std::string show(const std::vector<std::set<std::string>>& commits) {
+  std::string out;
+  for (const auto& c : commits) {
+    out += "{";
+    for (const auto& k : c) out += k + " ";
+    out += "} ";
+  }
+  return out;
+}
+
+// Each player action that changes several keys (a unit's case, level and stars; a purchase's
+// unit, coins and price index; both cases of a move, swap or merge; a sale's case and coins;
+// an upgrade's coins and level; a won level's indices) saves them in one transaction, so no
+// crash can leave half of it.
+TEST_F(MenuPlayTest, EveryActionSavesItsKeysInOneTransaction) {
+  {
+    auto store = mb::PrefStore::open(dir.path());
+    for (const char* key : {"FirstLaunchGame", "TutoMenu", "TutoMenu_2", "TutoGamePlay_2"})
+      store->setInt(key, 1);
+    store->setFloat("TotalCurrencyKey", 5000.f);
+    store->setInt("LM_CurrentLevel", 3);
+  }
+  Play play(dir.path());
+  json s = play.run("ads unavailable\nwait 2.5\nstate\n").at(0);
+  ASSERT_EQ(s["state"], "INITIAL_STATE");
+  CommitLog log(play.prefs());
+
+  // A purchase: the new unit's case, the coins and the price index in one commit.
+  for (int bought = 0; bought < 6 && freeCase(s) >= 0; ++bought) {
+    const int into = freeCase(s);
+    s = play.buy();
+    const auto commits = log.take();
+    const auto withPrice = std::count_if(commits.begin(), commits.end(),
+                                         [](const auto& c) { return c.count("IndexPrice") > 0; });
+    ASSERT_EQ(withPrice, 1) << show(commits);
+    for (const auto& c : commits) {
+      if (!c.count("IndexPrice")) continue;
+      EXPECT_TRUE(c.count("TotalCurrencyKey")) << show(commits);
+      EXPECT_TRUE(holds(c, caseKeys(into))) << "case " << into << ": " << show(commits);
+    }
+  }
+
+  // A drop — merge, swap, move — saves both cases it touches in one commit.
+  auto drop = [&](int from, int to) {
+    s = play.run("drag-case " + std::to_string(from) + " " + std::to_string(to) + "\nwait 0.5\nstate\n")
+            .at(0);
+    const auto commits = log.take();
+    ASSERT_EQ(commits.size(), 1u) << from << " -> " << to << ": " << show(commits);
+    EXPECT_TRUE(holds(commits[0], caseKeys(from))) << show(commits);
+    EXPECT_TRUE(holds(commits[0], caseKeys(to))) << show(commits);
+  };
+  // The first pair of cases whose units are equal (or differ), as x < y; -1 when none.
+  auto pair = [&](bool equal) {
+    const json& field = s["field"];
+    for (int i = 0; i < static_cast<int>(field.size()); ++i)
+      for (int j = i + 1; j < static_cast<int>(field.size()); ++j) {
+        const json &a = field[static_cast<size_t>(i)]["unit"], &b = field[static_cast<size_t>(j)]["unit"];
+        if (!a.is_null() && !b.is_null() && sameUnit(a, b) == equal) return std::make_pair(i, j);
+      }
+    return std::make_pair(-1, -1);
+  };
+  const auto [x, y] = pair(true);
+  ASSERT_GE(x, 0) << "no two equal units were bought: " << s["field"].dump();
+  {
+    SCOPED_TRACE("merge");
+    drop(y, x);
+    EXPECT_TRUE(s["field"][static_cast<size_t>(y)]["unit"].is_null());
+  }
+  const auto [p, q] = pair(false);
+  ASSERT_GE(p, 0) << "no two different units stand on the field: " << s["field"].dump();
+  {
+    SCOPED_TRACE("swap");
+    drop(p, q);
+  }
+  {
+    SCOPED_TRACE("move to a free case");
+    drop(x, freeCase(s));
+  }
+
+  // A sale: the emptied case and the coins.
+  const int sold = caseWithUnit(s);
+  s = play.run("drag-bin " + std::to_string(sold) + "\nwait 1\nstate\n").at(0);
+  auto commits = log.take();
+  ASSERT_EQ(commits.size(), 1u) << show(commits);
+  EXPECT_TRUE(holds(commits[0], caseKeys(sold)));
+  EXPECT_TRUE(commits[0].count("TotalCurrencyKey")) << show(commits);
+
+  // A hero upgrade bought through the real hero: the coins and the upgrade's level.
+  Hero* hero = Hero::instance.get();
+  ASSERT_NE(hero, nullptr);
+  ASSERT_TRUE(hero->TryLevelUpUpgrade(Hero::typeUpgrade::Damage, false));
+  commits = log.take();
+  ASSERT_EQ(commits.size(), 1u) << show(commits);
+  EXPECT_TRUE(commits[0].count("TotalCurrencyKey")) << show(commits);
+  EXPECT_EQ(commits[0].size(), 2u) << show(commits);
+
+  // A won level: the level number with the world's level index.
+  s = play.run("click start\nwait 2\nkey M\nwait 3\nstate\n").at(0);
+  ASSERT_EQ(s["state"], "LEVEL_SUCCESS");
+  commits = log.take();
+  const auto won =
+      std::find_if(commits.begin(), commits.end(), [](const auto& c) { return c.count("LM_CurrentLevel"); });
+  ASSERT_NE(won, commits.end()) << show(commits);
+  EXPECT_TRUE(won->count("Key_LevelIndex")) << show(commits);
+
+  // And over the whole session no commit ever held part of a case's three keys.
+  for (const auto& c : log.all())
+    for (int i = 0; i < static_cast<int>(s["field"].size()); ++i) {
+      const std::set<std::string> keys = caseKeys(i);
+      const auto n =
+          std::count_if(keys.begin(), keys.end(), [&](const std::string& k) { return c.count(k) > 0; });
+      EXPECT_TRUE(n == 0 || n == 3) << "case " << i << " half saved: " << show({c});
+    }
 }
 
 }  // namespace

@@ -40,6 +40,7 @@ class Play {
   }
   int pref(const char* key, int def) { return play_.session().engine().prefs().getInt(key, def); }
   float prefFloat(const char* key, float def) { return play_.session().engine().prefs().getFloat(key, def); }
+  mb::PrefStore& prefs() { return play_.session().engine().prefs(); }
 
  private:
   mb::test::PlaySession play_;

@@ -6,9 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 extern char** environ;
 
@@ -104,6 +106,122 @@ ProcessResult runProcess(const std::vector<std::string>& argv, const ProcessOpti
   waitpid(pid, &status, 0);
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return result;
+}
+
+ChildProcess::ChildProcess(const std::vector<std::string>& argv) {
+  int inPipe[2], outPipe[2];
+  if (pipe2(inPipe, O_CLOEXEC) != 0) return;
+  if (pipe2(outPipe, O_CLOEXEC) != 0) {
+    close(inPipe[0]);
+    close(inPipe[1]);
+    return;
+  }
+  std::vector<std::string> argvCopy = argv;
+  std::vector<char*> args;
+  for (auto& a : argvCopy) args.push_back(a.data());
+  args.push_back(nullptr);
+  signal(SIGPIPE, SIG_IGN);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(inPipe[0], 0);  // dup2 clears close-on-exec
+    dup2(outPipe[1], 1);
+    execve(args[0], args.data(), environ);
+    _exit(127);
+  }
+  close(inPipe[0]);
+  close(outPipe[1]);
+  in_ = inPipe[1];
+  out_ = outPipe[0];
+  pid_ = pid > 0 ? pid : -1;
+}
+
+ChildProcess::~ChildProcess() {
+  kill();
+  if (in_ >= 0) close(in_);
+  if (out_ >= 0) close(out_);
+}
+
+bool ChildProcess::readSome(int deadlineSeconds) {
+  if (out_ < 0) return false;
+  pollfd p{out_, POLLIN, 0};
+  const int ready = poll(&p, 1, deadlineSeconds * 1000);
+  if (ready < 0 && errno == EINTR) return true;
+  if (ready <= 0) return false;
+  char buf[4096];
+  const ssize_t n = read(out_, buf, sizeof buf);
+  if (n < 0) return errno == EINTR;
+  if (n == 0) {
+    close(out_);
+    out_ = -1;
+    return false;
+  }
+  for (ssize_t i = 0; i < n; ++i) {
+    if (buf[i] == '\n') {
+      lines_.push_back(std::move(partial_));
+      partial_.clear();
+    } else {
+      partial_.push_back(buf[i]);
+    }
+  }
+  return true;
+}
+
+bool ChildProcess::readLines(size_t count, int deadlineSeconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(deadlineSeconds);
+  while (lines_.size() < count) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::seconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0 || !readSome(static_cast<int>(left.count()))) break;
+  }
+  return lines_.size() >= count;
+}
+
+void ChildProcess::write(const std::string& text) {
+  size_t done = 0;
+  while (in_ >= 0 && done < text.size()) {
+    const ssize_t w = ::write(in_, text.data() + done, text.size() - done);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) break;
+    done += static_cast<size_t>(w);
+  }
+}
+
+int ChildProcess::reap(bool block) {
+  int status = 0;
+  for (;;) {
+    const pid_t r = waitpid(pid_, &status, block ? 0 : WNOHANG);
+    if (r < 0 && errno == EINTR) continue;
+    if (r == 0) return -1;  // still running
+    pid_ = -1;
+    if (r < 0) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+}
+
+int ChildProcess::kill() {
+  if (pid_ <= 0) return -1;
+  ::kill(pid_, SIGKILL);
+  const int status = reap(true);
+  while (readSome(10)) {
+  }
+  return status;
+}
+
+int ChildProcess::wait(int deadlineSeconds) {
+  if (in_ >= 0) {
+    close(in_);
+    in_ = -1;
+  }
+  while (readSome(deadlineSeconds)) {
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(deadlineSeconds);
+  while (pid_ > 0) {
+    const int status = reap(false);
+    if (pid_ <= 0) return status;
+    if (std::chrono::steady_clock::now() > deadline) return kill();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return -1;
 }
 
 }  // namespace mb::test
