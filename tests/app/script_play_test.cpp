@@ -15,24 +15,13 @@ namespace {
 using mb::test::PlaySession;
 using nlohmann::json;
 
-// A returning player past the tutorials, at `level`, with no army.
-void returningPlayer(const std::filesystem::path& dir, int level) {
-  mb::test::storeInts(dir, {{"FirstLaunchGame", 1},
-                            {"TutoMenu", 1},
-                            {"TutoMenu_2", 1},
-                            {"TutoGamePlay_2", 1},
-                            {"FirstEndless", 1},
-                            {"FirstTimeUpgade", 1},
-                            {"LM_CurrentLevel", level}});
-}
-
 class ScriptPlayTest : public ::testing::Test {
  protected:
   mb::test::TempDir dir;
 };
 
 TEST_F(ScriptPlayTest, AfterALostFightTheBaseLifeReadsZeroNotBelow) {
-  returningPlayer(dir.path(), 20);  // far too strong a wave for an empty field
+  mb::test::storeReturningPlayer(dir.path(), 20);  // far too strong a wave for an empty field
   PlaySession play(dir.path());
   json s = play.state("ads unavailable\nwait 2.5\nclick start\nwait 2\n");
   ASSERT_EQ(s["state"], "IN_GAME");
@@ -50,7 +39,7 @@ TEST_F(ScriptPlayTest, AfterALostFightTheBaseLifeReadsZeroNotBelow) {
 class AdOverMenuTest : public ScriptPlayTest {
  protected:
   AdOverMenuTest() {
-    returningPlayer(dir.path(), 3);
+    mb::test::storeReturningPlayer(dir.path(), 3);
     mb::test::storeInts(dir.path(), {{"Unit_0_1", 1}});
     for (int c = 0; c < 3; ++c)
       mb::test::storeInts(dir.path(), {{("Unit_Case" + std::to_string(c)).c_str(), 0},

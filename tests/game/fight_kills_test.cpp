@@ -17,17 +17,6 @@ namespace {
 using mb::test::PlaySession;
 using nlohmann::json;
 
-// A returning player past every tutorial, at `level`.
-void returningPlayer(const std::filesystem::path& dir, int level) {
-  mb::test::storeInts(dir, {{"FirstLaunchGame", 1},
-                            {"TutoMenu", 1},
-                            {"TutoMenu_2", 1},
-                            {"TutoGamePlay_2", 1},
-                            {"FirstEndless", 1},
-                            {"FirstTimeUpgade", 1},
-                            {"LM_CurrentLevel", level}});
-}
-
 Gameplay_PANEL* fightPanel() {
   UIController* ui = UIController::Instance.get();
   return ui ? ui->PanelAs<Gameplay_PANEL>(UIPanelName::GAMEPLAY) : nullptr;
@@ -43,7 +32,7 @@ class FightKillsTest : public ::testing::Test {
 
 TEST_F(FightKillsTest, EndlessKillsMoveTheCounterAndPassingTheBestShowsTheSign) {
   constexpr int kBest = 3;
-  returningPlayer(dir.path(), tuning.lvlUnlockEndLess);
+  mb::test::storeReturningPlayer(dir.path(), tuning.lvlUnlockEndLess);
   mb::test::storeInts(dir.path(), {{LevelManager_IDLE::Key_BestScoreENDLESS, kBest}});
   PlaySession play(dir.path());
   json s = play.state("ads unavailable\nwait 2.5\nclick mode-endless\nwait 0.5\nclick endless\nwait 2\n");
@@ -69,7 +58,7 @@ TEST_F(FightKillsTest, EndlessKillsMoveTheCounterAndPassingTheBestShowsTheSign) 
 }
 
 TEST_F(FightKillsTest, NormalFightKillsEmptyTheGaugeAndChargeTheNuke) {
-  returningPlayer(dir.path(), tuning.lvlTutoNuke + 1);
+  mb::test::storeReturningPlayer(dir.path(), tuning.lvlTutoNuke + 1);
   PlaySession play(dir.path());
   json s = play.state("ads unavailable\nwait 2.5\nclick start\nwait 2\n");
   ASSERT_EQ(s["mode"], "Normal");

@@ -26,6 +26,17 @@ inline void storeInts(const std::filesystem::path& dataDir,
   for (const auto& [key, value] : values) store->setInt(key, value);
 }
 
+// A returning player past every tutorial, at `level`, with no army.
+inline void storeReturningPlayer(const std::filesystem::path& dataDir, int level) {
+  storeInts(dataDir, {{"FirstLaunchGame", 1},
+                      {"TutoMenu", 1},
+                      {"TutoMenu_2", 1},
+                      {"TutoGamePlay_2", 1},
+                      {"FirstEndless", 1},
+                      {"FirstTimeUpgade", 1},
+                      {"LM_CurrentLevel", level}});
+}
+
 class PlaySession {
  public:
   struct Chunk {
