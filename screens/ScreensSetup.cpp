@@ -130,12 +130,13 @@ Gameplay_PANEL* buildGameplay(SceneManager& s, GameObject* panels, CurrencyManag
   gp->fillJauge = bar(s, track, {0.92f, 0.27f, 0.2f, 1.f});
   icon(s, "EnemyIcon", track, "users", {0.f, 0.5f}, 64.f, {-70, 0}, kWhite);
 
-  // Endless: the kill counter takes the gauge's place; the new-best marker sits below it.
+  // Endless: the kill counter takes the gauge's place; the new-best marker hangs below it,
+  // so it shows only with the counter (a normal fight counts kills too, with the counter hidden).
   GameObject* kills = element(s, "CountKills", root, {0.5f, 1.f}, {700, 100}, {0, -150});
   gp->countKillsObj = kills;
   gp->textCountKills = write(kills, "歼敌数：0", 66.f, kWhite, TextAnchor::MiddleCenter, 5.f);
   kills->setActive(false);
-  GameObject* best = element(s, "BestText", root, {0.5f, 1.f}, {480, 70}, {0, -250});
+  GameObject* best = element(s, "BestText", kills, {0.5f, 1.f}, {480, 70}, {0, -100});
   write(best, "新纪录！", 54.f, kGold, TextAnchor::MiddleCenter, 5.f);
   gp->bestTextObj = best;
   best->setActive(false);

@@ -81,6 +81,8 @@ TEST_F(FightKillsTest, NormalFightKillsEmptyTheGaugeAndChargeTheNuke) {
   EXPECT_EQ(fight->currentKillUnit, std::min(kills, fight->maxNeeded)) << "every kill charges the nuke";
   EXPECT_LT(fight->fillNuke->fillAmount, chargeBefore);
   EXPECT_LT(fight->fillJauge->fillAmount, gaugeBefore) << "the gauge empties as enemies go";
+  // No endless best is stored, so these kills pass it; its marker is the endless run's alone.
+  EXPECT_FALSE(shown(fight->bestTextObj)) << "a normal fight shows no new endless best";
 }
 
 }  // namespace
