@@ -88,6 +88,8 @@ void addGameState(nlohmann::json& s) {
     const Hero::UpgradeHero* bullets = hero->GetUpgrade(Hero::typeUpgrade::Bullet);
     s["hero"] = {{"ammo", bullets ? static_cast<int>(bullets->currentValueUpgrade) : 0},
                  {"reloading", hero->reLoading}};
+  } else if (s.contains("field")) {
+    s["hero"] = nullptr;  // the game scene's hero has fallen with its base
   }
   if (const EnemiesManager* enemies = EnemiesManager::instance.get()) {
     int alive = 0;

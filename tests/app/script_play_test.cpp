@@ -32,6 +32,8 @@ TEST_F(ScriptPlayTest, AfterALostFightTheBaseLifeReadsZeroNotBelow) {
   ASSERT_NE(gm, nullptr);
   ASSERT_LT(gm->currentLifeCount, 0) << "the last blow overshoots; the report must not follow it";
   EXPECT_EQ(s["life"], 0);
+  ASSERT_TRUE(s.contains("hero"));
+  EXPECT_TRUE(s["hero"].is_null()) << "the hero falls with its base: " << s["hero"].dump();
 }
 
 // A player at level 3 with three kind-0 soldiers on cases 0 to 2 (one, two and one stars),
