@@ -12,6 +12,8 @@
 #include "app/autoplay.h"
 #include "app/script.h"
 #include "app/session.h"
+#include "data/ShippedAssets.h"
+#include "platform/assets.h"
 #include "platform/crash.h"
 #include "platform/folder_lock.h"
 #include "platform/log.h"
@@ -47,6 +49,11 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
   if (options.version) {
     out << "merge-bastion " << MB_VERSION << '\n';
     return kExitOk;
+  }
+  // Damaged shipped data would give a game that cannot be won or never ends: stop here.
+  if (const auto fault = FindShippedAssetFault(assets::root())) {
+    err << *fault << '\n';
+    return kExitBadAssets;
   }
   if (!options.headless && !options.offscreen && !hasDisplay()) {
     err << "merge-bastion: no display found (DISPLAY is not set); use --headless to run without a window,"

@@ -1,12 +1,16 @@
 #include "platform/assets.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 namespace mb::assets {
 
 namespace {
-std::filesystem::path defaultRoot() { return std::filesystem::path(MB_SOURCE_DIR) / "assets"; }
+std::filesystem::path defaultRoot() {
+  if (const char* folder = std::getenv(kRootVariable); folder && *folder) return folder;
+  return std::filesystem::path(MB_SOURCE_DIR) / "assets";
+}
 std::filesystem::path& currentRoot() {
   static std::filesystem::path folder = defaultRoot();
   return folder;

@@ -11,7 +11,11 @@
 
 namespace mb::assets {
 
-// The folder authored files are read from (default: the source tree's assets/).
+// The environment variable that names another assets folder (a copy being authored or tested).
+inline constexpr const char* kRootVariable = "MB_ASSETS_DIR";
+
+// The folder authored files are read from: $MB_ASSETS_DIR when set, else the source tree's
+// assets/.
 std::filesystem::path root();
 void setRoot(std::filesystem::path folder);
 // Back to the default folder.

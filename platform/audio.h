@@ -37,8 +37,11 @@ class AudioClips {
   // number of recipes read.
   static int loadRecipes(const std::filesystem::path& folder);
   static void prepareAll();
-  // The game's own recipes (assets/sounds of the source tree).
+  // The game's own recipes (sounds/ in the assets folder).
   static std::filesystem::path defaultFolder();
+  // Why the recipe in `file` cannot be used (it cannot be read, does not parse or makes no
+  // sense); empty when it is sound. Nothing is logged.
+  static std::string recipeFault(const std::filesystem::path& file);
   // The clip by name; an unknown name is logged once and gets a short silent clip.
   static ClipRef get(std::string_view name);
   static bool has(std::string_view name);

@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/assets.h"
 #include "platform/audio.h"
 #include "platform/json.h"
 #include "platform/log.h"
@@ -48,22 +49,36 @@ std::string unknownKeys(const nlohmann::json& j) {
   return fmt::format("{}", fmt::join(found, ", "));
 }
 
-// The recipe of one file, or nullopt after one log line saying why it cannot be used.
-std::optional<SfxRecipe> recipeFromFile(const std::filesystem::path& file) {
+// The recipe of `file`, or nullopt with why it cannot be used in `error`; the JSON it came from
+// in `json` (for the keys it does not know).
+std::optional<SfxRecipe> readRecipe(const std::filesystem::path& file, std::string& error,
+                                    std::optional<nlohmann::json>& json) {
   std::ifstream in(file, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
-  const std::string name = file.stem().string();
   if (!in) {
-    log::errorf("Sound recipe {} cannot be read; a silent clip stands in for \"{}\"", file.string(), name);
+    error = "cannot be read";
     return std::nullopt;
   }
-  std::string error;
-  auto json = detail::parseJson(text.str(), error);
+  json = detail::parseJson(text.str(), error);
   std::optional<SfxRecipe> recipe;
   if (json) recipe = detail::decodeJson<SfxRecipe>(text.str(), error);
   if (recipe) error = validateRecipe(*recipe);
-  if (!recipe || !error.empty()) {
+  if (!recipe || !error.empty()) return std::nullopt;
+  return recipe;
+}
+
+// The recipe of one file, or nullopt after one log line saying why it cannot be used.
+std::optional<SfxRecipe> recipeFromFile(const std::filesystem::path& file) {
+  const std::string name = file.stem().string();
+  std::string error;
+  std::optional<nlohmann::json> json;
+  std::optional<SfxRecipe> recipe = readRecipe(file, error, json);
+  if (!recipe && error == "cannot be read") {
+    log::errorf("Sound recipe {} cannot be read; a silent clip stands in for \"{}\"", file.string(), name);
+    return std::nullopt;
+  }
+  if (!recipe) {
     log::errorf("Sound recipe {} is not valid ({}); a silent clip stands in for \"{}\"", file.string(), error,
                 name);
     return std::nullopt;
@@ -117,8 +132,13 @@ void AudioClips::prepareAll() {
   l.recipes.clear();
 }
 
-std::filesystem::path AudioClips::defaultFolder() {
-  return std::filesystem::path(MB_SOURCE_DIR) / "assets" / "sounds";
+std::filesystem::path AudioClips::defaultFolder() { return assets::root() / "sounds"; }
+
+std::string AudioClips::recipeFault(const std::filesystem::path& file) {
+  std::string error;
+  std::optional<nlohmann::json> json;
+  if (readRecipe(file, error, json)) return {};
+  return error.empty() ? "is not a valid recipe" : error;
 }
 
 ClipRef AudioClips::get(std::string_view name) {

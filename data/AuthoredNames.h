@@ -1,0 +1,36 @@
+#pragma once
+// The names the authored files may use for the game's kinds, in the order of the game's own
+// enumerations. The game maps these texts to its types; a shipped file naming anything else
+// refers to nothing.
+#include <array>
+#include <string_view>
+
+namespace authored_names {
+
+inline constexpr std::array<std::string_view, 9> kEnemyTypes{
+    "Normal", "Big", "Speedy", "Shield", "Cargot", "BOSS", "Drone", "MiniBoss", "UA"};
+inline constexpr std::array<std::string_view, 8> kWorldKinds{
+    "Desert", "Twin_Bridge", "Warzone", "Snow", "Paradise_Island", "Volcano", "Big_Bridge", "Grass_lake"};
+inline constexpr std::array<std::string_view, 4> kWaveTypes{"Normal", "Hard", "Bonus", "Boss"};
+inline constexpr std::array<std::string_view, 3> kGameModes{"Normal", "Endless", "World"};
+// NONE is the enumeration's empty value, not a soldier: a catalogue entry cannot be one.
+inline constexpr std::array<std::string_view, 15> kUnitKinds{"Gun",
+                                                             "Rifle",
+                                                             "Gatling",
+                                                             "Grenade",
+                                                             "Bazooka",
+                                                             "Tank",
+                                                             "Sinper_Novice",
+                                                             "Sniper_Confirmed",
+                                                             "Sniper_Expert",
+                                                             "FlameThrower",
+                                                             "RayGun",
+                                                             "Spy",
+                                                             "DroneOperator_Novice",
+                                                             "DroneOperator_Confirmed",
+                                                             "DroneOperator_Expert"};
+inline constexpr std::array<std::string_view, 3> kWaysToGetUnit{"None", "Buy", "Premium"};
+inline constexpr std::array<std::string_view, 3> kHeroTypes{"Rifle", "Electric", "Test"};
+inline constexpr std::array<std::string_view, 3> kHeroUpgrades{"Damage", "Bullet", "Reload"};
+
+}  // namespace authored_names
