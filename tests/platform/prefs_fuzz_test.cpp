@@ -271,11 +271,11 @@ TEST(PrefsFuzzTest, DamagedBytesEndInAUsableStore) {
     {
       auto store = PrefStore::open(dir.path());
       EXPECT_TRUE(store->persistent()) << "a damaged file is replaced by a fresh one, never by memory";
-      // SQLite keeps no checksums: changed bytes inside a value can read as another value of the
-      // same kind. Anything else is the stored value or the default.
+      // SQLite keeps no checksums: changed bytes inside a row can read as another value, or give
+      // a key another row's value. Other damage leaves each key its stored kind or none.
       for (const auto& [key, value] : saved.values) {
         const auto read = store->raw(key);
-        if (read) {
+        if (read && what.rfind("bytes of", 0) != 0) {
           EXPECT_EQ(read->index(), value.index()) << key << " changed kind";
         }
       }
