@@ -79,9 +79,12 @@ void bindText(sqlite3_stmt* s, int index, std::string_view text) {
 
 const char* kindName(const PrefValue& v) {
   switch (v.index()) {
-    case 0: return "int";
-    case 1: return "float";
-    default: return "string";
+    case 0:
+      return "int";
+    case 1:
+      return "float";
+    default:
+      return "string";
   }
 }
 
@@ -210,7 +213,8 @@ std::optional<std::string> shapeProblem(sqlite3* db, std::string& error) {
   while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
     if (n == std::size(kExpected)) return "the prefs table has extra columns";
     const Column& want = kExpected[n++];
-    if (columnText(st.get(), 1) != want.name || sqlite3_stricmp(columnText(st.get(), 2).c_str(), want.type) != 0 ||
+    if (columnText(st.get(), 1) != want.name ||
+        sqlite3_stricmp(columnText(st.get(), 2).c_str(), want.type) != 0 ||
         sqlite3_column_int(st.get(), 3) != want.notNull || sqlite3_column_int(st.get(), 5) != want.pk) {
       return fmt::format("the prefs table's column {} is not {}{}{}{}{}", n, want.name, *want.type ? " " : "",
                          want.type, want.notNull ? " NOT NULL" : "", want.pk ? " PRIMARY KEY" : "");
@@ -291,6 +295,9 @@ std::string headerProblem(const fs::path& file) {
   if (std::memcmp(h, "SQLite format 3", 16) != 0) return "file is not a database";
   const unsigned page = h[16] == 0 && h[17] == 1 ? 65536u : (h[16] << 8) | h[17];
   if (page < 512 || page > 65536 || (page & (page - 1)) != 0) return "its header is damaged";
+  // File format write and read versions: 1 (rollback journal) or 2 (write-ahead log). SQLite
+  // would open anything else read-only or not at all, and the store would never save again.
+  if (h[18] < 1 || h[18] > 2 || h[19] < 1 || h[19] > 2) return "its header is damaged";
   if (size < page) return "file is truncated";
   return {};
 }
@@ -326,7 +333,8 @@ Attempt openDatabase(const std::string& location, bool onDisk, Access access = A
   if (onDisk) {
     auto check = queryText(db, "PRAGMA quick_check", error);
     if (!check) return fail(std::move(a), db, code(), error);
-    if (*check != "ok") return fail(std::move(a), db, SQLITE_CORRUPT, "integrity check failed: " + summarise(*check));
+    if (*check != "ok")
+      return fail(std::move(a), db, SQLITE_CORRUPT, "integrity check failed: " + summarise(*check));
   }
   auto problem = shapeProblem(db, error);
   if (!problem) return fail(std::move(a), db, code(), error);
@@ -343,7 +351,8 @@ Attempt openDatabase(const std::string& location, bool onDisk, Access access = A
   } else if (onDisk) {
     auto mode = queryText(db, "PRAGMA journal_mode=WAL", error);
     if (!mode) return fail(std::move(a), db, code(), error);
-    if (*mode != "wal") log::warnf("{}: the file system refuses write-ahead logging; using {} journaling", location, *mode);
+    if (*mode != "wal")
+      log::warnf("{}: the file system refuses write-ahead logging; using {} journaling", location, *mode);
     if (!exec(db, "PRAGMA synchronous=FULL", error)) return fail(std::move(a), db, code(), error);
   }
   if (!a.readOnly && !exec(db, kCreateTable, error)) return fail(std::move(a), db, code(), error);
@@ -403,7 +412,8 @@ std::unique_ptr<PrefStore> PrefStore::open(const fs::path& dataDir) {
     auto store = std::unique_ptr<PrefStore>(new PrefStore(a.db, true, file.string()));
     store->values_ = std::move(a.values);
     if (a.skipped > 0) {
-      log::warnf("{}: ignoring {} preferences this version cannot read (left on disk as they are)", file.string(), a.skipped);
+      log::warnf("{}: ignoring {} preferences this version cannot read (left on disk as they are)",
+                 file.string(), a.skipped);
     }
     return store;
   };
@@ -461,8 +471,8 @@ std::unique_ptr<PrefStore> PrefStore::open(const fs::path& dataDir) {
   std::string moveError;
   auto aside = moveAside(file, moveError, kCompanions);
   if (!aside) {
-    log::errorf("Preference store {} is unusable ({}) and cannot be moved aside ({}); {}", file.string(), first.reason,
-                moveError, kInMemory);
+    log::errorf("Preference store {} is unusable ({}) and cannot be moved aside ({}); {}", file.string(),
+                first.reason, moveError, kInMemory);
     return inMemory();
   }
   Attempt fresh = openDatabase(file.string(), true);
@@ -694,7 +704,8 @@ float PrefStore::getFloat(std::string_view key, float def) const {
 std::string PrefStore::getString(std::string_view key, std::string_view def) const {
   std::lock_guard lock(mutex_);
   auto it = values_.find(key);
-  if (it != values_.end() && std::holds_alternative<std::string>(it->second)) return std::get<std::string>(it->second);
+  if (it != values_.end() && std::holds_alternative<std::string>(it->second))
+    return std::get<std::string>(it->second);
   return std::string(def);
 }
 

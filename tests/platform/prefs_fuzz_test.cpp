@@ -230,10 +230,6 @@ std::string damage(const fs::path& dir, RowMaker& maker) {
     }
     case 1:
       for (int n = 1 + maker.pick(4); n > 0 && !bytes.empty(); --n) bytes[at(100)] = static_cast<char>(maker.pick(256));
-      // Left out until the store sets such a file aside: a write version (header byte 18) above
-      // 2 makes SQLite treat the file as read-only, and the store then keeps every session's
-      // changes in memory only, for good, as if the file were write-protected.
-      if (!onLog && bytes.size() > 18 && (bytes[18] < 1 || bytes[18] > 2)) bytes[18] = 1;
       writeFile(target, bytes);
       return "header bytes of " + where + " changed";
     case 2:

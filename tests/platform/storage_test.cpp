@@ -400,6 +400,15 @@ TEST_F(PrefStoreTest, DamagedFileIsKeptAsideAndAFreshStoreTakesItsPlace) {
        "integrity check failed"},
       {"damaged header", [](const fs::path& f) { writeBytes(f, std::string("SQLite format 3\0", 16) + garbage(600, 5)); },
        "header is damaged"},
+      {"file format versions past any SQLite's",  // a write version of 3 would leave it read-only for good
+       [](const fs::path& f) {
+         { PrefStore::open(f.parent_path())->setInt("LM_CurrentLevel", 5); }
+         std::string bytes = slurp(f);
+         ASSERT_GT(bytes.size(), 100u);
+         bytes[18] = 3;
+         writeBytes(f, bytes);
+       },
+       "header is damaged"},
       {"wrong columns",
        [](const fs::path& f) { Db(f).exec("CREATE TABLE prefs(name TEXT, data BLOB)"); },
        "column 1 is not key"},
