@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include "platform/quote.h"
 #include "platform/service_settings.h"
 
 #include <charconv>
@@ -85,7 +86,7 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
       int w = 0, h = 0;
       if (x == std::string_view::npos || !parseNumber(v.substr(0, x), w) || !parseNumber(v.substr(x + 1), h) ||
           w < 1 || h < 1 || w > 16384 || h > 16384) {
-        error = "--size needs WIDTHxHEIGHT from 1 to 16384, like 540x960, not '" + std::string(v) + "'";
+        error = "--size needs WIDTHxHEIGHT from 1 to 16384, like 540x960, not " + quoteArg(v);
         return false;
       }
       out.width = w;
@@ -115,7 +116,7 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
       if (!value(v)) return false;
       int64_t n = 0;
       if (!parseNumber(v, n) || n < 0) {
-        error = "--frames needs a whole number of at least 0, not '" + std::string(v) + "'";
+        error = "--frames needs a whole number of at least 0, not " + quoteArg(v);
         return false;
       }
       out.frames = n;
@@ -123,7 +124,7 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
       if (!value(v)) return false;
       uint32_t n = 0;
       if (!parseNumber(v, n)) {
-        error = "--seed needs a whole number from 0 to 4294967295, not '" + std::string(v) + "'";
+        error = "--seed needs a whole number from 0 to 4294967295, not " + quoteArg(v);
         return false;
       }
       out.seed = n;
@@ -145,12 +146,12 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
       if (!value(v)) return false;
       int n = 0;
       if (!parseNumber(v, n) || n < 1) {
-        error = "--autoplay needs a number of attempts of at least 1, not '" + std::string(v) + "'";
+        error = "--autoplay needs a number of attempts of at least 1, not " + quoteArg(v);
         return false;
       }
       out.autoplay = n;
     } else {
-      error = "unknown option '" + std::string(arg) + "' (see --help)";
+      error = "unknown option " + quoteArg(arg) + " (see --help)";
       return false;
     }
   }

@@ -17,6 +17,7 @@
 #include "platform/crash.h"
 #include "platform/folder_lock.h"
 #include "platform/log.h"
+#include "platform/quote.h"
 
 namespace mb::app {
 
@@ -67,9 +68,15 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
     if (*options.script == "-") {
       scriptIn = &std::cin;
     } else {
+      // A folder opens like a file but reads as empty: it would run nothing and pass.
+      std::error_code dirEc;
+      if (std::filesystem::is_directory(*options.script, dirEc)) {
+        err << "merge-bastion: the script " << quoteArg(*options.script) << " is a folder, not a file\n";
+        return kExitUsage;
+      }
       scriptFile.open(*options.script);
       if (!scriptFile) {
-        err << "merge-bastion: cannot read the script " << *options.script << '\n';
+        err << "merge-bastion: cannot read the script " << quoteArg(*options.script) << '\n';
         return kExitUsage;
       }
       scriptIn = &scriptFile;

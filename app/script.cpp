@@ -7,6 +7,7 @@
 #include "app/game_report.h"
 #include "app/session.h"
 #include "platform/publisher.h"
+#include "platform/quote.h"
 #include "platform/storage.h"
 #include "platform/ui.h"
 
@@ -39,6 +40,13 @@ CommandResult refuseUnderAnAd() {
   if (AdService::shownPlacement()) return CommandResult::fail("an ad is on screen");
   return {};
 }
+
+// The longest a script may let pass in one command: one day of frame time, and as many frames
+// as a day holds at 60 frames a second. A finger's drag lasts at most a minute (each of its
+// frames is queued up front).
+constexpr double kMaxWaitSeconds = 86'400;
+constexpr int64_t kMaxFrames = 5'184'000;
+constexpr double kMaxDragSeconds = 60;
 
 // Allowed frame-time error when comparing waited seconds (1/60 s does not add up exactly).
 constexpr double kWaitEpsilon = 1e-6;
@@ -78,8 +86,9 @@ CommandTable::CommandTable() {
   add("wait", [](const auto& args, ScriptContext&) {
     if (auto r = expectArgs(args, 1, "wait SECONDS"); !r.error.empty()) return r;
     double s = 0;
-    if (!parseSeconds(args[1], s) || s < 0)
-      return CommandResult::fail("wait needs a number of seconds of at least 0, not '" + args[1] + "'");
+    if (!parseSeconds(args[1], s) || s < 0 || s > kMaxWaitSeconds)
+      return CommandResult::fail("wait needs a number of seconds from 0 to 86400 (one day), not " +
+                                 quoteArg(args[1]));
     CommandResult r;
     r.waitSeconds = s;
     return r;
@@ -89,8 +98,10 @@ CommandTable::CommandTable() {
     int64_t n = 0;
     const std::string& t = args[1];
     auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), n);
-    if (ec != std::errc() || end != t.data() + t.size() || n < 0)
-      return CommandResult::fail("frames needs a whole number of at least 0, not '" + t + "'");
+    if (ec != std::errc() || end != t.data() + t.size() || n < 0 || n > kMaxFrames)
+      return CommandResult::fail(
+          "frames needs a whole number from 0 to 5184000 (one day at 60 frames a second), not " +
+          quoteArg(t));
     CommandResult r;
     r.waitFrames = n;
     return r;
@@ -99,9 +110,14 @@ CommandTable::CommandTable() {
     if (auto r = expectArgs(args, 1, "clock +SECONDS | clock -SECONDS"); !r.error.empty()) return r;
     const std::string& t = args[1];
     double s = 0;
-    if (t.size() < 2 || (t[0] != '+' && t[0] != '-') || !parseSeconds(std::string_view(t).substr(1), s))
-      return CommandResult::fail("clock needs a signed number of seconds like +3600 or -60, not '" + t + "'");
-    ctx.session.engine().clock().advance(t[0] == '-' ? -s : s);
+    // One sign, then a number without one of its own ("+-5" is no move of -5 seconds).
+    if (t.size() < 2 || (t[0] != '+' && t[0] != '-') || t[1] == '-' ||
+        !parseSeconds(std::string_view(t).substr(1), s))
+      return CommandResult::fail("clock needs a signed number of seconds like +3600 or -60, not " +
+                                 quoteArg(t));
+    std::string why;
+    if (!ctx.session.engine().clock().advance(t[0] == '-' ? -s : s, why))
+      return CommandResult::fail("clock cannot move by " + quoteArg(t) + ": " + why);
     return CommandResult{};
   });
   add("key", [](const auto& args, ScriptContext& ctx) {
@@ -130,8 +146,8 @@ CommandTable::CommandTable() {
     if (!parseCanvasPoint(args[1], args[2], from) || !parseCanvasPoint(args[3], args[4], to))
       return CommandResult::fail("drag needs canvas coordinates X in 0..1080 and Y in 0..1920");
     double seconds = 0.3;
-    if (args.size() == 6 && (!parseSeconds(args[5], seconds) || seconds < 0))
-      return CommandResult::fail("drag needs a number of seconds of at least 0, not '" + args[5] + "'");
+    if (args.size() == 6 && (!parseSeconds(args[5], seconds) || seconds < 0 || seconds > kMaxDragSeconds))
+      return CommandResult::fail("drag needs a number of seconds from 0 to 60, not " + quoteArg(args[5]));
     const float frameTime = ctx.session.headless() ? Session::kHeadlessFrameTime : 1.f / 60.f;
     const int steps = std::max(1, static_cast<int>(std::ceil(seconds / frameTime - 1e-6)));
     const glm::vec2 a = ctx.session.canvasToScreen(from), b = ctx.session.canvasToScreen(to);
@@ -192,6 +208,10 @@ CommandTable::CommandTable() {
   });
   add("click", [](const auto& args, ScriptContext& ctx) {
     if (auto r = expectArgs(args, 1, "click NAME"); !r.error.empty()) return r;
+    // Button names are short plain words: a name that would need cutting or escaping names none,
+    // and the error line must not carry it whole.
+    if (quoteArg(args[1]) != "'" + args[1] + "'")
+      return CommandResult::fail("there is no button named " + quoteArg(args[1]));
     std::string error;
     if (!CanvasSystem::of(ctx.session.engine()).clickButton(args[1], error)) return CommandResult::fail(error);
     CommandResult r;
@@ -231,7 +251,7 @@ CommandTable::CommandTable() {
     } else if (what == "fail") {
       AdService::setAvailability(AdAvailability::Fail);
     } else {
-      return CommandResult::fail("ads needs ready, unavailable, fail or close, not '" + what + "'");
+      return CommandResult::fail("ads needs ready, unavailable, fail or close, not " + quoteArg(what));
     }
     CommandResult r;
     r.waitFrames = 1;  // a closed ad's completion runs in the next frame
@@ -271,7 +291,7 @@ ScriptRunner::Step ScriptRunner::beforeFrame(ScriptContext& ctx) {
     if (words.empty()) continue;
     const CommandHandler* handler = commands_.find(words[0]);
     if (!handler) {
-      failure_ = source_ + ":" + std::to_string(line_) + ": unknown command '" + words[0] + "'";
+      failure_ = source_ + ":" + std::to_string(line_) + ": unknown command " + quoteArg(words[0]);
       return Step::Failed;
     }
     const CommandResult r = (*handler)(words, ctx);

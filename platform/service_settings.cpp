@@ -2,9 +2,14 @@
 
 #include <charconv>
 #include <cmath>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <system_error>
 
 #include "platform/json.h"
 #include "platform/log.h"
+#include "platform/quote.h"
 
 namespace mb {
 
@@ -34,6 +39,31 @@ std::string rangeProblem(const std::string& key, const nlohmann::json& value) {
   return {};
 }
 
+// A value for an error line: text as typed (quoted, cut and escaped), anything else as JSON.
+std::string shown(const nlohmann::json& value) {
+  return value.is_string() ? quoteArg(value.get<std::string>()) : quoteArg(value.dump());
+}
+
+// The whole of a settings file named as any path is (relative to the working directory), or
+// nullopt with one log line.
+std::optional<std::string> readSettingsFile(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    log::errorf("Service settings {} missing or unreadable ({}); using the built-in defaults", file.string(),
+                std::filesystem::exists(file, ec) ? "not a regular file" : "no such file");
+    return std::nullopt;
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (!in || in.bad()) {
+    log::errorf("Service settings {} missing or unreadable (it cannot be read); using the built-in defaults",
+                file.string());
+    return std::nullopt;
+  }
+  return std::move(text).str();
+}
+
 bool sameKind(const nlohmann::json& want, const nlohmann::json& got) {
   if (want.is_string()) return got.is_string();
   if (want.is_number_integer()) return got.is_number_integer();
@@ -52,15 +82,15 @@ bool setField(nlohmann::json& fields, const std::string& key, const nlohmann::js
               std::string& error) {
   auto it = fields.find(key);
   if (it == fields.end()) {
-    error = "unknown setting '" + key + "' (known: " + serviceSettingKeys() + ")";
+    error = "unknown setting " + quoteArg(key) + " (known: " + serviceSettingKeys() + ")";
     return false;
   }
   if (!sameKind(*it, value)) {
-    error = "setting '" + key + "' needs " + kindName(*it) + ", not " + value.dump();
+    error = "setting '" + key + "' needs " + kindName(*it) + ", not " + shown(value);
     return false;
   }
   if (std::string why = rangeProblem(key, value); !why.empty()) {
-    error = "setting '" + key + "' " + why + ", not " + value.dump();
+    error = "setting '" + key + "' " + why + ", not " + shown(value);
     return false;
   }
   *it = value;
@@ -84,12 +114,8 @@ std::string serviceSettingKeys() {
 }
 
 ServiceSettings loadServiceSettings(const std::filesystem::path& file) {
-  DataFiles files(file.parent_path());
-  const auto text = files.read(file.filename().string());
-  if (!text) {
-    log::errorf("Service settings {} missing or unreadable; using the built-in defaults", file.string());
-    return {};
-  }
+  const auto text = readSettingsFile(file);
+  if (!text) return {};
   std::string error;
   const auto parsed = detail::parseJson(*text, error);
   if (!parsed || !parsed->is_object()) {
@@ -108,7 +134,7 @@ ServiceSettings loadServiceSettings(const std::filesystem::path& file) {
 bool applyServiceSetting(ServiceSettings& settings, std::string_view assignment, std::string& error) {
   const size_t eq = assignment.find('=');
   if (eq == std::string_view::npos || eq == 0) {
-    error = "--set needs KEY=VALUE, not '" + std::string(assignment) + "'";
+    error = "--set needs KEY=VALUE, not " + quoteArg(assignment);
     return false;
   }
   const std::string key(assignment.substr(0, eq));
@@ -120,12 +146,12 @@ bool applyServiceSetting(ServiceSettings& settings, std::string_view assignment,
     double number = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
     if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(number)) {
-      error = "setting '" + key + "' needs " + kindName(*it) + ", not '" + text + "'";
+      error = "setting '" + key + "' needs " + kindName(*it) + ", not " + quoteArg(text);
       return false;
     }
     if (it->is_number_integer()) {
       if (number != std::floor(number) || std::fabs(number) > 1e9) {
-        error = "setting '" + key + "' needs a whole number, not '" + text + "'";
+        error = "setting '" + key + "' needs a whole number, not " + quoteArg(text);
         return false;
       }
       value = static_cast<int>(number);

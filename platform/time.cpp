@@ -25,10 +25,62 @@ void Time::beginFrame(float unscaledDt) {
   ++frameCount_;
 }
 
+namespace {
+
+using ClockDuration = std::chrono::system_clock::duration;
+
+// Only for |seconds| well inside the clock's range: a double too large for the count of ticks
+// would be undefined behaviour.
+ClockDuration ticks(double seconds) {
+  return std::chrono::duration_cast<ClockDuration>(std::chrono::duration<double>(seconds));
+}
+
+// Offsets up to this many seconds convert to ticks with room to spare (the limit is ~9.2e9).
+constexpr double kExactOffsetSeconds = 8e9;
+
+}  // namespace
+
+WallClock::time_point WallClock::base() const {
+  return pinned_ ? pinnedAt_ : std::chrono::system_clock::now();
+}
+
+double WallClock::movedSeconds() const {
+  return std::chrono::duration<double>(base().time_since_epoch()).count() + offsetSeconds_;
+}
+
 WallClock::time_point WallClock::now() const {
-  const time_point base = pinned_ ? pinnedAt_ : std::chrono::system_clock::now();
-  return base + std::chrono::duration_cast<std::chrono::system_clock::duration>(
-                    std::chrono::duration<double>(offsetSeconds_));
+  const time_point from = base();
+  const double moved = std::chrono::duration<double>(from.time_since_epoch()).count() + offsetSeconds_;
+  if (!(moved > kEarliestSeconds)) return time_point(ticks(kEarliestSeconds));
+  if (!(moved < kLatestSeconds)) return time_point(ticks(kLatestSeconds));
+  // Inside the range the sum fits the count, and adding ticks keeps the base's full precision.
+  if (std::fabs(offsetSeconds_) < kExactOffsetSeconds) return from + ticks(offsetSeconds_);
+  return time_point(ticks(moved));
+}
+
+bool WallClock::advance(double seconds, std::string& why) {
+  if (!std::isfinite(seconds)) {
+    why = "the move must be a finite number of seconds";
+    return false;
+  }
+  if (std::fabs(seconds) > kMaxMoveSeconds) {
+    why = "a move goes at most 100 years (3155760000 seconds) either way";
+    return false;
+  }
+  const double target = movedSeconds() + seconds;
+  if (!(target >= kEarliestSeconds && target <= kLatestSeconds)) {
+    why = "the date would leave the clock's range, 1970-01-01 to 2200-01-01 (UTC)";
+    return false;
+  }
+  offsetSeconds_ += seconds;
+  return true;
+}
+
+bool WallClock::advance(double seconds) {
+  std::string why;
+  if (advance(seconds, why)) return true;
+  log::errorf("Wall clock not moved by {} s: {}", seconds, why);
+  return false;
 }
 
 double WallClock::nowSeconds() const {

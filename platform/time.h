@@ -64,13 +64,29 @@ class WallClock {
   // "YYYY-MM-DD HH:MM:SS" in local time.
   std::string localNowText() const;
 
-  void advance(double seconds) { offsetSeconds_ += seconds; }
+  // The dates the clock shows: from the Unix epoch to 2200-01-01 00:00:00 UTC, well inside what
+  // the system clock's count of nanoseconds holds (about 1678 to 2262). A base date outside them
+  // (a pinned or a strange system clock) reads as the nearest end.
+  static constexpr double kEarliestSeconds = 0.0;
+  static constexpr double kLatestSeconds = 7'258'118'400.0;
+  // One move goes at most 100 years of 365.25 days either way.
+  static constexpr double kMaxMoveSeconds = 3'155'760'000.0;
+
+  // Moves the clock by `seconds`. Refused, with the clock unchanged, for a non-finite move, one
+  // of more than kMaxMoveSeconds, or one that would take the date out of the range above: false
+  // with the reason in `why`, or (without `why`) with one log line.
+  bool advance(double seconds, std::string& why);
+  bool advance(double seconds);
   double offset() const { return offsetSeconds_; }
   // Pins the clock to a fixed moment (tests); unpin() returns to the system clock plus offset.
   void pin(time_point at);
   void unpin() { pinned_ = false; }
 
  private:
+  time_point base() const;
+  // Seconds since the epoch of the base moved by the offset, before keeping it in range.
+  double movedSeconds() const;
+
   double offsetSeconds_ = 0.0;
   bool pinned_ = false;
   time_point pinnedAt_{};

@@ -74,6 +74,30 @@ TEST(Options, BadOptionsAreRefusedWithAReason) {
   }
 }
 
+TEST(Options, ErrorsEchoAnArgumentCutAndEscaped) {
+  const std::string mib(1 << 20, '9');
+  struct Case {
+    std::vector<const char*> args;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"--frames", mib.c_str()},
+       "--frames needs a whole number of at least 0, not '" + std::string(80, '9') + "…' (1048576 bytes)"},
+      {{"--size", mib.c_str()},
+       "--size needs WIDTHxHEIGHT from 1 to 16384, like 540x960, not '" + std::string(80, '9') +
+           "…' (1048576 bytes)"},
+      {{mib.c_str()}, "unknown option '" + std::string(80, '9') + "…' (1048576 bytes) (see --help)"},
+      {{"--autoplay", "\t\x7f"}, "--autoplay needs a number of attempts of at least 1, not '\\x09\\x7f'"},
+      {{"--seed", "12\x1b"}, "--seed needs a whole number from 0 to 4294967295, not '12\\x1b'"},
+  };
+  for (const Case& c : cases) {
+    Options o;
+    std::string error;
+    EXPECT_FALSE(parse(c.args, o, error));
+    EXPECT_EQ(error, c.error);
+  }
+}
+
 TEST(Options, DefaultDataFolderFollowsXdgThenHome) {
   const char* oldXdg = std::getenv("XDG_DATA_HOME");
   const std::string savedXdg = oldXdg ? oldXdg : "";

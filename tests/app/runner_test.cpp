@@ -83,6 +83,71 @@ TEST_F(RunnerTest, FramesStopsARunAndABadScriptLineExitsWithTwo) {
   EXPECT_NE(badOption.err.find("--frames"), std::string::npos);
 }
 
+TEST_F(RunnerTest, ScriptNumbersOutOfRangeExitWithTwoAndTheirLine) {
+  const std::string data = (dir / "data").string();
+  const std::pair<const char*, const char*> cases[] = {
+      {"clock +8e9\n",
+       "run.script:1: clock cannot move by '+8e9': a move goes at most 100 years (3155760000 seconds) "
+       "either way\n"},
+      {"state\ndrag 0 0 10 10 1e9\n",
+       "run.script:2: drag needs a number of seconds from 0 to 60, not '1e9'\n"},
+      {"frames 9223372036854775807\n",
+       "run.script:1: frames needs a whole number from 0 to 5184000 (one day at 60 frames a second), not "
+       "'9223372036854775807'\n"},
+      {"wait 1e308\n",
+       "run.script:1: wait needs a number of seconds from 0 to 86400 (one day), not '1e308'\n"},
+  };
+  for (const auto& [script, line] : cases) {
+    SCOPED_TRACE(script);
+    const auto r = game({"--headless", "--data-dir", data, "--script", writeScript(script)});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(std::string("/") + line), std::string::npos) << r.err;
+  }
+}
+
+TEST_F(RunnerTest, CommandLinePathsAreReadAsGivenAndArgumentsEchoedShortAndEscaped) {
+  const std::string data = (dir / "data").string();
+  // A bare settings file name is relative to the working directory, like any path on the line.
+  std::ofstream(dir / "good.json") << R"({"channel": "test-store", "httpTimeoutSeconds": 0})";
+  const auto settings = game({"--headless", "--data-dir", data, "--frames", "1", "--settings", "good.json"},
+                             {.workingDir = dir.path().string()});
+  EXPECT_EQ(settings.status, 0) << settings.err;
+  EXPECT_NE(
+      settings.err.find("Service settings good.json: setting 'httpTimeoutSeconds' needs seconds above 0"),
+      std::string::npos)
+      << "the file was read: " << settings.err;
+  EXPECT_EQ(settings.err.find("missing or unreadable"), std::string::npos) << settings.err;
+
+  // A folder given as the script is one clear line, not a run of nothing.
+  std::filesystem::create_directories(dir / "scripts");
+  const std::string folder = (dir / "scripts").string();
+  const auto script = game({"--headless", "--data-dir", data, "--script", folder});
+  EXPECT_EQ(script.status, 2);
+  EXPECT_EQ(script.err, "merge-bastion: the script '" + folder + "' is a folder, not a file\n");
+
+  // One argument may be as long as the system lets it (128 KiB) or hold control bytes.
+  const std::string longArg(100'000, '7');
+  const std::pair<std::vector<std::string>, std::string> echoes[] = {
+      {{"--frames", longArg},
+       "merge-bastion: --frames needs a whole number of at least 0, not '" + std::string(80, '7') +
+           "…' (100000 bytes)\n"},
+      {{"--seed", "1\x1b[2J\r\n2"},
+       "merge-bastion: --seed needs a whole number from 0 to 4294967295, not "
+       "'1\\x1b[2J\\x0d\\x0a2'\n"},
+      {{"--\a\b"}, "merge-bastion: unknown option '--\\x07\\x08' (see --help)\n"},
+      {{"--set", "ads=" + longArg},
+       "merge-bastion: setting 'ads' needs ready, unavailable or fail, not '" + std::string(80, '7') +
+           "…' (100000 bytes)\n"},
+  };
+  for (const auto& [args, line] : echoes) {
+    std::vector<std::string> all = {"--headless", "--data-dir", data, "--frames", "1"};
+    all.insert(all.end(), args.begin(), args.end());
+    const auto r = game(all);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, line);
+  }
+}
+
 // A copy of the game left running on `data`, its script read from a pipe; returns once it is
 // playing (it has printed its first state).
 std::unique_ptr<ChildProcess> runningCopy(const std::string& data) {

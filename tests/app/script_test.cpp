@@ -203,6 +203,97 @@ TEST_F(ScriptTest, BadLinesStopTheRunWithTheirLineNumberAndReason) {
   }
 }
 
+TEST_F(ScriptTest, NumbersOutOfTheirRangeOrNotFiniteStopTheRunWithTheExactReason) {
+  const std::string wait = "test.script:1: wait needs a number of seconds from 0 to 86400 (one day), not ";
+  const std::string frames =
+      "test.script:1: frames needs a whole number from 0 to 5184000 (one day at 60 frames a second), not ";
+  const std::string dragSeconds = "test.script:1: drag needs a number of seconds from 0 to 60, not ";
+  const std::string drag = "test.script:1: drag needs canvas coordinates X in 0..1080 and Y in 0..1920";
+  const std::string tap = "test.script:1: tap needs canvas coordinates X in 0..1080 and Y in 0..1920";
+  const std::string clockSyntax =
+      "test.script:1: clock needs a signed number of seconds like +3600 or -60, not ";
+  const std::string hundredYears = ": a move goes at most 100 years (3155760000 seconds) either way";
+  const std::string range = ": the date would leave the clock's range, 1970-01-01 to 2200-01-01 (UTC)";
+  struct Case {
+    std::string script;
+    std::string failure;
+  };
+  const Case cases[] = {
+      {"wait 1e308\n", wait + "'1e308'"},
+      {"wait 86400.5\n", wait + "'86400.5'"},
+      {"wait inf\n", wait + "'inf'"},
+      {"wait nan\n", wait + "'nan'"},
+      {"wait 1e999\n", wait + "'1e999'"},
+      {"frames 9223372036854775807\n", frames + "'9223372036854775807'"},
+      {"frames 99999999999999999999\n", frames + "'99999999999999999999'"},
+      {"frames 5184001\n", frames + "'5184001'"},
+      {"drag 0 0 10 10 1e9\n", dragSeconds + "'1e9'"},
+      {"drag 0 0 10 10 60.5\n", dragSeconds + "'60.5'"},
+      {"drag 0 0 10 10 nan\n", dragSeconds + "'nan'"},
+      {"drag 0 0 1e9 10\n", drag},
+      {"drag nan 0 10 10\n", drag},
+      {"tap 1e9 5\n", tap},
+      {"tap 5 -inf\n", tap},
+      {"tap -1 5\n", tap},
+      {"clock +8e9\n", "test.script:1: clock cannot move by '+8e9'" + hundredYears},
+      {"clock +1e10\n", "test.script:1: clock cannot move by '+1e10'" + hundredYears},
+      {"clock -1e308\n", "test.script:1: clock cannot move by '-1e308'" + hundredYears},
+      {"clock +3155760001\n", "test.script:1: clock cannot move by '+3155760001'" + hundredYears},
+      {"clock -1700000001\n", "test.script:1: clock cannot move by '-1700000001'" + range},
+      {"clock +3e9\nclock +3e9\n", "test.script:2: clock cannot move by '+3e9'" + range},
+      {"clock +inf\n", clockSyntax + "'+inf'"},
+      {"clock -nan\n", clockSyntax + "'-nan'"},
+      {"clock +-5\n", clockSyntax + "'+-5'"},
+      {"clock --5\n", clockSyntax + "'--5'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    double clockMoved = -1;
+    const ScriptRun r = run(
+        c.script,
+        [](Session& s) { s.engine().clock().pin(std::chrono::system_clock::from_time_t(1'700'000'000)); },
+        [&](Session& s) { clockMoved = s.engine().clock().nowSeconds() - 1'700'000'000; });
+    EXPECT_EQ(r.step, ScriptRunner::Step::Failed);
+    EXPECT_EQ(r.failure, c.failure);
+    EXPECT_EQ(r.frames, 0) << "nothing ran";
+    if (c.script.find("\n") + 1 == c.script.size()) {
+      EXPECT_EQ(clockMoved, 0) << "a refused move leaves the clock";
+    }
+  }
+
+  // The ends of each range are fine.
+  double moved = 0;
+  const ScriptRun ends = run(
+      "clock +3155760000\nclock -3155760000\nclock -1700000000\nwait 0\nframes 0\ndrag 1080 1920 0 0 0\n",
+      [](Session& s) { s.engine().clock().pin(std::chrono::system_clock::from_time_t(1'700'000'000)); },
+      [&](Session& s) { moved = s.engine().clock().nowSeconds(); });
+  EXPECT_EQ(ends.step, ScriptRunner::Step::Ended) << ends.failure;
+  EXPECT_EQ(moved, 0) << "back to the epoch";
+}
+
+TEST_F(ScriptTest, ErrorLinesShowWhatWasTypedCutAndEscaped) {
+  const std::string mib(1 << 20, 'j');
+  const std::string cut = "'" + std::string(80, 'j') + "…' (1048576 bytes)";
+  struct Case {
+    std::string script;
+    std::string failure;
+  };
+  const Case cases[] = {
+      {mib + "\n", "test.script:1: unknown command " + cut},
+      {std::string("ju\0mp\x1b[2J\n", 10), "test.script:1: unknown command 'ju\\x00mp\\x1b[2J'"},
+      {"wait " + mib + "\n",
+       "test.script:1: wait needs a number of seconds from 0 to 86400 (one day), not " + cut},
+      {"ads \"so\tme\"\n", "test.script:1: ads needs ready, unavailable, fail or close, not 'so\\x09me'"},
+      {"click " + mib + "\n", "test.script:1: there is no button named " + cut},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.failure);
+    const ScriptRun r = run(c.script);
+    EXPECT_EQ(r.step, ScriptRunner::Step::Failed);
+    EXPECT_EQ(r.failure, c.failure);
+  }
+}
+
 TEST(CommandLine, WordsSplitOnSpacesAndQuotesKeepThemTogether) {
   std::string error;
   EXPECT_EQ(splitCommandLine("  prefs   \"a key\"  # not a comment here", error),

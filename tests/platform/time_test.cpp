@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
 #include <vector>
+
+#include "platform/log.h"
 
 #include "support/engine_fixture.h"
 
@@ -157,6 +161,74 @@ TEST(WallClock, MovesByItsOffsetAndCanBePinned) {
   const double real = std::chrono::duration<double>(
                           std::chrono::system_clock::now().time_since_epoch()).count();
   EXPECT_NEAR(clock.nowSeconds() - real, 3540.0, 5.0);
+}
+
+TEST(WallClock, MovesPastAHundredYearsOrOutOf1970To2200AreRefusedAndLeaveItUnchanged) {
+  constexpr double kStart = 1'700'000'000;  // 2023-11-14
+  struct Case {
+    double move;
+    bool ok;
+    const char* why;
+  };
+  const Case cases[] = {
+      {std::nan(""), false, "finite"},
+      {HUGE_VAL, false, "finite"},
+      {-HUGE_VAL, false, "finite"},
+      {1e308, false, "at most 100 years"},
+      {1e10, false, "at most 100 years"},
+      {8e9, false, "at most 100 years"},
+      {3'155'760'001, false, "at most 100 years"},
+      {-kStart - 1, false, "1970-01-01 to 2200-01-01"},
+      {-kStart, true, ""},                                  // the epoch itself
+      {3'155'760'000, true, ""},                            // 100 years on: 2123
+      {-3'155'760'000, false, "1970-01-01 to 2200-01-01"},  // 1923
+      {WallClock::kLatestSeconds - kStart, false, "at most 100 years"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.move);
+    WallClock clock;
+    clock.pin(std::chrono::system_clock::from_time_t(static_cast<std::time_t>(kStart)));
+    std::string why;
+    const double expected = c.ok ? kStart + c.move : kStart;
+    EXPECT_EQ(clock.advance(c.move, why), c.ok) << why;
+    EXPECT_NE(why.find(c.why), std::string::npos) << why;
+    EXPECT_DOUBLE_EQ(clock.nowSeconds(), expected);
+  }
+
+  // Moves that each fit still stop at 2200.
+  WallClock clock;
+  clock.pin(std::chrono::system_clock::from_time_t(static_cast<std::time_t>(kStart)));
+  std::string why;
+  EXPECT_TRUE(clock.advance(3'000'000'000, why));
+  EXPECT_FALSE(clock.advance(3'000'000'000, why)) << "2213";
+  EXPECT_DOUBLE_EQ(clock.nowSeconds(), kStart + 3'000'000'000);
+  EXPECT_TRUE(clock.advance(WallClock::kLatestSeconds - clock.nowSeconds(), why));
+  EXPECT_DOUBLE_EQ(clock.nowSeconds(), WallClock::kLatestSeconds);
+  EXPECT_EQ(clock.localNowText().size(), 19u);
+
+  // Without a reason to fill, a refusal is one log line.
+  LogCapture logs;
+  EXPECT_FALSE(clock.advance(1));
+  EXPECT_EQ(logs.count(LogLevel::Error, "Wall clock not moved"), 1);
+}
+
+TEST(WallClock, ABaseDateBeyondItsRangeReadsAsTheNearestEnd) {
+  using std::chrono::system_clock;
+  const std::pair<system_clock::time_point, double> cases[] = {
+      {system_clock::time_point::max(), WallClock::kLatestSeconds},
+      {system_clock::time_point::min(), WallClock::kEarliestSeconds},
+      {system_clock::from_time_t(-86'400), WallClock::kEarliestSeconds},
+  };
+  for (const auto& [base, shown] : cases) {
+    SCOPED_TRACE(shown);
+    WallClock clock;
+    clock.pin(base);
+    EXPECT_DOUBLE_EQ(clock.nowSeconds(), shown);
+    EXPECT_EQ(clock.localNowText().size(), 19u);
+    std::string why;
+    EXPECT_FALSE(clock.advance(0.5, why)) << "still out of range";
+    EXPECT_DOUBLE_EQ(clock.nowSeconds(), shown);
+  }
 }
 
 }  // namespace

@@ -49,6 +49,7 @@ ProcessResult runProcess(const std::vector<std::string>& argv, const ProcessOpti
     dup2(outPipe[1], 1);
     dup2(errPipe[1], 2);
     for (int fd : {inPipe[0], inPipe[1], outPipe[0], outPipe[1], errPipe[0], errPipe[1]}) close(fd);
+    if (!options.workingDir.empty() && chdir(options.workingDir.c_str()) != 0) _exit(127);
     execve(args[0], args.data(), envp.data());
     _exit(127);
   }

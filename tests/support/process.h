@@ -20,6 +20,7 @@ struct ProcessOptions {
   std::string input;                                      // fed to standard input
   std::map<std::string, std::optional<std::string>> env;  // nullopt removes a variable
   int timeoutSeconds = 120;                               // killed past this
+  std::string workingDir;                                 // empty: the test's own
 };
 
 ProcessResult runProcess(const std::vector<std::string>& argv, const ProcessOptions& options = {});
