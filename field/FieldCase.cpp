@@ -38,8 +38,16 @@ void FieldCase::RestoreUnit(int id) {
     UnRegister();
     return;
   }
-  // A level or star count past the kind's own is played as the nearest one it has.
-  const int level = ReadStoredInt(KeyLevel(Index), 1, 1, static_cast<int>(entry->levelUnit.size()));
+  // A level the kind does not have empties the case too; a star count past the level's own
+  // is played as the nearest one it has.
+  const int levels = static_cast<int>(entry->levelUnit.size());
+  const int level = PlayerPrefs::GetInt(KeyLevel(Index), 1);
+  if (level < 1 || level > levels) {
+    mb::log::warnf("Stored {} = {} is no level of unit {} (1 to {}); the case is emptied", KeyLevel(Index),
+                   level, id, levels);
+    UnRegister();
+    return;
+  }
   const int maxStars = std::max(entry->levelUnit[static_cast<size_t>(level - 1)].record.maxStars, 1);
   const int stars = ReadStoredInt(KeyStars(Index), 1, 1, maxStars);
   if (!field->SpawnUnitCase(id, level, stars, *this)) UnRegister();

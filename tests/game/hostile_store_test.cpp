@@ -128,13 +128,12 @@ std::vector<HostileCase> cases() {
       {"LevelPastTheKind",
        {{"Unit_Case0", 0}, {"Unit_Level0", 50}},
        {},
-       "Stored Unit_Level0 = 50",
+       "Stored Unit_Level0 = 50 is no level",
        6,
        "",
        [](const json& s) {
-         const json& unit = s["field"][0]["unit"];
-         ASSERT_FALSE(unit.is_null());
-         EXPECT_EQ(unit["level"], static_cast<int>(kind0().levelUnit.size()));
+         EXPECT_TRUE(s["field"][0]["unit"].is_null());
+         EXPECT_EQ(mb::PlayerPrefs::GetInt("Unit_Case0", 0), -1) << "the case is saved empty";
        }},
       {"UnknownUnitId",
        {{"Unit_Case0", 999}, {"Unit_Level0", 1}},
