@@ -5,9 +5,12 @@ if(MB_WERROR)
   target_compile_options(mb_options INTERFACE -Werror)
 endif()
 if(MB_SANITIZE)
-  target_compile_options(mb_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
-                                               -fno-sanitize-recover=undefined)
-  target_link_options(mb_options INTERFACE -fsanitize=address,undefined)
+  # float-cast-overflow is not part of "undefined": a float too big (or NaN) for the integer it
+  # is converted to is undefined behaviour all the same.
+  target_compile_options(mb_options INTERFACE -fsanitize=address,undefined,float-cast-overflow
+                                               -fno-omit-frame-pointer
+                                               -fno-sanitize-recover=undefined,float-cast-overflow)
+  target_link_options(mb_options INTERFACE -fsanitize=address,undefined,float-cast-overflow)
 endif()
 target_compile_definitions(mb_options INTERFACE
   MB_VERSION="${PROJECT_VERSION}"

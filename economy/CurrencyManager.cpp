@@ -6,6 +6,7 @@
 #include "flow/GameManager_Game.h"
 #include "platform/engine.h"
 #include "settings/SoundManager.h"
+#include "settings/StoredValue.h"
 #include "settings/VibrationManager.h"
 
 namespace {
@@ -41,7 +42,7 @@ mb::Prefab<CurrencyManager::CoinVisual> CurrencyManager::DefaultCoinVisual() {
 void CurrencyManager::Awake() {
   Instance = this;
   balanceCounter_ = gameObject().scenes().createHidden("BalanceCountUp");
-  totalCurrency = engine().prefs().getFloat(Key_TotalCurrency, currencyStart);
+  totalCurrency = ReadStoredFloat(Key_TotalCurrency, currencyStart, 0.f, kMaxCurrency);
   ShowTotal();
   TMPCurrency = 0.f;
   ShowTMP(0.f);

@@ -15,6 +15,8 @@
 class CurrencyManager : public mb::Component {
  public:
   static constexpr const char* Key_TotalCurrency = "TotalCurrencyKey";
+  // No play comes near it; a stored balance past it (or below 0) was not earned in the game.
+  static constexpr float kMaxCurrency = 1e12f;
   static inline mb::Ref<CurrencyManager> Instance;
 
   // The flying coin image's template (canvas units).

@@ -34,4 +34,8 @@ class FieldCase : public mb::Component {
   void UnlockField();
   void DisplayCase(bool display);
   void DisplayOverIT(bool display);
+
+ private:
+  // Places the saved unit of kind `id` with its saved level and stars, or empties the case.
+  void RestoreUnit(int id);
 };

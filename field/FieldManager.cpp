@@ -12,6 +12,7 @@
 #include "platform/storage.h"
 #include "screens/UIController.h"
 #include "settings/SoundManager.h"
+#include "settings/StoreFlags.h"
 #include "settings/VibrationManager.h"
 
 void FieldManager::Awake() {
@@ -101,7 +102,7 @@ Unit* FieldManager::PlaceClone(const UnitTemplate& unit, FieldCase& tile, bool s
   clone->RegisterTile(tile);
   const std::string seenKey =
       "Unit_" + std::to_string(unit.record.IDUnit) + "_" + std::to_string(unit.record.lvlUnit);
-  if (mb::PlayerPrefs::GetInt(seenKey, 0) == 0) {
+  if (!ReadFlag(seenKey, false)) {
     if (UIController* ui = UIController::Instance.get()) ui->UnlockUnitPopUP(unit);
     mb::PlayerPrefs::SetInt(seenKey, 1);
   }

@@ -1,6 +1,7 @@
 #include "field/UnitsManager.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "platform/log.h"
 #include "platform/storage.h"
 #include "settings/StoreFlags.h"
+#include "settings/StoredValue.h"
 
 using mb::PlayerPrefs;
 
@@ -42,7 +44,7 @@ void UnitsManager::Init(int levelIndex) {
       dicoUnitsCanBuy[id] = entry;
   }
   const int last = std::max(0, static_cast<int>(priceUnits.size()) - 1);
-  indexPrice = std::clamp(PlayerPrefs::GetInt(Key_IndexPrice, 0), 0, last);
+  indexPrice = ReadStoredInt(Key_IndexPrice, 0, 0, last);
   SetPrice();
 }
 
@@ -93,7 +95,8 @@ UnitTemplate* UnitsManager::GetRandomUnitLevel(int level, int stars) {
 
 int UnitsManager::GetIndexUnitToBuy() {
   listIndex.clear();
-  const int guaranteed = PlayerPrefs::GetInt(Key_UnlockToGet, -1);
+  const int guaranteed =
+      ReadStoredInt(Key_UnlockToGet, -1, -1, static_cast<int>(listUnits.size()) - 1, OutOfRange::Default);
   if (guaranteed != -1) {
     PlayerPrefs::SetInt(Key_UnlockToGet, -1);
     return guaranteed;
@@ -163,10 +166,11 @@ int UnitsManager::priceFor(int lvlStars, int lvlUnit, int maxStars) const {
   const int len = static_cast<int>(priceUnits.size());
   // The previous purchase step, never the table's last (repeating) price.
   const int base = priceUnits[static_cast<size_t>(std::clamp(indexPrice - 1, 0, std::max(0, len - 2)))];
-  const int n = lvlStars + (lvlUnit - 1) * maxStars;
-  const double factor = std::pow(2.0, static_cast<double>(n - 1));
-  const int whole = factor >= 2147483647.0 ? 2147483647 : static_cast<int>(factor);
-  return base * whole;
+  // In double, capped at the largest int: a unit's price doubles with every star, so a
+  // strong enough unit outgrows any integer.
+  const double n = static_cast<double>(lvlStars) + (static_cast<double>(lvlUnit) - 1.0) * maxStars;
+  const double price = static_cast<double>(base) * std::trunc(std::pow(2.0, n - 1.0));
+  return price >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(std::max(price, 0.0));
 }
 
 int UnitsManager::GetPriceUnit(const Unit& unit) const { return priceFor(unit.lvlStars, unit.lvlUnit, unit.maxStars); }

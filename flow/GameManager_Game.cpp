@@ -21,6 +21,8 @@
 #include "screens/Menu_PANEL.h"
 #include "screens/UIController.h"
 #include "settings/SoundManager.h"
+#include "settings/StoreFlags.h"
+#include "settings/StoredValue.h"
 #include "settings/VibrationManager.h"
 
 namespace {
@@ -51,9 +53,9 @@ void GameManager_Game::Start() {
   if (UIController* ui = uiC.get()) {
     ui->DisplayEndlessButton(level >= lvlUnlockEndLess);
     ui->DisplayUpgradeHeroButton(level >= lvlUnlockUpgradeHero);
-    if (level >= lvlUnlockUpgradeHero && mb::PlayerPrefs::GetInt("FirstTimeUpgade", 0) == 0)
+    if (level >= lvlUnlockUpgradeHero && !ReadFlag("FirstTimeUpgade", false))
       ui->DisplayTuToMenuStep(6);
-    else if (level >= lvlUnlockEndLess && mb::PlayerPrefs::GetInt("FirstEndless", 0) == 0)
+    else if (level >= lvlUnlockEndLess && !ReadFlag("FirstEndless", false))
       ui->DisplayTuToMenuStep(8);
   }
 }
@@ -78,16 +80,16 @@ void GameManager_Game::InitGame() {
   }
 
   const int price = unitsM ? unitsM->currentPriceUnit : 0;
-  if (mb::PlayerPrefs::GetInt(key_Firstlaunch, 0) == 0) {
+  if (!ReadFlag(key_Firstlaunch, false)) {
     firstLaunch = true;
     if (UIController* ui = uiC.get()) ui->HideTutoGamePlay();
     StartGame(false);
-  } else if (mb::PlayerPrefs::GetInt(Key_TutoMenu, 0) == 0) {
+  } else if (!ReadFlag(Key_TutoMenu, false)) {
     if (CurrencyManager* coins = currencyM.get(); coins && coins->totalCurrency < 2.f * static_cast<float>(price))
       coins->AddCurrency(2.f * static_cast<float>(price), 0.f);
     Tuto = true;
     if (UIController* ui = uiC.get()) ui->DisplayTuToMenuStep(1);
-  } else if (mb::PlayerPrefs::GetInt(Key_SecondMenuTuto, 0) == 0) {
+  } else if (!ReadFlag(Key_SecondMenuTuto, false)) {
     if (UIController* ui = uiC.get()) ui->DisplayTuToMenuStep(3);
     Tuto2Menu = true;
   }
@@ -154,16 +156,16 @@ void GameManager_Game::StartGame(bool endLess) {
     WaveScript* wave = lvlM ? lvlM->currentWave.get() : nullptr;
     ui->InitJauge(wave ? static_cast<int>(wave->listEnemies.size()) : 0);
   }
-  if (!firstLaunch && mb::PlayerPrefs::GetInt(Key_SecondTutoGamePlay, 0) == 0) {
+  if (!firstLaunch && !ReadFlag(Key_SecondTutoGamePlay, false)) {
     if (ui) ui->DisplayTutoGamePlay(2, true);
     mb::PlayerPrefs::SetInt(Key_SecondTutoGamePlay, 1);
   }
   if (endless) {
-    if (ui) ui->InitNukeButtonEndLess(mb::PlayerPrefs::GetInt(id_NukeCount, killNeededForNukeStart));
+    if (ui) ui->InitNukeButtonEndLess(StoredNukeTarget());
   } else if (level == lvlTutoNuke) {
     Invoke("DisplayTutoNuke", 6.f, [this] { DisplayTutoNuke(); });
   } else if (level > lvlTutoNuke) {
-    if (ui) ui->InitNukeButton(mb::PlayerPrefs::GetInt(id_NukeCount, killNeededForNukeStart));
+    if (ui) ui->InitNukeButton(StoredNukeTarget());
   }
 }
 
@@ -380,6 +382,11 @@ void GameManager_Game::LaunchNuke() {
   if (UIController* ui = uiC.get()) ui->DisplayInfoNuke();
   Invoke("RealLaunchNuke", 1.f, [this] { RealLaunchNuke(); });
   VibrationManager::VibrateMedium();
+}
+
+int GameManager_Game::StoredNukeTarget() const {
+  // At least one kill: a target of 0 or less would hand out a charged nuke at every fight.
+  return ReadStoredInt(id_NukeCount, killNeededForNukeStart, 1, kMaxNukeTarget, OutOfRange::Default);
 }
 
 void GameManager_Game::RealLaunchNuke() {

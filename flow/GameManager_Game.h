@@ -32,6 +32,8 @@ class GameManager_Game : public GameManager {
   };
 
   static constexpr const char* id_NukeCount = "ID_NUKECount";
+  // Far above any wave's 2.5 × its size; a stored target past it reads as the default.
+  static constexpr int kMaxNukeTarget = 100000;
   static constexpr const char* key_Firstlaunch = "FirstLaunchGame";
   static constexpr const char* Key_TutoMenu = "TutoMenu";
   static constexpr const char* Key_SecondTutoGamePlay = "TutoGamePlay_2";
@@ -122,6 +124,8 @@ class GameManager_Game : public GameManager {
  private:
   void InitGame();
   void InitLife();
+  // Stored "ID_NUKECount": the kills the next nuke needs, in [1, kMaxNukeTarget].
+  int StoredNukeTarget() const;
   // The count the life display shows: the life, never below 0 (a last hit may take more
   // than is left).
   static std::string LifeText(int life);

@@ -1,11 +1,14 @@
 #include "flow/LevelManager.h"
 
+#include <algorithm>
+
 #include "field/UnitsManager.h"
 #include "platform/storage.h"
+#include "settings/StoredValue.h"
 
 void LevelManager::Awake() {
   Instance = this;
-  CurrentLevelIndex = mb::PlayerPrefs::GetInt(Key_CurrentLevel, 1);
+  CurrentLevelIndex = ReadStoredInt(Key_CurrentLevel, 1, 1, kMaxLevel);
   if (CurrentLevelIndex < static_cast<int>(levelHolder.size()))
     for (size_t i = 0; i < levelHolder.size(); ++i)
       if (mb::GameObject* holder = levelHolder[i].get())
@@ -19,6 +22,6 @@ void LevelManager::OnDestroy() {
 }
 
 void LevelManager::LevelUp() {
-  CurrentLevelIndex += 1;
+  CurrentLevelIndex = std::min(CurrentLevelIndex + 1, kMaxLevel);
   mb::PlayerPrefs::SetInt(Key_CurrentLevel, CurrentLevelIndex);
 }

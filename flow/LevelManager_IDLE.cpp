@@ -1,6 +1,7 @@
 #include "flow/LevelManager_IDLE.h"
 
 #include <algorithm>
+#include <climits>
 #include <string>
 
 #include "enemies/EnemiesManager.h"
@@ -11,6 +12,7 @@
 #include "platform/storage.h"
 #include "screens/UIController.h"
 #include "settings/StoreFlags.h"
+#include "settings/StoredValue.h"
 #include "settings/VibrationManager.h"
 
 using mb::PlayerPrefs;
@@ -28,6 +30,11 @@ void LevelManager_IDLE::Awake() {
   maxWorldReach = ReadFlag(Key_WorldRandom, false);
 }
 
+int LevelManager_IDLE::LastWorldDisplayed() const {
+  return ReadStoredInt(Key_LastWorldDisplay, 0, 0, std::max(static_cast<int>(listWorld.size()) - 1, 0),
+                       OutOfRange::Default);
+}
+
 UIController* LevelManager_IDLE::ui() const { return uiC ? uiC.get() : UIController::Instance.get(); }
 
 void LevelManager_IDLE::StartLevel() {
@@ -39,7 +46,7 @@ void LevelManager_IDLE::StartLevel() {
   asked.roadMap += 1;
   if (UIController* screens = ui()) screens->InitRoadMap(currentWorld, indexLevel, GetNextWorldSprite());
   InitGameMode();
-  BestScoreEndless = PlayerPrefs::GetInt(Key_BestScoreENDLESS, 0);
+  BestScoreEndless = ReadStoredInt(Key_BestScoreENDLESS, 0, 0, INT_MAX);
   if (EnemiesManager* enemies = EnemiesManager::instance.get()) enemies->maxKillEndLess = BestScoreEndless;
   if (bestScoreText) bestScoreText->setText(std::to_string(BestScoreEndless));
 }
@@ -50,7 +57,7 @@ void LevelManager_IDLE::SetWorld() {
     return;
   }
   const int count = static_cast<int>(listWorld.size());
-  indexWorld = std::clamp(PlayerPrefs::GetInt(Key_WorldIndex, 0), 0, count - 1);
+  indexWorld = ReadStoredInt(Key_WorldIndex, 0, 0, count - 1);
   currentWorld = listWorld[static_cast<size_t>(indexWorld)];
   currentWorld->Init();
 
@@ -70,8 +77,8 @@ void LevelManager_IDLE::SetWorld() {
 
   if (EnemiesManager* enemies = EnemiesManager::instance.get()) enemies->SetDicoSkin(*currentWorld);
 
-  indexLevel = PlayerPrefs::GetInt(Key_LevelIndex, 1);
-  indexLevelDefault = PlayerPrefs::GetInt(Key_LevelIndexDefault, CurrentLevelIndex - 1);
+  indexLevel = ReadStoredInt(Key_LevelIndex, 1, 1, std::max(currentWorld->countWaveWorld, 1));
+  indexLevelDefault = ReadStoredInt(Key_LevelIndexDefault, CurrentLevelIndex - 1, 0, kMaxLevel);
   // The boss level plays its own wave even past the world's hand-made ones.
   defaultWave = indexLevel > static_cast<int>(currentWorld->listWaves.size()) &&
                 !(indexLevel == currentWorld->countWaveWorld && currentWorld->bossLevel);
@@ -109,7 +116,7 @@ void LevelManager_IDLE::SetGameMode(TypeGame type) {
     if (obj) obj->setActive(true);
   mb::RenderSettings::current().fogColor = glm::vec3(currentMode->colorFog);
 
-  if (currentWorld && PlayerPrefs::GetInt(Key_LastWorldDisplay, 0) != indexWorld && indexLevel == 1) {
+  if (currentWorld && LastWorldDisplayed() != indexWorld && indexLevel == 1) {
     asked.popUpWorld += 1;
     asked.lastPopUpWorld = indexWorld;
     if (UIController* screens = ui()) screens->DisplayPopUPWorld(*currentWorld, maxWorldReach);
@@ -161,8 +168,10 @@ void LevelManager_IDLE::StartWave(bool endless) {
   if (incrementPower) {
     const int n = static_cast<int>(listWave.size());
     // The level's excess over the list, in whole power steps, on top of the last entry's power.
-    const int extra = EndGame_IncrementPowerWave * (CurrentLevelIndex - n);
-    currentWave->IncrementPower(listWave.back().record.WaveIntensity + static_cast<float>(extra));
+    // (In float: a level far past the list must not overflow the product.)
+    const float extra =
+        static_cast<float>(EndGame_IncrementPowerWave) * static_cast<float>(CurrentLevelIndex - n);
+    currentWave->IncrementPower(listWave.back().record.WaveIntensity + extra);
   }
   enemies->Spawn(*currentWave);
   if (debugWaveText) debugWaveText->setText(go->name());
@@ -210,7 +219,7 @@ const WaveTemplate* LevelManager_IDLE::GetWaveInList() {
 
 void LevelManager_IDLE::StartEndlessWave() {
   mb::PrefsBatch batch;
-  PlayerPrefs::SetInt(Key_EndlessCount, PlayerPrefs::GetInt(Key_EndlessCount, 0) + 1);
+  PlayerPrefs::SetInt(Key_EndlessCount, ReadStoredInt(Key_EndlessCount, 0, 0, INT_MAX - 1) + 1);
   WriteFlag(Key_ENDLESSStart, true);
   currentUnitSpawnLVL = 1.f;
   minUnit = 1.f;
@@ -260,7 +269,8 @@ std::string LevelManager_IDLE::GetNextWorldSprite() const {
 void LevelManager_IDLE::LevelUp() {
   mb::PrefsBatch batch;  // the level number with the world and level indices
   LevelManager::LevelUp();
-  if (defaultWave) PlayerPrefs::SetInt(Key_LevelIndexDefault, std::clamp(indexLevelDefault + 1, 0, 99999));
+  if (defaultWave)
+    PlayerPrefs::SetInt(Key_LevelIndexDefault, std::clamp(indexLevelDefault + 1, 0, kMaxLevel));
   if (!currentWorld) {
     mb::log::error("LevelUp : no world is set");
     return;
@@ -277,7 +287,7 @@ void LevelManager_IDLE::LevelUp() {
       mb::log::error("LevelUp : a random world needs at least two worlds in the list");
       next = 0;
     } else {
-      const int lastShown = PlayerPrefs::GetInt(Key_LastWorldDisplay, 0);
+      const int lastShown = LastWorldDisplayed();
       mb::Random& random = mb::Engine::get().random();
       do next = random.range(0, count);
       while (next == lastShown);
@@ -290,8 +300,9 @@ void LevelManager_IDLE::LevelUp() {
 
 void LevelManager_IDLE::LevelDown() {
   mb::PrefsBatch batch;
-  PlayerPrefs::SetInt(Key_CurrentLevel, std::clamp(CurrentLevelIndex - 1, 1, 99999));
-  if (defaultWave) PlayerPrefs::SetInt(Key_LevelIndexDefault, std::clamp(indexLevelDefault - 1, 0, 99999));
+  PlayerPrefs::SetInt(Key_CurrentLevel, std::clamp(CurrentLevelIndex - 1, 1, kMaxLevel));
+  if (defaultWave)
+    PlayerPrefs::SetInt(Key_LevelIndexDefault, std::clamp(indexLevelDefault - 1, 0, kMaxLevel));
   if (listWorld.empty()) return;
   const int count = static_cast<int>(listWorld.size());
   if (indexLevel == 1) {

@@ -114,6 +114,8 @@ class LevelManager_IDLE : public LevelManager {
   void InitGameMode();
   void StartEndlessWave();
   UIController* ui() const;
+  // Stored "Key_LastWorldDisplay", read as 0 when it names no world of the list.
+  int LastWorldDisplayed() const;
 };
 
 std::string_view gameModeName(LevelManager_IDLE::TypeGame type);

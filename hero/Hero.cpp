@@ -13,6 +13,7 @@
 #include "platform/storage.h"
 #include "screens/UIController.h"
 #include "settings/SoundManager.h"
+#include "settings/StoredValue.h"
 #include "settings/VibrationManager.h"
 
 namespace {
@@ -96,8 +97,7 @@ void Hero::InitUpgrade() {
       mb::log::error("Already contain this Upgrade : " + std::string(TypeUpgradeName(record.type)));
       continue;
     }
-    const int level =
-        std::clamp(mb::PlayerPrefs::GetInt(KeyUpgrade(record.type), 0), 0, record.lvlUpgradeMAX);
+    const int level = ReadStoredInt(KeyUpgrade(record.type), 0, 0, std::max(record.lvlUpgradeMAX, 0));
     record.lvlUpgrade = level;
     record.currentMAXUpgrade = record.valueInitUpgrade + record.valueToAddLvlUP * static_cast<float>(level);
     record.currentValueUpgrade = record.currentMAXUpgrade;

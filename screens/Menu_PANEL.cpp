@@ -16,6 +16,7 @@
 #include "screens/PopUP_NewWorld.h"
 #include "screens/PopUP_Reward.h"
 #include "screens/RoadMapInWorld.h"
+#include "settings/StoreFlags.h"
 #include "settings/VibrationManager.h"
 
 namespace {
@@ -372,7 +373,7 @@ void Menu_PANEL::DisplayHeroUpgrade(bool display) {
   SetShown(panelUpgrade, display);
   // Opening the upgrade screen is what the hero-upgrade step asks for: the first opening ends
   // that step for good, whether or not a screen is there to open.
-  if (display && mb::PlayerPrefs::GetInt(kKeyFirstTimeUpgrade, 0) == 0) {
+  if (display && !ReadFlag(kKeyFirstTimeUpgrade, false)) {
     mb::PlayerPrefs::SetInt(kKeyFirstTimeUpgrade, 1);
     DisplayTuToMenuStep(7);
   }
