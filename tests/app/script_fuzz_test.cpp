@@ -6,8 +6,6 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
-#include <charconv>
-#include <cmath>
 #include <random>
 #include <sstream>
 #include <string>
@@ -61,28 +59,6 @@ const std::vector<std::string>& edgeWords() {
       "LM_CurrentLevel", "TotalCurrencyKey", "Unit_Case0", "escape", "f11", "buy", "close", "ready",
   };
   return words;
-}
-
-// Lines that overflow a number inside a command: being fixed in the commands themselves, and
-// left out here until then so they do not hide other faults.
-//   drag X1 Y1 X2 Y2 1e9       the frame count of the drag overflows an int
-//   clock +1e10                the moved wall clock overflows its duration
-//   wait 1e308                 the wait overflows when turned into frames
-//   frames 9223372036854775807 the frame count overflows when added to the frames run
-bool knownOverflow(const std::vector<std::string>& words) {
-  auto number = [](std::string_view text, double& out) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && end == text.data() + text.size();
-  };
-  if (words.empty()) return false;
-  double v = 0;
-  const std::string& cmd = words[0];
-  if (cmd == "drag" && words.size() == 6 && number(words[5], v)) return std::fabs(v) > 1e6;
-  if (cmd == "clock" && words.size() == 2 && words[1].size() > 1 && number(std::string_view(words[1]).substr(1), v))
-    return std::fabs(v) > 1e8;
-  if (cmd == "wait" && words.size() == 2 && number(words[1], v)) return std::fabs(v) > 1e8;
-  if (cmd == "frames" && words.size() == 2 && number(words[1], v)) return std::fabs(v) > 1e12;
-  return false;
 }
 
 class LineMaker {
@@ -171,16 +147,12 @@ TEST(ScriptFuzzTest, EveryRandomLineRunsOrFailsWithItsFileAndLine) {
   const CommandTable commands;
   LineMaker maker(kSeed);
   std::mt19937 rng(kSeed + 1);
-  int failed = 0, ran = 0, skipped = 0;
+  int failed = 0, ran = 0;
 
   for (int i = 0; i < kLines; ++i) {
     const std::string line = maker.next();
     std::string splitError;
     const std::vector<std::string> words = splitCommandLine(line, splitError);
-    if (knownOverflow(words)) {
-      ++skipped;
-      continue;
-    }
     // A few skipped lines before it, so the line number is not always 1.
     const int before = std::uniform_int_distribution<int>(0, 2)(rng);
     std::string text;
@@ -238,7 +210,6 @@ TEST(ScriptFuzzTest, EveryRandomLineRunsOrFailsWithItsFileAndLine) {
   // The mix stays a mix: a change of generator that made every line fail (or run) would test little.
   EXPECT_GT(failed, kLines / 10);
   EXPECT_GT(ran, kLines / 10);
-  EXPECT_LT(skipped, kLines / 10);
 }
 
 // Lines taken apart directly, many more of them: splitting fails only on an unclosed quote,
