@@ -1,7 +1,8 @@
 # Front door: every target first makes sure the Debian packages are there.
-.PHONY: all deps build run test bench clean
+.PHONY: all deps build run test bench fuzz clean
 ARGS ?=
 JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 60
 
 all: build
 
@@ -23,5 +24,12 @@ test: build
 bench: build
 	./build/bin/merge-bastion-bench $(ARGS)
 
+# libFuzzer on the script runner and the preference store (clang: `tools/install-deps fuzz`).
+fuzz:
+	@tools/install-deps fuzz
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+	FUZZ_SECONDS=$(FUZZ_SECONDS) tools/fuzz
+
 clean:
-	rm -rf build build-test
+	rm -rf build build-test build-fuzz

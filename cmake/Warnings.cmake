@@ -1,6 +1,8 @@
 # Compile options shared by every target of the project (never by system headers).
 add_library(mb_options INTERFACE)
-target_compile_options(mb_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local -Wno-missing-field-initializers)
+target_compile_options(mb_options INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+# GCC's spelling; clang (the fuzz build) has no -Wshadow=local.
+target_compile_options(mb_options INTERFACE $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>)
 if(MB_WERROR)
   target_compile_options(mb_options INTERFACE -Werror)
 endif()
