@@ -265,7 +265,7 @@ std::string fileUri(const std::string& path, const char* query) {
   return uri + "?" + query;
 }
 
-// quick_check lists one problem per line: keep the first real one so the log stays one line.
+// integrity_check lists one problem per line: keep the first real one so the log stays one line.
 std::string summarise(const std::string& report) {
   std::vector<std::string> problems;
   size_t start = 0;
@@ -331,7 +331,10 @@ Attempt openDatabase(const std::string& location, bool onDisk, Access access = A
   std::string error;
   auto code = [&] { return sqlite3_extended_errcode(db); };
   if (onDisk) {
-    auto check = queryText(db, "PRAGMA quick_check", error);
+    // The full check, not quick_check: only it compares the rows with the key index, and a
+    // row out of step with it would have reads and writes by key find the wrong row. The store
+    // is a few hundred rows, so the whole check costs little at start.
+    auto check = queryText(db, "PRAGMA integrity_check", error);
     if (!check) return fail(std::move(a), db, code(), error);
     if (*check != "ok")
       return fail(std::move(a), db, SQLITE_CORRUPT, "integrity check failed: " + summarise(*check));

@@ -409,6 +409,23 @@ TEST_F(PrefStoreTest, DamagedFileIsKeptAsideAndAFreshStoreTakesItsPlace) {
          writeBytes(f, bytes);
        },
        "header is damaged"},
+      {"a row out of step with the key index",  // lookups by key would find or change the wrong row
+       [](const fs::path& f) {
+         {
+           auto s = PrefStore::open(f.parent_path());
+           s->setFloat("volume", 0.5f);
+           s->setInt("LM_CurrentLevel", 3);
+         }
+         ASSERT_FALSE(fs::exists(f.string() + "-wal")) << "the log is folded in when the store closes";
+         std::string bytes = slurp(f);
+         // The table's rows come before its key index in a fresh file: rename the key in the row only.
+         const size_t row = bytes.find("volume");
+         ASSERT_NE(row, std::string::npos);
+         ASSERT_NE(bytes.find("volume", row + 1), std::string::npos) << "the index holds the key too";
+         bytes[row + 5] = 'f';
+         writeBytes(f, bytes);
+       },
+       "integrity check failed"},
       {"wrong columns",
        [](const fs::path& f) { Db(f).exec("CREATE TABLE prefs(name TEXT, data BLOB)"); },
        "column 1 is not key"},
