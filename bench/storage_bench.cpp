@@ -2,8 +2,11 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/storage.h"
 
@@ -31,6 +34,74 @@ void BM_PrefSetInt(benchmark::State& state) {
   for (auto _ : state) store->setInt("coins", ++i);
 }
 BENCHMARK(BM_PrefSetInt);
+
+// Per-write times of a run, in microseconds, reported as their median (and 99th percentile, the
+// writes that met a checkpoint): the mean alone hides whether the usual write is cheap.
+class WriteTimes {
+ public:
+  explicit WriteTimes(benchmark::State& state) : state_(state) {
+    times_.reserve(static_cast<size_t>(std::min<benchmark::IterationCount>(state.max_iterations, 1 << 20)));
+  }
+  ~WriteTimes() {
+    if (times_.empty()) return;
+    std::sort(times_.begin(), times_.end());
+    state_.counters["median_us"] = times_[times_.size() / 2];
+    state_.counters["p99_us"] = times_[std::min(times_.size() - 1, times_.size() * 99 / 100)];
+  }
+  WriteTimes(const WriteTimes&) = delete;
+  WriteTimes& operator=(const WriteTimes&) = delete;
+
+  template <class Write>
+  void time(Write write) {
+    const auto start = std::chrono::steady_clock::now();
+    write();
+    const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
+    times_.push_back(took.count());
+  }
+
+ private:
+  benchmark::State& state_;
+  std::vector<double> times_;
+};
+
+// One preference write as the game makes it: PlayerPrefs::SetInt on the installed store, in a
+// prefs.db on disk, the call returning once the write is committed.
+void BM_PlayerPrefsSetInt(benchmark::State& state) {
+  ScratchDir dir;
+  auto store = mb::PrefStore::open(dir.path);
+  if (!store->persistent()) state.SkipWithError("no file-backed store");
+  mb::PlayerPrefs::install(store.get());
+  int i = 0;
+  {
+    WriteTimes times(state);
+    for (auto _ : state) times.time([&] { mb::PlayerPrefs::SetInt("coins", ++i); });
+  }
+  mb::PlayerPrefs::install(nullptr);
+}
+BENCHMARK(BM_PlayerPrefsSetInt);
+
+// A level's result saved together: three keys in one PrefsBatch, one commit.
+void BM_PrefsBatchThreeKeys(benchmark::State& state) {
+  ScratchDir dir;
+  auto store = mb::PrefStore::open(dir.path);
+  if (!store->persistent()) state.SkipWithError("no file-backed store");
+  mb::PlayerPrefs::install(store.get());
+  int i = 0;
+  {
+    WriteTimes times(state);
+    for (auto _ : state) {
+      ++i;
+      times.time([&] {
+        mb::PrefsBatch batch;
+        mb::PlayerPrefs::SetInt("level", i);
+        mb::PlayerPrefs::SetInt("stars_" + std::to_string(i % 50), i % 4);
+        mb::PlayerPrefs::SetInt("coins", i * 3);
+      });
+    }
+  }
+  mb::PlayerPrefs::install(nullptr);
+}
+BENCHMARK(BM_PrefsBatchThreeKeys);
 
 void BM_PrefGetInt(benchmark::State& state) {
   ScratchDir dir;

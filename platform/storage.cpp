@@ -356,7 +356,10 @@ Attempt openDatabase(const std::string& location, bool onDisk, Access access = A
     if (!mode) return fail(std::move(a), db, code(), error);
     if (*mode != "wal")
       log::warnf("{}: the file system refuses write-ahead logging; using {} journaling", location, *mode);
-    if (!exec(db, "PRAGMA synchronous=FULL", error)) return fail(std::move(a), db, code(), error);
+    // With the log a commit returns without waiting for the disk and a checkpoint syncs (see
+    // storage.h). A rollback journal is only safe from a power cut with a sync per commit.
+    const char* sync = *mode == "wal" ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL";
+    if (!exec(db, sync, error)) return fail(std::move(a), db, code(), error);
   }
   if (!a.readOnly && !exec(db, kCreateTable, error)) return fail(std::move(a), db, code(), error);
 

@@ -1,7 +1,21 @@
 #pragma once
 // Player preferences: small typed values by key, kept in prefs.db (SQLite) in the data folder.
-// Every setter is its own committed transaction, so a value is on disk when the call returns;
+// Every setter is its own committed transaction, so a value is in the file when the call returns;
 // inside a PrefsBatch the changes wait for the batch and commit together.
+//
+// Durability. The file runs a write-ahead log with synchronous=NORMAL: a commit appends to the
+// log and returns without waiting for the disk (tens of microseconds, not the few hundred an
+// fsync per write costs on the main thread). A process that crashes or is killed (SIGKILL
+// included) loses nothing it was told is done: the log sits in the system's cache and the next
+// open replays every committed transaction. Only a power cut or a kernel crash can lose the last
+// few transactions, those since the last checkpoint; the store then opens as it was at an
+// earlier commit, never torn or corrupt, and a batch is still whole or absent. For a game's
+// progress that is the right price: a player who loses power may replay the last level or two,
+// while syncing every coin would stall frames all session. The disk is synced when the log is
+// folded back into prefs.db: by save() (PlayerPrefs::Save), by SQLite's automatic checkpoint
+// once the log holds 1000 pages (its default, kept: later commits reuse the log from its start,
+// so it stays near 4 MB), and when the store closes. A file system without write-ahead logging
+// falls back to a rollback journal synced on every commit (FULL), slow but just as safe.
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -60,7 +74,8 @@ class PrefStore {
   bool hasKey(std::string_view key) const;
   void deleteKey(std::string_view key);
   void deleteAll();
-  // Writes are already durable; this folds the write-ahead log back into the main file.
+  // Writes already survive a crash of the process; this folds the write-ahead log back into the
+  // main file and syncs the disk, so they survive a power cut too.
   void save();
 
   // Whatever is stored under `key`, whatever its kind.
