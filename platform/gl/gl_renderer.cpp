@@ -96,7 +96,7 @@ class GlRenderer final : public Renderer {
       glClearColor(c.r, c.g, c.b, 1.f);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    if (ui) stats_.drawCalls += ui_.draw(*ui, size, resources_);
+    if (ui) ui_.draw(*ui, size, resources_, stats_);
 
     // To the window (the default framebuffer), which may be a different size during a resize.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.framebuffer);
@@ -187,7 +187,7 @@ class GlRenderer final : public Renderer {
     effectList_.clear();
     buildEffectGeometry(scenes, camera, effectList_);
     if (queue_.batches().empty()) {
-      stats_.drawCalls += effects_.draw(effectList_, viewProjection, eye, settings, resources_);
+      effects_.draw(effectList_, viewProjection, eye, settings, resources_, stats_);
       return;
     }
     uploadInstances();
@@ -222,7 +222,7 @@ class GlRenderer final : public Renderer {
       drawBatch(batches[i]);
     }
     glBindVertexArray(0);
-    stats_.drawCalls += effects_.draw(effectList_, viewProjection, eye, settings, resources_);
+    effects_.draw(effectList_, viewProjection, eye, settings, resources_, stats_);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
