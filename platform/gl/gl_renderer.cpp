@@ -181,9 +181,11 @@ class GlRenderer final : public Renderer {
 
     const glm::vec3 eye = camera.transform().position();
     const glm::vec3 forward = camera.transform().forward();
-    queue_.build(renderers_, eye, forward, camera.targetTexture.get());
     const float aspect = static_cast<float>(size.x) / static_cast<float>(std::max(size.y, 1));
     const glm::mat4 viewProjection = camera.projectionMatrix(aspect) * camera.viewMatrix();
+    // Nothing outside this camera's view volume costs a draw call (the impostor studio's
+    // camera sees a thin slice of the world, the fight camera never sees the studio).
+    queue_.build(renderers_, eye, forward, camera.targetTexture.get(), &viewProjection);
     effectList_.clear();
     buildEffectGeometry(scenes, camera, effectList_);
     if (queue_.batches().empty()) {
