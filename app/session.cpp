@@ -1,5 +1,8 @@
 #include "app/session.h"
 
+#include <cmath>
+#include <ctime>
+
 #include "app/game_report.h"
 
 #include "app/scenes.h"
@@ -14,6 +17,18 @@
 #include "platform/window.h"
 
 namespace mb::app {
+
+namespace {
+
+// The calling thread's CPU time so far: what a frame cost, without the time spent asleep
+// waiting for the display.
+double threadCpuMs() {
+  timespec t{};
+  if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) != 0) return 0.0;
+  return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+}  // namespace
 
 Session::Session(const SessionConfig& config) : config_(config) {
   EngineConfig ec;
@@ -67,10 +82,12 @@ bool Session::openDisplay(std::string& error) {
     for (const std::string& name : AudioClips::names())
       engine_->scenes().addScenePreparation(kGameScene, {"sound " + name, 1.f, [name] { AudioClips::get(name); }});
   }
-  if (auto gl = createGlRenderer())
+  if (auto gl = createGlRenderer()) {
     renderer_ = std::move(gl);
-  else
+    rendering_ = true;
+  } else {
     renderer_ = createNullRenderer("the OpenGL renderer could not start on this GPU, so nothing was rendered");
+  }
   return true;
 }
 
@@ -88,7 +105,10 @@ void Session::frame(float unscaledDt) {
     queuedInput_.pop_front();
     if (next) next(engine_->input());
   }
+  // Headless runs are not timed: their reports stay the same run after run.
+  const double start = rendering_ ? threadCpuMs() : 0.0;
   engine_->frame(unscaledDt);
+  if (rendering_) lastFrameCpuMs_ = threadCpuMs() - start;
 }
 
 glm::vec2 Session::canvasToScreen(glm::vec2 canvas) {
@@ -114,6 +134,10 @@ nlohmann::json Session::state() {
   const std::optional<std::string> ad = AdService::shownPlacement();
   s["ad"] = ad ? nlohmann::json(*ad) : nlohmann::json(nullptr);
   addGameState(s);
+  const FrameStats stats = renderer_->lastFrameStats();
+  s["render"] = {{"drawCalls", stats.drawCalls},
+                 {"triangles", stats.triangles},
+                 {"cpuMs", std::round(lastFrameCpuMs_ * 100.0) / 100.0}};
   return s;
 }
 

@@ -59,7 +59,8 @@ class Session {
   Renderer& renderer() { return *renderer_; }
   Window* window() { return window_.get(); }
 
-  // What the player would see, as one JSON object (see docs/scripting.md).
+  // What the player would see, as one JSON object (see docs/scripting.md), with what the
+  // last frame cost to render.
   nlohmann::json state();
 
   // Canvas coordinates (1080 x 1920, origin top-left) to screen pixels, as the interface
@@ -78,6 +79,8 @@ class Session {
   std::unique_ptr<Window> window_;
   std::unique_ptr<Renderer> renderer_;  // after the window: it goes first, while the context lives
   std::function<const UiDrawList*()> interface_;
+  bool rendering_ = false;       // a real renderer draws the frames (never headless)
+  double lastFrameCpuMs_ = 0.0;  // the main thread's CPU time for the last frame, update and render
 };
 
 }  // namespace mb::app

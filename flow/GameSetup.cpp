@@ -39,14 +39,17 @@ GameObject* buildBase(SceneManager& s) {
   GameObject* base = s.create("Base");
   base->transform().setPosition({0, 0, -5.2f});
   mb::Transform* b = &base->transform();
-  place(s, "Wall", prim::box(), stone, {0, 0.9f, 0}, {12.f, 1.8f, 1.2f}, b);
-  place(s, "Gate", prim::box(), gate, {0, 0.7f, 0.62f}, {2.2f, 1.4f, 0.1f}, b);
+  // One unit box for every block, scaled by its object: the wall and its merlons then share
+  // one mesh and one material, so they draw in one batch.
+  const auto block = prim::box();
+  place(s, "Wall", block, stone, {0, 0.9f, 0}, {12.f, 1.8f, 1.2f}, b);
+  place(s, "Gate", block, gate, {0, 0.7f, 0.62f}, {2.2f, 1.4f, 0.1f}, b);
   for (float x : {-6.5f, 6.5f}) {
     place(s, "Tower", prim::cylinder(1.f, 3.4f, 10), stone, {x, 1.7f, 0}, glm::vec3(1.f), b);
     place(s, "TowerRoof", prim::cone(1.3f, 1.6f, 10), roof, {x, 4.2f, 0}, glm::vec3(1.f), b);
   }
   for (int i = -5; i <= 5; i += 2)
-    place(s, "Merlon", prim::box(), stone, {static_cast<float>(i), 2.0f, 0}, {0.7f, 0.5f, 1.2f}, b);
+    place(s, "Merlon", block, stone, {static_cast<float>(i), 2.0f, 0}, {0.7f, 0.5f, 1.2f}, b);
   return base;
 }
 

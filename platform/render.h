@@ -112,9 +112,11 @@ class MeshRenderer final : public Component {
   glm::vec4 allTint_{1.f};
 };
 
+// What the last frame cost the GPU side: every draw call and triangle submitted, scene,
+// effects and interface together (all zero when nothing renders).
 struct FrameStats {
-  int drawCalls = 0;  // scene batches and interface commands
-  int instances = 0;
+  int drawCalls = 0;  // scene batches, effect commands and interface commands
+  int instances = 0;  // scene instances
   int64_t triangles = 0;
 };
 

@@ -6,8 +6,36 @@
 
 namespace mb {
 
+namespace {
+
+// True when the box `bounds`, placed by `modelViewProjection`, lies wholly on the outer side
+// of one of the six clip planes (-w <= x, y, z <= w). Each plane is linear in the box's
+// coordinates, so testing its corners is exact for the box; a box that straddles a corner
+// of the view volume may be kept although unseen, never the other way round.
+bool outsideView(const Bounds& bounds, const glm::mat4& modelViewProjection) {
+  glm::vec4 corners[8];
+  for (int i = 0; i < 8; ++i) {
+    const glm::vec3 p{i & 1 ? bounds.max.x : bounds.min.x, i & 2 ? bounds.max.y : bounds.min.y,
+                      i & 4 ? bounds.max.z : bounds.min.z};
+    corners[i] = modelViewProjection * glm::vec4(p, 1.f);
+  }
+  for (int axis = 0; axis < 3; ++axis)
+    for (const float side : {-1.f, 1.f}) {
+      bool allOut = true;
+      for (const glm::vec4& c : corners)
+        if (c.w + side * -c[axis] >= 0.f) {  // inside this plane: w - side * coordinate >= 0
+          allOut = false;
+          break;
+        }
+      if (allOut) return true;
+    }
+  return false;
+}
+
+}  // namespace
+
 void RenderQueue::build(const std::vector<MeshRenderer*>& renderers, glm::vec3 viewPosition,
-                        glm::vec3 viewForward, const Texture* skipTexture) {
+                        glm::vec3 viewForward, const Texture* skipTexture, const glm::mat4* viewProjection) {
   opaque_.clear();
   transparent_.clear();
   batches_.clear();
@@ -18,6 +46,7 @@ void RenderQueue::build(const std::vector<MeshRenderer*>& renderers, glm::vec3 v
     const Mesh* mesh = r->mesh().get();
     if (!mesh || mesh->empty()) continue;
     const glm::mat4 model = r->transform().localToWorldMatrix();
+    if (viewProjection && outsideView(mesh->bounds(), *viewProjection * model)) continue;
     const float depth =
         glm::dot(glm::vec3(model * glm::vec4(mesh->bounds().center(), 1.f)) - viewPosition, viewForward);
     for (int s = 0; s < mesh->subMeshCount(); ++s) {

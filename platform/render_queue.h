@@ -1,6 +1,7 @@
 #pragma once
 // Turns a frame's mesh renderers into draw batches: one batch per (mesh, sub-mesh,
-// material) with one instance per renderer (its model matrix and slot tint). Opaque
+// material) with one instance per renderer (its model matrix and slot tint). Renderers
+// whose bounds lie wholly outside the camera's view volume are left out. Opaque
 // batches come first; transparent ones follow, back to front from the camera. Kept free
 // of any graphics API so it can be tested and measured on its own.
 #include <cstdint>
@@ -31,8 +32,9 @@ struct DrawBatch {
 class RenderQueue {
  public:
   // `skipTexture`: leave out materials showing this texture (a camera's own target).
+  // `viewProjection`: world to clip space; with it, what the camera cannot see is left out.
   void build(const std::vector<MeshRenderer*>& renderers, glm::vec3 viewPosition, glm::vec3 viewForward,
-             const Texture* skipTexture = nullptr);
+             const Texture* skipTexture = nullptr, const glm::mat4* viewProjection = nullptr);
 
   const std::vector<DrawBatch>& batches() const { return batches_; }
   const std::vector<DrawInstance>& instances() const { return instances_; }

@@ -31,9 +31,9 @@ bool EffectPass::init() {
   return true;
 }
 
-int EffectPass::draw(const EffectDrawList& list, const glm::mat4& viewProjection, const glm::vec3& eye,
-                     const RenderSettings& settings, GpuResources& resources) {
-  if (list.commands.empty() || list.vertices.empty() || list.indices.empty()) return 0;
+void EffectPass::draw(const EffectDrawList& list, const glm::mat4& viewProjection, const glm::vec3& eye,
+                      const RenderSettings& settings, GpuResources& resources, FrameStats& stats) {
+  if (list.commands.empty() || list.vertices.empty() || list.indices.empty()) return;
   glUseProgram(program_);
   glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
   glUniform1i(texture_, 0);
@@ -49,7 +49,6 @@ int EffectPass::draw(const EffectDrawList& list, const glm::mat4& viewProjection
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
-  int draws = 0;
   for (const EffectDrawCommand& cmd : list.commands) {
     if (cmd.indexCount == 0 || uint64_t(cmd.firstIndex) + cmd.indexCount > list.indices.size()) continue;
     if (cmd.additive)
@@ -60,13 +59,13 @@ int EffectPass::draw(const EffectDrawList& list, const glm::mat4& viewProjection
     glBindTexture(GL_TEXTURE_2D, resources.texture(cmd.texture));
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<uintptr_t>(cmd.firstIndex) * sizeof(uint32_t)));
-    ++draws;
+    ++stats.drawCalls;
+    stats.triangles += cmd.indexCount / 3;
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_DEPTH_TEST);
   glBindVertexArray(0);
-  return draws;
 }
 
 }  // namespace mb::gl

@@ -9,6 +9,7 @@
 
 namespace mb {
 struct EffectDrawList;
+struct FrameStats;
 struct RenderSettings;
 }  // namespace mb
 
@@ -24,9 +25,9 @@ class EffectPass {
   EffectPass& operator=(const EffectPass&) = delete;
 
   bool init();
-  // Into the bound framebuffer; returns the number of draw calls.
-  int draw(const EffectDrawList& list, const glm::mat4& viewProjection, const glm::vec3& eye,
-           const RenderSettings& settings, GpuResources& resources);
+  // Into the bound framebuffer; adds its draw calls and triangles to `stats`.
+  void draw(const EffectDrawList& list, const glm::mat4& viewProjection, const glm::vec3& eye,
+            const RenderSettings& settings, GpuResources& resources, FrameStats& stats);
 
  private:
   GLuint program_ = 0;

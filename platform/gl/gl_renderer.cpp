@@ -96,7 +96,7 @@ class GlRenderer final : public Renderer {
       glClearColor(c.r, c.g, c.b, 1.f);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    if (ui) stats_.drawCalls += ui_.draw(*ui, size, resources_);
+    if (ui) ui_.draw(*ui, size, resources_, stats_);
 
     // To the window (the default framebuffer), which may be a different size during a resize.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.framebuffer);
@@ -181,13 +181,15 @@ class GlRenderer final : public Renderer {
 
     const glm::vec3 eye = camera.transform().position();
     const glm::vec3 forward = camera.transform().forward();
-    queue_.build(renderers_, eye, forward, camera.targetTexture.get());
     const float aspect = static_cast<float>(size.x) / static_cast<float>(std::max(size.y, 1));
     const glm::mat4 viewProjection = camera.projectionMatrix(aspect) * camera.viewMatrix();
+    // Nothing outside this camera's view volume costs a draw call (the impostor studio's
+    // camera sees a thin slice of the world, the fight camera never sees the studio).
+    queue_.build(renderers_, eye, forward, camera.targetTexture.get(), &viewProjection);
     effectList_.clear();
     buildEffectGeometry(scenes, camera, effectList_);
     if (queue_.batches().empty()) {
-      stats_.drawCalls += effects_.draw(effectList_, viewProjection, eye, settings, resources_);
+      effects_.draw(effectList_, viewProjection, eye, settings, resources_, stats_);
       return;
     }
     uploadInstances();
@@ -222,7 +224,7 @@ class GlRenderer final : public Renderer {
       drawBatch(batches[i]);
     }
     glBindVertexArray(0);
-    stats_.drawCalls += effects_.draw(effectList_, viewProjection, eye, settings, resources_);
+    effects_.draw(effectList_, viewProjection, eye, settings, resources_, stats_);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);

@@ -5,6 +5,7 @@
 #include "platform/gl/gpu_resources.h"
 #include "platform/gl/program.h"
 #include "platform/gl/shaders.h"
+#include "platform/render.h"
 #include "platform/texture.h"
 #include "platform/ui_draw.h"
 
@@ -26,8 +27,8 @@ bool UiPass::init() {
   return true;
 }
 
-int UiPass::draw(const UiDrawList& list, glm::ivec2 frameSize, GpuResources& resources) {
-  if (list.commands.empty() || list.vertices.empty() || list.indices.empty()) return 0;
+void UiPass::draw(const UiDrawList& list, glm::ivec2 frameSize, GpuResources& resources, FrameStats& stats) {
+  if (list.commands.empty() || list.vertices.empty() || list.indices.empty()) return;
   // The list is laid out for its own size; the frame may have other pixels (a resize in flight).
   const glm::vec2 listSize = list.size.x > 0 && list.size.y > 0 ? glm::vec2(list.size) : glm::vec2(frameSize);
   const glm::vec2 toFrame = glm::vec2(frameSize) / listSize;
@@ -45,7 +46,6 @@ int UiPass::draw(const UiDrawList& list, glm::ivec2 frameSize, GpuResources& res
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
-  int draws = 0;
   for (const UiDrawCommand& cmd : list.commands) {
     if (cmd.indexCount == 0 || uint64_t(cmd.firstIndex) + cmd.indexCount > list.indices.size()) continue;
     if (cmd.clip.z > 0 && cmd.clip.w > 0) {
@@ -61,12 +61,12 @@ int UiPass::draw(const UiDrawList& list, glm::ivec2 frameSize, GpuResources& res
     glUniform1f(flipV_, cmd.texture && cmd.texture->isRenderTarget() ? 1.f : 0.f);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<uintptr_t>(cmd.firstIndex) * sizeof(uint32_t)));
-    ++draws;
+    ++stats.drawCalls;
+    stats.triangles += cmd.indexCount / 3;
   }
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);
   glBindVertexArray(0);
-  return draws;
 }
 
 }  // namespace mb::gl

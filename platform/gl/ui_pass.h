@@ -8,8 +8,9 @@
 #include "platform/gl/stream_geometry.h"
 
 namespace mb {
+struct FrameStats;
 struct UiDrawList;
-}
+}  // namespace mb
 
 namespace mb::gl {
 
@@ -23,8 +24,9 @@ class UiPass {
   UiPass& operator=(const UiPass&) = delete;
 
   bool init();
-  // Draws into the bound framebuffer of `frameSize` pixels; returns the number of draw calls.
-  int draw(const UiDrawList& list, glm::ivec2 frameSize, GpuResources& resources);
+  // Draws into the bound framebuffer of `frameSize` pixels; adds its draw calls and
+  // triangles to `stats`.
+  void draw(const UiDrawList& list, glm::ivec2 frameSize, GpuResources& resources, FrameStats& stats);
 
  private:
   GLuint program_ = 0;

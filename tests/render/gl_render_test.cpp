@@ -102,6 +102,38 @@ TEST_F(GlRender, TintingOneSlotRecoloursOnlyThatSlotOfThatRendererInTheSameBatch
   EXPECT_EQ(renderer->lastFrameStats().instances, 4);
 }
 
+TEST_F(GlRender, ACameraSpendsNoDrawCallOnWhatItCannotSee) {
+  // Each box has a material of its own, so each one drawn is a draw call of its own.
+  auto box = [&](glm::vec3 where, glm::vec4 colour) {
+    auto m = Material::create(colour);
+    m->unlit = true;
+    return &model(primitives::box(), m, where);
+  };
+  Camera& cam = camera({0, 0, -6}, {0, 0, 0});
+  cam.backgroundColor = {0, 0, 0, 1};
+  box({0, 0, 0}, {1, 0, 0, 1});     // in the middle
+  box({2.3f, 0, 0}, {0, 1, 0, 1});  // half past the right edge: still partly seen
+  box({0, 0, -20}, {0, 0, 1, 1});   // behind the camera
+  box({200, 0, 0}, {1, 1, 0, 1});   // far off to the side
+  box({0, 0, 1200}, {1, 0, 1, 1});  // beyond the far clip plane
+  // A studio camera far away that films only a thin slice of depth into a texture, like
+  // the enemies' impostors: of everything above it sees nothing, and its own model once.
+  Camera& studio = camera({100, 0, -5}, {100, 0, 0});
+  studio.targetTexture = Texture::renderTarget(32, 32);
+  studio.nearClipPlane = 4.f;
+  studio.farClipPlane = 6.f;
+  box({100, 0, 0}, {0, 1, 1, 1});
+  box({100, 0, 3}, {1, 1, 1, 1});  // behind its far plane, and off the main camera's screen
+
+  const Image image = draw();
+  EXPECT_TRUE(near(pixel(image, kSize.x / 2, kSize.y / 2), {255, 0, 0, 255}));
+  const glm::vec3 edge = cam.worldToScreenPoint({1.9f, 0, -0.5f});
+  ASSERT_LT(edge.x, kSize.x);
+  EXPECT_TRUE(near(pixel(image, glm::vec2(edge)), {0, 255, 0, 255})) << "the half-seen box is drawn";
+  EXPECT_EQ(renderer->lastFrameStats().drawCalls, 3) << "two boxes on screen, one in the studio";
+  EXPECT_EQ(renderer->lastFrameStats().instances, 3);
+}
+
 TEST_F(GlRender, ACameraDrawsIntoATextureThatAPlaneShowsTheRightWayUp) {
   // Far away, a camera looks at a red box above a green one.
   Camera& distant = camera({100, 0, -5}, {100, 0, 0});

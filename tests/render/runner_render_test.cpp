@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 
+#include <nlohmann/json.hpp>
+
+#include "support/play_session.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
 
@@ -57,6 +61,51 @@ TEST_F(RunnerRender, AScriptTakesScreenshotsOfTheLoadingScreenAndThenOfTheGame) 
   std::ifstream a(loading, std::ios::binary), b(game1, std::ios::binary);
   const std::string bytesA((std::istreambuf_iterator<char>(a)), {}), bytesB((std::istreambuf_iterator<char>(b)), {});
   EXPECT_NE(bytesA, bytesB);
+}
+
+// Every JSON object the run printed (state reports), in order.
+std::vector<nlohmann::json> printedObjects(const std::string& out) {
+  std::vector<nlohmann::json> objects;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) {
+    nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+    if (j.is_object()) objects.push_back(std::move(j));
+  }
+  return objects;
+}
+
+TEST_F(RunnerRender, TheStateSaysWhatTheLastFrameCostToRenderInTheMenuAndTheFightAndNothingHeadless) {
+  // The same player in two data folders: one run draws, the other is headless.
+  const auto seen = dir / "seen", unrendered = dir / "headless";
+  for (const auto& d : {seen, unrendered}) test::storeReturningPlayer(d, 5);
+  const std::string script = "ads unavailable\nwait 2.5\nstate\nclick start\nwait 2\nstate\nquit\n";
+  auto run = [&](const char* mode, const std::filesystem::path& data) {
+    return test::runProcess({MB_GAME_BINARY, "--data-dir", data.string(), mode, "--script", "-"},
+                            {.input = script});
+  };
+  const auto drawn = run("--offscreen", seen);
+  ASSERT_EQ(drawn.status, 0) << drawn.err;
+  const auto shown = printedObjects(drawn.out);
+  ASSERT_EQ(shown.size(), 2u) << drawn.out;
+  const auto headless = run("--headless", unrendered);
+  ASSERT_EQ(headless.status, 0) << headless.err;
+  const auto unseen = printedObjects(headless.out);
+  ASSERT_EQ(unseen.size(), 2u) << headless.out;
+
+  const char* where[] = {"menu", "fight"};
+  const char* panel[] = {"TITLE_SCREEN", "GAMEPLAY"};
+  for (size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(where[i]);
+    EXPECT_EQ(shown[i]["panel"], panel[i]) << shown[i].dump();
+    const nlohmann::json& render = shown[i]["render"];
+    ASSERT_TRUE(render.is_object()) << shown[i].dump();
+    EXPECT_GT(render["drawCalls"].get<int>(), 0) << render.dump();
+    EXPECT_GT(render["triangles"].get<int64_t>(), 0) << render.dump();
+    EXPECT_GT(render["cpuMs"].get<double>(), 0.0) << render.dump();
+    EXPECT_EQ(unseen[i]["panel"], panel[i]) << unseen[i].dump();
+    EXPECT_EQ(unseen[i]["render"], nlohmann::json::parse(R"({"drawCalls":0,"triangles":0,"cpuMs":0.0})"))
+        << unseen[i].dump();
+  }
 }
 
 TEST_F(RunnerRender, AScreenshotOfAHeadlessRunIsRefusedInOneLine) {
