@@ -17,13 +17,16 @@ class AudioVoice;
 
 struct AudioClip {
   std::string name;
-  std::vector<int16_t> samples;  // mono
+  std::vector<int16_t> samples;  // mono; empty for a clip made while only the null device runs
   int sampleRate = 44100;
   bool loopable = false;  // made to loop without a click
+  // Samples a clip left unrendered would have had (nothing could hear them); 0 otherwise.
+  size_t unrenderedSamples = 0;
 
   // Seconds at pitch 1.
   float length() const {
-    return sampleRate > 0 ? static_cast<float>(samples.size()) / static_cast<float>(sampleRate) : 0.f;
+    const size_t n = samples.empty() ? unrenderedSamples : samples.size();
+    return sampleRate > 0 ? static_cast<float>(n) / static_cast<float>(sampleRate) : 0.f;
   }
 };
 using ClipRef = std::shared_ptr<const AudioClip>;
@@ -33,7 +36,9 @@ class AudioClips {
  public:
   // Reads every *.json recipe in `folder`. A folder that cannot be read, or a recipe that does
   // not parse or makes no sense: one log line, and a short silent clip under the recipe's name.
-  // Clips are synthesised when first asked for, or all at once by prepareAll(). Returns the
+  // Clips are synthesised when first asked for, or all at once by prepareAll(). While the
+  // open device is the null one a clip keeps its length but no samples (nothing would hear
+  // them); it is synthesised when asked for again once a real device runs. Returns the
   // number of recipes read.
   static int loadRecipes(const std::filesystem::path& folder);
   static void prepareAll();

@@ -28,6 +28,8 @@ struct Library {
   std::map<std::string, SfxRecipe, std::less<>> recipes;  // read but not yet synthesised
   std::map<std::string, ClipRef, std::less<>> clips;
   std::map<std::string, ClipRef, std::less<>> standIns;  // silent clips for names asked for but missing
+  // Recipes of the clips made without samples, for when a device that plays them opens.
+  std::map<std::string, SfxRecipe, std::less<>> unrendered;
 };
 
 Library& library() {
@@ -89,12 +91,21 @@ std::optional<SfxRecipe> recipeFromFile(const std::filesystem::path& file) {
   return recipe;
 }
 
+// Nothing hears the null device: a headless run needs only the clips' lengths.
+bool onlySilentDevice() { return Audio::initialised() && Audio::backend() == AudioBackendKind::Null; }
+
 ClipRef makeClip(const std::string& name, const SfxRecipe& recipe) {
   auto clip = std::make_shared<AudioClip>();
   clip->name = name;
   clip->sampleRate = kSfxSampleRate;
   clip->loopable = recipe.loop;
-  clip->samples = synthesise(recipe);
+  if (onlySilentDevice()) {
+    clip->unrenderedSamples = sampleCount(recipe);
+    library().unrendered[name] = recipe;
+  } else {
+    clip->samples = synthesise(recipe);
+    library().unrendered.erase(name);
+  }
   return clip;
 }
 
@@ -116,6 +127,7 @@ int AudioClips::loadRecipes(const std::filesystem::path& folder) {
     if (auto recipe = recipeFromFile(file)) {
       library().clips.erase(name);
       library().standIns.erase(name);
+      library().unrendered.erase(name);
       library().recipes[name] = std::move(*recipe);
       ++read;
     } else {
@@ -143,7 +155,13 @@ std::string AudioClips::recipeFault(const std::filesystem::path& file) {
 
 ClipRef AudioClips::get(std::string_view name) {
   Library& l = library();
-  if (auto it = l.clips.find(name); it != l.clips.end()) return it->second;
+  if (auto it = l.clips.find(name); it != l.clips.end()) {
+    if (auto u = l.unrendered.find(name); u != l.unrendered.end() && !onlySilentDevice()) {
+      const SfxRecipe recipe = u->second;
+      it->second = makeClip(it->first, recipe);
+    }
+    return it->second;
+  }
   if (auto it = l.recipes.find(name); it != l.recipes.end()) {
     ClipRef clip = makeClip(it->first, it->second);
     l.recipes.erase(it);
@@ -162,6 +180,7 @@ void AudioClips::add(ClipRef clip) {
   if (!clip) return;
   library().standIns.erase(clip->name);
   library().recipes.erase(clip->name);
+  library().unrendered.erase(clip->name);
   library().clips[clip->name] = std::move(clip);
 }
 
@@ -177,6 +196,7 @@ void AudioClips::clear() {
   library().recipes.clear();
   library().clips.clear();
   library().standIns.clear();
+  library().unrendered.clear();
 }
 
 ClipRef AudioClips::silent(std::string name) {

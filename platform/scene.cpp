@@ -101,6 +101,7 @@ void Transform::detachFromParent() {
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   parent_ = nullptr;
   touch();
+  gameObject().refreshActiveInHierarchy();
 }
 
 void Transform::setParent(Transform* parent, bool worldPositionStays) {
@@ -122,6 +123,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     parent_ = parent;
     parent->children_.push_back(this);
     touch();
+    go.refreshActiveInHierarchy();
     // A child lives and dies with its root: it is kept across loads exactly when the root is.
     go.persistent_ = false;
   }
@@ -273,16 +275,21 @@ GameObject::~GameObject() {
   }
 }
 
-bool GameObject::activeInHierarchy() const {
-  for (const Transform* t = transform_; t; t = t->parent())
-    if (!t->gameObject().activeSelf_) return false;
-  return true;
+void GameObject::refreshActiveInHierarchy() {
+  const Transform* parent = transform_ ? transform_->parent() : nullptr;
+  const bool now = activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
+  // An unchanged object has unchanged children (each child's value follows its parent's).
+  if (now == activeInHierarchy_) return;
+  activeInHierarchy_ = now;
+  if (transform_)
+    for (Transform* c : transform_->children()) c->gameObject().refreshActiveInHierarchy();
 }
 
 void GameObject::setActive(bool active) {
   if (activeSelf_ == active) return;
   const bool was = activeInHierarchy();
   activeSelf_ = active;
+  refreshActiveInHierarchy();
   const bool now = activeInHierarchy();
   if (was != now) scenes_->onHierarchyActivation(*this, now);
 }

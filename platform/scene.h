@@ -197,7 +197,9 @@ class GameObject final : public Object {
   void setTag(std::string tag) { tag_ = std::move(tag); }
 
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  // This object and every parent active; kept up to date by setActive and setParent, since
+  // the frame's passes ask it of every component.
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   void setActive(bool active);
 
   // Hidden holders are engine-made objects that tools and dumps leave out.
@@ -270,12 +272,15 @@ class GameObject final : public Object {
   void visitHierarchy(bool includeInactive,
                       const std::function<bool(const GameObject&)>& visit) const;
   bool walk(bool includeInactive, const std::function<bool(const GameObject&)>& visit) const;
+  // Recomputes activeInHierarchy_ here and below, after activeSelf_ or the parent changed.
+  void refreshActiveInHierarchy();
 
   SceneManager* scenes_;
   std::string name_;
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;  // activeSelf_ of this object and all its parents
   bool hidden_ = false;
   bool persistent_ = false;
   bool destroyPending_ = false;

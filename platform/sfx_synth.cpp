@@ -226,6 +226,11 @@ float recipeLength(const SfxRecipe& r) {
   return end;
 }
 
+size_t sampleCount(const SfxRecipe& r) {
+  // A loop's crossfade tail is folded back into its start: n samples either way.
+  return static_cast<size_t>(toSamples(recipeLength(r)));
+}
+
 std::vector<int16_t> synthesise(const SfxRecipe& r) {
   const int n = toSamples(recipeLength(r));
   const int tail = r.loop ? std::min(toSamples(kLoopCrossfade), n / 4) : 0;

@@ -51,6 +51,8 @@ struct SfxRecipe {
 std::string validateRecipe(const SfxRecipe& recipe);
 // Clip length in seconds: `length` when set, else the end of the latest layer.
 float recipeLength(const SfxRecipe& recipe);
+// Number of samples synthesise gives, without rendering them; assumes a valid recipe.
+size_t sampleCount(const SfxRecipe& recipe);
 // The clip's samples at kSfxSampleRate; assumes a valid recipe.
 std::vector<int16_t> synthesise(const SfxRecipe& recipe);
 

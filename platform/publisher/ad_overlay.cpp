@@ -51,15 +51,20 @@ void placeAt(RectTransform& rt, const UiRect& rect, const Screen& screen) {
 class AdSystem : public Component {
  public:
   // The engine's ad layer, or null when nothing has used it yet.
+  // The bot asks every frame whether an ad is up: the layer is remembered rather than
+  // searched for among every component of the scene.
   static AdSystem* find(Engine& engine) {
-    for (AdSystem* s : engine.scenes().findObjectsOfType<AdSystem>(true)) return s;
-    return nullptr;
+    if (AdSystem* s = known().get(); s && !s->destroyPending() && &s->engine() == &engine) return s;
+    known() = engine.scenes().findObjectOfType<AdSystem>(true);
+    return known().get();
   }
   static AdSystem& of(Engine& engine) {
     if (AdSystem* s = find(engine)) return *s;
     GameObject* go = engine.scenes().createHidden("AdService");
     engine.scenes().dontDestroyOnLoad(*go);
-    return *go->addComponent<AdSystem>();
+    AdSystem* made = go->addComponent<AdSystem>();
+    known() = made;
+    return *made;
   }
 
   void show(std::string_view placement, std::function<void(bool)> completion) {
@@ -148,6 +153,11 @@ class AdSystem : public Component {
   }
 
  private:
+  // Null once the layer is gone (its engine ended).
+  static Ref<AdSystem>& known() {
+    static Ref<AdSystem> system;
+    return system;
+  }
   void finishLater(std::function<void(bool)> fn, bool ok) { results_.emplace_back(std::move(fn), ok); }
 
   void buildOverlay() {

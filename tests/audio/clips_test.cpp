@@ -135,5 +135,21 @@ TEST_F(ClipsTest, MissingFolderOrClipIsOneLineEach) {
   EXPECT_FALSE(AudioClips::has("trombone"));
 }
 
+TEST_F(ClipsTest, OnTheNullDeviceAClipKeepsItsLengthWithoutSamplesUntilADeviceCanPlayIt) {
+  AudioClips::loadRecipes(AudioClips::defaultFolder());
+  for (const char* name : {"explosion_big", "ambient_meadow", "coin"}) {  // a one-shot, a loop, a short one
+    SCOPED_TRACE(name);
+    Audio::initialise(AudioBackendKind::Null);
+    const ClipRef silent = AudioClips::get(name);
+    EXPECT_TRUE(silent->samples.empty()) << "nothing hears the null device";
+    Audio::shutdown();
+    const ClipRef heard = AudioClips::get(name);
+    ASSERT_FALSE(heard->samples.empty()) << "synthesised once a device may play it";
+    EXPECT_EQ(silent->length(), heard->length());
+    EXPECT_EQ(silent->unrenderedSamples, heard->samples.size());
+    EXPECT_EQ(silent->loopable, heard->loopable);
+  }
+}
+
 }  // namespace
 }  // namespace mb
