@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,42 +65,47 @@ class WriteTimes {
   std::vector<double> times_;
 };
 
+// An on-disk store installed as the game's, for the run of one benchmark. Declared before the
+// run's WriteTimes, so the times are reported before the store goes.
+class GameStore {
+ public:
+  explicit GameStore(benchmark::State& state) : store_(mb::PrefStore::open(dir_.path)) {
+    if (!store_->persistent()) state.SkipWithError("no file-backed store");
+    mb::PlayerPrefs::install(store_.get());
+  }
+  ~GameStore() { mb::PlayerPrefs::install(nullptr); }
+  GameStore(const GameStore&) = delete;
+  GameStore& operator=(const GameStore&) = delete;
+
+ private:
+  ScratchDir dir_;
+  std::unique_ptr<mb::PrefStore> store_;
+};
+
 // One preference write as the game makes it: PlayerPrefs::SetInt on the installed store, in a
 // prefs.db on disk, the call returning once the write is committed.
 void BM_PlayerPrefsSetInt(benchmark::State& state) {
-  ScratchDir dir;
-  auto store = mb::PrefStore::open(dir.path);
-  if (!store->persistent()) state.SkipWithError("no file-backed store");
-  mb::PlayerPrefs::install(store.get());
+  GameStore game(state);
   int i = 0;
-  {
-    WriteTimes times(state);
-    for (auto _ : state) times.time([&] { mb::PlayerPrefs::SetInt("coins", ++i); });
-  }
-  mb::PlayerPrefs::install(nullptr);
+  WriteTimes times(state);
+  for (auto _ : state) times.time([&] { mb::PlayerPrefs::SetInt("coins", ++i); });
 }
 BENCHMARK(BM_PlayerPrefsSetInt);
 
 // A level's result saved together: three keys in one PrefsBatch, one commit.
 void BM_PrefsBatchThreeKeys(benchmark::State& state) {
-  ScratchDir dir;
-  auto store = mb::PrefStore::open(dir.path);
-  if (!store->persistent()) state.SkipWithError("no file-backed store");
-  mb::PlayerPrefs::install(store.get());
+  GameStore game(state);
   int i = 0;
-  {
-    WriteTimes times(state);
-    for (auto _ : state) {
-      ++i;
-      times.time([&] {
-        mb::PrefsBatch batch;
-        mb::PlayerPrefs::SetInt("level", i);
-        mb::PlayerPrefs::SetInt("stars_" + std::to_string(i % 50), i % 4);
-        mb::PlayerPrefs::SetInt("coins", i * 3);
-      });
-    }
+  WriteTimes times(state);
+  for (auto _ : state) {
+    ++i;
+    times.time([&] {
+      mb::PrefsBatch batch;
+      mb::PlayerPrefs::SetInt("level", i);
+      mb::PlayerPrefs::SetInt("stars_" + std::to_string(i % 50), i % 4);
+      mb::PlayerPrefs::SetInt("coins", i * 3);
+    });
   }
-  mb::PlayerPrefs::install(nullptr);
 }
 BENCHMARK(BM_PrefsBatchThreeKeys);
 
