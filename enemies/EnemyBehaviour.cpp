@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "combat/Unit.h"
+#include "data/AuthoredNames.h"
 #include "economy/CurrencyManager.h"
 #include "enemies/EnemiesManager.h"
 #include "enemies/SkinEnemy.h"
@@ -14,8 +15,7 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 9> kTypeNames{"Normal", "Big",      "Speedy", "Shield", "Cargot",
-                                                     "BOSS",   "Drone",    "MiniBoss", "UA"};
+constexpr const auto& kTypeNames = authored_names::kEnemyTypes;  // in the order of Type
 
 glm::vec3 unitOr(glm::vec3 v, glm::vec3 fallback) {
   const float len = glm::length(v);

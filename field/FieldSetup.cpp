@@ -7,6 +7,7 @@
 #include "combat/EffectUP.h"
 #include "combat/SoldierModel.h"
 #include "combat/Unit.h"
+#include "data/AuthoredNames.h"
 #include "field/CaseModel.h"
 #include "field/Controller.h"
 #include "field/FieldCase.h"
@@ -24,11 +25,6 @@
 
 namespace {
 
-constexpr std::array<const char*, 16> kUnitEnumNames = {
-    "NONE",          "Gun",          "Rifle",         "Gatling",
-    "Grenade",       "Bazooka",      "Tank",          "Sinper_Novice",
-    "Sniper_Confirmed", "Sniper_Expert", "FlameThrower", "RayGun",
-    "Spy",           "DroneOperator_Novice", "DroneOperator_Confirmed", "DroneOperator_Expert"};
 
 glm::vec3 vec3Of(const std::vector<float>& v) { return v.size() == 3 ? glm::vec3(v[0], v[1], v[2]) : glm::vec3(0.f); }
 
@@ -145,8 +141,11 @@ ParticleLook spawnLook() {
 }  // namespace
 
 UnitEnum UnitEnumFromName(const std::string& name) {
-  for (size_t i = 0; i < kUnitEnumNames.size(); ++i)
-    if (name == kUnitEnumNames[i]) return static_cast<UnitEnum>(i);
+  if (name == "NONE") return UnitEnum::NONE;
+  // The authored kinds follow NONE in the order of UnitEnum.
+  const auto& kinds = authored_names::kUnitKinds;
+  for (size_t i = 0; i < kinds.size(); ++i)
+    if (name == kinds[i]) return static_cast<UnitEnum>(i + 1);
   mb::log::error("Unknown unit kind \"" + name + "\", using NONE");
   return UnitEnum::NONE;
 }

@@ -2,12 +2,12 @@
 
 #include <array>
 
+#include "data/AuthoredNames.h"
 #include "platform/log.h"
 
 namespace {
 
-constexpr std::array<std::string_view, 8> kWorldNames{
-    "Desert", "Twin_Bridge", "Warzone", "Snow", "Paradise_Island", "Volcano", "Big_Bridge", "Grass_lake"};
+constexpr const auto& kWorldNames = authored_names::kWorldKinds;  // in the order of TypeWorld
 
 }  // namespace
 
