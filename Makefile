@@ -3,6 +3,7 @@
 ARGS ?=
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
+BEFORE ?=
 
 all: build
 
@@ -23,6 +24,7 @@ test: build
 
 bench: build
 	./build/bin/merge-bastion-bench $(ARGS)
+	tools/bench-table $(if $(BEFORE),--before $(BEFORE))
 
 # libFuzzer on the script runner and the preference store (clang: `tools/install-deps fuzz`).
 fuzz:

@@ -314,4 +314,13 @@ void ScriptRunner::afterFrame(float unscaledDt) {
   }
 }
 
+ScriptRunner::Step ScriptRunner::runToEnd(ScriptContext& ctx, float frameTime) {
+  Step step;
+  while ((step = beforeFrame(ctx)) == Step::RunFrame) {
+    ctx.session.frame(frameTime);
+    afterFrame(frameTime);
+  }
+  return step;
+}
+
 }  // namespace mb::app

@@ -56,6 +56,9 @@ class ScriptRunner {
   // run a frame and then call afterFrame.
   Step beforeFrame(ScriptContext& ctx);
   void afterFrame(float unscaledDt);
+  // Runs the lines against ctx.session until the script ends, quits or fails, each frame
+  // lasting exactly `frameTime` (a fixed-frame run, as headless and offscreen are).
+  Step runToEnd(ScriptContext& ctx, float frameTime);
 
   // For Failed: "<source>:<line>: <reason>".
   const std::string& failure() const { return failure_; }

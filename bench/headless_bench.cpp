@@ -47,6 +47,6 @@ void BM_HeadlessAutoplay(benchmark::State& state) {
   // Divided by the wall time of the runs: game seconds per wall second.
   state.counters["game_s_per_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_HeadlessAutoplay)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_HeadlessAutoplay)->Arg(40)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 }  // namespace

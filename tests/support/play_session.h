@@ -16,26 +16,9 @@
 #include "app/script.h"
 #include "app/session.h"
 #include "platform/storage.h"
+#include "support/stored_player.h"
 
 namespace mb::test {
-
-// Writes preference values into the store of `dataDir` before the game opens it.
-inline void storeInts(const std::filesystem::path& dataDir,
-                      std::initializer_list<std::pair<const char*, int>> values) {
-  auto store = PrefStore::open(dataDir);
-  for (const auto& [key, value] : values) store->setInt(key, value);
-}
-
-// A returning player past every tutorial, at `level`, with no army.
-inline void storeReturningPlayer(const std::filesystem::path& dataDir, int level) {
-  storeInts(dataDir, {{"FirstLaunchGame", 1},
-                      {"TutoMenu", 1},
-                      {"TutoMenu_2", 1},
-                      {"TutoGamePlay_2", 1},
-                      {"FirstEndless", 1},
-                      {"FirstTimeUpgade", 1},
-                      {"LM_CurrentLevel", level}});
-}
 
 class PlaySession {
  public:
@@ -57,10 +40,7 @@ class PlaySession {
     app::ScriptRunner runner(in, "play.script", commands_);
     app::ScriptContext ctx{session_, out};
     Chunk chunk;
-    while ((chunk.step = runner.beforeFrame(ctx)) == app::ScriptRunner::Step::RunFrame) {
-      session_.frame(app::Session::kHeadlessFrameTime);
-      runner.afterFrame(app::Session::kHeadlessFrameTime);
-    }
+    chunk.step = runner.runToEnd(ctx, app::Session::kHeadlessFrameTime);
     chunk.failure = runner.failure();
     std::istringstream printed(out.str());
     for (std::string line; std::getline(printed, line);)

@@ -1,0 +1,31 @@
+#pragma once
+// Stored players to start the real game with: preference values written into a data
+// folder's store before the game opens it. Free of the test framework, so the benches
+// can set up the same players.
+#include <filesystem>
+#include <initializer_list>
+#include <utility>
+
+#include "platform/storage.h"
+
+namespace mb::test {
+
+// Writes preference values into the store of `dataDir` before the game opens it.
+inline void storeInts(const std::filesystem::path& dataDir,
+                      std::initializer_list<std::pair<const char*, int>> values) {
+  auto store = PrefStore::open(dataDir);
+  for (const auto& [key, value] : values) store->setInt(key, value);
+}
+
+// A returning player past every tutorial, at `level`, with no army.
+inline void storeReturningPlayer(const std::filesystem::path& dataDir, int level) {
+  storeInts(dataDir, {{"FirstLaunchGame", 1},
+                      {"TutoMenu", 1},
+                      {"TutoMenu_2", 1},
+                      {"TutoGamePlay_2", 1},
+                      {"FirstEndless", 1},
+                      {"FirstTimeUpgade", 1},
+                      {"LM_CurrentLevel", level}});
+}
+
+}  // namespace mb::test
