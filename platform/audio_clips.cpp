@@ -332,6 +332,9 @@ std::vector<std::string> AudioClips::names() {
 
 void AudioClips::clear() {
   library().worker.drop();
+  // Clips still waiting stay silent rather than wait for ever (and their voices with them).
+  for (auto& [key, job] : library().pending)
+    for (const std::shared_ptr<AudioClip>& clip : job->clips) clip->synthesising = false;
   library().pending.clear();
   library().recipes.clear();
   library().clips.clear();

@@ -225,5 +225,23 @@ TEST_F(ClipsTest, PrefetchMakesEveryClipOnce) {
   EXPECT_EQ(AudioClips::synthesisCount() - before, static_cast<int>(recipes)) << "every recipe, each once";
 }
 
+// The library emptied while the worker makes a clip: the clip stays silent and stops waiting,
+// and what the worker was doing never lands in a later library.
+TEST_F(ClipsTest, ClearingWhileAClipIsMadeLeavesItSilent) {
+  AudioClips::loadRecipes(AudioClips::defaultFolder());
+  const ClipRef bed = AudioClips::get("ambient_desert");
+  ASSERT_TRUE(bed->synthesising);
+  AudioClips::clear();
+  EXPECT_FALSE(bed->synthesising);
+  AudioClips::finish();
+  EXPECT_TRUE(bed->samples.empty());
+  AudioClips::loadRecipes(AudioClips::defaultFolder());
+  const ClipRef again = AudioClips::get("ambient_desert");
+  EXPECT_NE(again, bed);
+  AudioClips::finish();
+  EXPECT_FALSE(silentClip(*again));
+  EXPECT_TRUE(bed->samples.empty());
+}
+
 }  // namespace
 }  // namespace mb
