@@ -69,8 +69,9 @@ void buildLoadingScene(SceneManager& s, const std::string& gameScene, const std:
 
   LoadingController* loader = s.create("Loader")->addComponent<LoadingController>();
   loader->sceneName = gameScene;
-  // The desktop's services are ready at once; a second and a half keeps the title readable.
-  loader->servicesMaxLoadTime = 1.5f;
+  // The desktop's services are ready at once; 0.7 s shows the title (it needs no fade to read)
+  // and keeps a window start within a second of the interactive menu.
+  loader->servicesMaxLoadTime = 0.7f;
   loader->crashAppId = crashAppId;
   loader->fill_image = fill;
 }

@@ -42,10 +42,11 @@ Session::Session(const SessionConfig& config) : config_(config) {
   engine_->screen().setSize(config.size);
   installCameraRays(*engine_);
   renderer_ = createNullRenderer();
-  // Silent until a window opens the sound card; clips are synthesised when first played.
+  // Silent until a window opens the sound card; clips are synthesised once one does.
   Audio::initialise(AudioBackendKind::Null);
   AudioClips::loadRecipes(AudioClips::defaultFolder());
   engine_->addPhase(FramePhase::Input, [this] {
+    Audio::update();  // clips the synthesis worker finished, and the voices waiting for them
     if (window_) window_->pollEvents(*engine_);
   });
   engine_->addPhase(FramePhase::Render, [this] {
@@ -77,10 +78,9 @@ bool Session::openDisplay(std::string& error) {
   engine_->screen().setSize(window_->drawableSize());
   if (!config_.offscreen) {
     Audio::initialise(AudioBackendKind::OpenAL);  // the null device again, logged, with no sound card
-    // About 0.3 s of synthesis in all: the loading screen does it, a clip a frame, while its
-    // bar fills, rather than before the first frame shows.
-    for (const std::string& name : AudioClips::names())
-      engine_->scenes().addScenePreparation(kGameScene, {"sound " + name, 1.f, [name] { AudioClips::get(name); }});
+    // About 0.3 s of synthesis in all, on the worker thread while the loading screen shows (the
+    // ambient loops first, by name); nothing when the null device stands in.
+    AudioClips::prefetch();
   }
   if (auto gl = createGlRenderer()) {
     renderer_ = std::move(gl);

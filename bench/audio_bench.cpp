@@ -28,7 +28,9 @@ void BM_SynthesiseClip(benchmark::State& state, const char* name) {
   for (auto _ : state) {
     mb::AudioClips::clear();
     mb::AudioClips::loadRecipes(mb::AudioClips::defaultFolder());
-    benchmark::DoNotOptimize(mb::AudioClips::get(name)->samples.data());
+    const mb::ClipRef clip = mb::AudioClips::get(name);
+    mb::AudioClips::finish();  // made on the worker: the bench waits for it
+    benchmark::DoNotOptimize(clip->samples.data());
   }
   mb::AudioClips::clear();
 }

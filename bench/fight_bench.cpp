@@ -74,6 +74,9 @@ void RunFrames(benchmark::State& state, bool soldiers) {
   for (auto _ : state) engine.frame(kFrame);
   state.counters["walking"] = static_cast<double>(registry->listEnnemies.size());
   state.SetItemsProcessed(state.iterations() * n);
+  // Time per enemy and frame: flat across the range when the frame grows linearly with the crowd.
+  state.counters["per_enemy"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // The walk alone.

@@ -75,6 +75,11 @@ int Audio::voiceCount() {
   return d.backend ? d.backend->voiceCount() : 0;
 }
 
+void Audio::update() {
+  AudioClips::collect();
+  if (device().backend) device().backend->update();
+}
+
 // --- the emitter
 
 AudioSource::AudioSource() = default;

@@ -17,11 +17,16 @@ class AudioVoice;
 
 struct AudioClip {
   std::string name;
-  std::vector<int16_t> samples;  // mono; empty for a clip made while only the null device runs
+  // Mono; empty for a clip made while only the null device runs, and while it is synthesised.
+  std::vector<int16_t> samples;
   int sampleRate = 44100;
   bool loopable = false;  // made to loop without a click
-  // Samples a clip left unrendered would have had (nothing could hear them); 0 otherwise.
+  // Samples a clip left unrendered would have had (nothing could hear them, or the worker has
+  // not finished them yet); 0 otherwise.
   size_t unrenderedSamples = 0;
+  // True while the synthesis worker makes the samples; they land (on the main thread, in
+  // Audio::update or the next AudioClips call) without the clip changing identity.
+  bool synthesising = false;
 
   // Seconds at pitch 1.
   float length() const {
@@ -36,12 +41,22 @@ class AudioClips {
  public:
   // Reads every *.json recipe in `folder`. A folder that cannot be read, or a recipe that does
   // not parse or makes no sense: one log line, and a short silent clip under the recipe's name.
-  // Clips are synthesised when first asked for, or all at once by prepareAll(). While the
-  // open device is the null one a clip keeps its length but no samples (nothing would hear
-  // them); it is synthesised when asked for again once a real device runs. Returns the
-  // number of recipes read.
+  // Clips are synthesised on a worker thread when first asked for (or ahead of need by
+  // prefetch), once per recipe; until then a clip has its length and no samples, and a voice
+  // asked to play it starts when they land. While the open device is the null one a clip keeps
+  // its length but no samples (nothing would hear them); it is synthesised when asked for
+  // again once a real device runs. Returns the number of recipes read.
   static int loadRecipes(const std::filesystem::path& folder);
+  // Every clip at once, ready when it returns.
   static void prepareAll();
+  // Starts the synthesis of every recipe not made yet, in name order, and returns at once.
+  static void prefetch();
+  // Hands the samples the worker has finished to their clips (main thread; cheap when none).
+  static void collect();
+  // Waits for every synthesis asked for so far, then collects.
+  static void finish();
+  // Syntheses the worker has run since the process started (each recipe once).
+  static int synthesisCount();
   // The game's own recipes (sounds/ in the assets folder).
   static std::filesystem::path defaultFolder();
   // Why the recipe in `file` cannot be used (it cannot be read, does not parse or makes no
@@ -76,6 +91,9 @@ class Audio {
   static float masterVolume();
   // Voices the device holds now (sources release theirs when destroyed).
   static int voiceCount();
+  // Once a frame: clips the worker finished get their samples, and voices that were asked to
+  // play them start.
+  static void update();
 };
 
 // An emitter on a game object: one clip played, looped and stopped, plus overlapping one-shots.

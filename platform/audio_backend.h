@@ -21,6 +21,7 @@ struct VoiceState {
 class AudioVoice {
  public:
   virtual ~AudioVoice() = default;
+  // A clip still being synthesised counts as playing from now; it sounds once its samples land.
   virtual void play(const ClipRef& clip, float gain, float pitch, bool loop) = 0;
   virtual void stop() = 0;
   virtual bool isPlaying() const = 0;
@@ -42,6 +43,8 @@ class AudioBackend {
   virtual void setMasterGain(float gain) = 0;
   virtual float masterGain() const = 0;
   virtual int voiceCount() const = 0;
+  // Starts the voices whose clips were still being synthesised when they were played.
+  virtual void update() {}
 };
 
 // The silent device: voices follow the running engine's unscaled time.

@@ -1,10 +1,16 @@
-// The clip library: recipes read from JSON at start-up, each synthesised once (when first
-// asked for, or all at once by prepareAll), kept by name.
+// The clip library: recipes read from JSON at start-up, each synthesised once on a worker
+// thread (when first asked for, or ahead of need by prefetch), kept by name.
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <set>
 #include <sstream>
+#include <thread>
+#include <utility>
 
 #include "platform/assets.h"
 #include "platform/audio.h"
@@ -24,12 +30,95 @@ namespace {
 
 constexpr float kSilentLength = 0.1f;  // s
 
+// One synthesis: the worker fills `samples` and sets `done`; the clips of that recipe wait for
+// them on the main thread.
+struct Job {
+  std::string key;  // the recipe, as JSON
+  SfxRecipe recipe;
+  std::vector<int16_t> samples;                   // the worker's, until done
+  std::vector<std::shared_ptr<AudioClip>> clips;  // main thread only
+};
+
+// The one synthesis thread, started on the first job. A recipe takes from a few to a hundred
+// milliseconds; done off the main thread no frame waits for it.
+class Worker {
+ public:
+  ~Worker() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+      queue_.clear();
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
+  }
+  void submit(std::shared_ptr<Job> job) {
+    {
+      std::lock_guard lock(mutex_);
+      queue_.push_back(std::move(job));
+      if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+    }
+    wake_.notify_one();
+  }
+  std::vector<std::shared_ptr<Job>> takeFinished() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(finished_, {});
+  }
+  void waitIdle() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return queue_.empty() && !busy_; });
+  }
+  // Queued and finished jobs are forgotten; the one running ends unseen.
+  void drop() {
+    std::lock_guard lock(mutex_);
+    queue_.clear();
+    finished_.clear();
+    dropRunning_ = busy_;
+  }
+  int count() const { return count_.load(); }
+
+ private:
+  void run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+      if (stopping_) return;
+      std::shared_ptr<Job> job = std::move(queue_.front());
+      queue_.pop_front();
+      busy_ = true;
+      dropRunning_ = false;
+      lock.unlock();
+      std::vector<int16_t> samples = synthesise(job->recipe);
+      ++count_;
+      lock.lock();
+      busy_ = false;
+      if (!dropRunning_) {
+        job->samples = std::move(samples);
+        finished_.push_back(std::move(job));
+      }
+      if (queue_.empty()) idle_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_, idle_;
+  std::deque<std::shared_ptr<Job>> queue_;
+  std::vector<std::shared_ptr<Job>> finished_;
+  bool busy_ = false, stopping_ = false, dropRunning_ = false;
+  std::atomic<int> count_{0};
+  std::thread thread_;
+};
+
 struct Library {
-  std::map<std::string, SfxRecipe, std::less<>> recipes;  // read but not yet synthesised
+  std::map<std::string, SfxRecipe, std::less<>> recipes;  // read but not yet asked for
   std::map<std::string, ClipRef, std::less<>> clips;
   std::map<std::string, ClipRef, std::less<>> standIns;  // silent clips for names asked for but missing
   // Recipes of the clips made without samples, for when a device that plays them opens.
   std::map<std::string, SfxRecipe, std::less<>> unrendered;
+  // Syntheses asked for and not collected yet, by recipe: a second clip of one recipe waits
+  // for the same one.
+  std::map<std::string, std::shared_ptr<Job>, std::less<>> pending;
+  Worker worker;  // last member: it stops before the rest goes
 };
 
 Library& library() {
@@ -94,17 +183,34 @@ std::optional<SfxRecipe> recipeFromFile(const std::filesystem::path& file) {
 // Nothing hears the null device: a headless run needs only the clips' lengths.
 bool onlySilentDevice() { return Audio::initialised() && Audio::backend() == AudioBackendKind::Null; }
 
+// Puts the clip in line for its recipe's samples (one synthesis per recipe in flight).
+void request(const std::shared_ptr<AudioClip>& clip, const SfxRecipe& recipe) {
+  Library& l = library();
+  std::string key = nlohmann::json(recipe).dump();
+  if (auto it = l.pending.find(key); it != l.pending.end()) {
+    it->second->clips.push_back(clip);
+    return;
+  }
+  auto job = std::make_shared<Job>();
+  job->key = key;
+  job->recipe = recipe;
+  job->clips.push_back(clip);
+  l.pending.emplace(std::move(key), job);
+  l.worker.submit(std::move(job));
+}
+
 ClipRef makeClip(const std::string& name, const SfxRecipe& recipe) {
   auto clip = std::make_shared<AudioClip>();
   clip->name = name;
   clip->sampleRate = kSfxSampleRate;
   clip->loopable = recipe.loop;
+  clip->unrenderedSamples = sampleCount(recipe);
   if (onlySilentDevice()) {
-    clip->unrenderedSamples = sampleCount(recipe);
     library().unrendered[name] = recipe;
   } else {
-    clip->samples = synthesise(recipe);
+    clip->synthesising = true;
     library().unrendered.erase(name);
+    request(clip, recipe);
   }
   return clip;
 }
@@ -139,10 +245,41 @@ int AudioClips::loadRecipes(const std::filesystem::path& folder) {
 }
 
 void AudioClips::prepareAll() {
+  prefetch();
+  Library& l = library();
+  for (auto& [name, recipe] : l.recipes) l.clips[name] = makeClip(name, recipe);  // the null device's
+  l.recipes.clear();
+  finish();
+}
+
+void AudioClips::prefetch() {
+  if (onlySilentDevice()) return;
   Library& l = library();
   for (auto& [name, recipe] : l.recipes) l.clips[name] = makeClip(name, recipe);
   l.recipes.clear();
+  const auto unrendered = l.unrendered;  // makeClip takes each out
+  for (const auto& [name, recipe] : unrendered) l.clips[name] = makeClip(name, recipe);
 }
+
+void AudioClips::collect() {
+  Library& l = library();
+  if (l.pending.empty()) return;
+  for (const std::shared_ptr<Job>& job : l.worker.takeFinished()) {
+    for (const std::shared_ptr<AudioClip>& clip : job->clips) {
+      clip->samples = job->samples;
+      clip->unrenderedSamples = 0;
+      clip->synthesising = false;
+    }
+    if (auto it = l.pending.find(job->key); it != l.pending.end() && it->second == job) l.pending.erase(it);
+  }
+}
+
+void AudioClips::finish() {
+  library().worker.waitIdle();
+  collect();
+}
+
+int AudioClips::synthesisCount() { return library().worker.count(); }
 
 std::filesystem::path AudioClips::defaultFolder() { return assets::root() / "sounds"; }
 
@@ -154,6 +291,7 @@ std::string AudioClips::recipeFault(const std::filesystem::path& file) {
 }
 
 ClipRef AudioClips::get(std::string_view name) {
+  collect();
   Library& l = library();
   if (auto it = l.clips.find(name); it != l.clips.end()) {
     if (auto u = l.unrendered.find(name); u != l.unrendered.end() && !onlySilentDevice()) {
@@ -193,6 +331,11 @@ std::vector<std::string> AudioClips::names() {
 }
 
 void AudioClips::clear() {
+  library().worker.drop();
+  // Clips still waiting stay silent rather than wait for ever (and their voices with them).
+  for (auto& [key, job] : library().pending)
+    for (const std::shared_ptr<AudioClip>& clip : job->clips) clip->synthesising = false;
+  library().pending.clear();
   library().recipes.clear();
   library().clips.clear();
   library().standIns.clear();

@@ -20,9 +20,8 @@ struct PairFilter final : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
     const auto* e0 = PhysicsWorld::entryOf(static_cast<btCollisionObject*>(p0->m_clientObject));
     const auto* e1 = PhysicsWorld::entryOf(static_cast<btCollisionObject*>(p1->m_clientObject));
-    if (!e0 || !e1 || &e0->collider->gameObject() == &e1->collider->gameObject()) return false;
-    if (e0->collider->isTrigger() || e1->collider->isTrigger()) return true;
-    return e0->motion == ColliderEntry::Motion::Dynamic || e1->motion == ColliderEntry::Motion::Dynamic;
+    // Most candidates in a crowd are two enemies' hit shapes: decided from the entries alone.
+    return e0 && e1 && (e0->makesPairs || e1->makesPairs) && e0->owner != e1->owner;
   }
 };
 
@@ -67,6 +66,12 @@ PhysicsWorld::PhysicsWorld() : filter(std::make_unique<PairFilter>()) {
   world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, &solver, &config);
   world->setGravity(btVector3(0.f, -9.81f, 0.f));
   world->getPairCache()->setOverlapFilterCallback(filter.get());
+  // Pairs are searched once per step, tree against tree, instead of a search through the whole
+  // tree for every shape that moves out of its margin: a walking crowd moves most of its shapes
+  // every frame, and the per-move searches grew as n log n. The tree itself (and so the order of
+  // query results) is the same either way; only when new pairs are found changes, and nothing
+  // reads pairs between the sync and the step.
+  broadphase.m_deferedcollide = true;
   syncedEpoch = Transform::changeEpoch();
 }
 
@@ -183,6 +188,8 @@ void PhysicsWorld::attach(ColliderEntry& e) {
   }
 
   const bool dynamic = e.motion == ColliderEntry::Motion::Dynamic;
+  e.makesPairs = dynamic || e.collider->isTrigger();
+  e.owner = &go;
   const float mass = dynamic ? std::max(rb->mass_, 1e-3f) : 0.f;
   btVector3 inertia(0.f, 0.f, 0.f);
   if (dynamic) e.shape->calculateLocalInertia(mass, inertia);

@@ -21,6 +21,10 @@ struct ColliderEntry {
   size_t index = 0;                      // in PhysicsWorld::entries
   Kind kind = Kind::Sphere;
   Motion motion = Motion::Static;
+  // Trigger or simulated body: the only kinds whose overlaps become pairs (see the pair filter).
+  // Set with the Bullet object; trigger and body changes rebuild it.
+  bool makesPairs = false;
+  const GameObject* owner = nullptr;
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btRigidBody> object;
 

@@ -36,12 +36,14 @@ class OpenAlVoice final : public AudioVoice {
   void play(const ClipRef& clip, float gain, float pitch, bool loop) override;
   void stop() override {
     if (released_) return;
+    waiting_.reset();
     alSourceStop(source_);
     alSourcei(source_, AL_BUFFER, 0);
     alOk("stopping a source");
   }
   bool isPlaying() const override {
     if (released_) return false;
+    if (waiting_) return true;
     ALint s = AL_STOPPED;
     alGetSourcei(source_, AL_SOURCE_STATE, &s);
     return s == AL_PLAYING;
@@ -69,11 +71,21 @@ class OpenAlVoice final : public AudioVoice {
   }
   void release() override;
   bool released() const override { return released_; }
+  // Starts the clip it was asked to play once its samples have landed.
+  void startWhenReady() {
+    if (!waiting_ || waiting_->synthesising) return;
+    const ClipRef clip = std::move(waiting_);
+    waiting_.reset();
+    start(clip);
+  }
 
  private:
+  void start(const ClipRef& clip);
+
   OpenAlBackend* backend_;
   ALuint source_;
   bool released_ = false;
+  ClipRef waiting_;  // asked to play while still being synthesised
 };
 
 class OpenAlBackend final : public AudioBackend {
@@ -116,6 +128,10 @@ class OpenAlBackend final : public AudioBackend {
     return static_cast<int>(std::count_if(voices_.begin(), voices_.end(),
                                           [](const std::weak_ptr<AudioVoice>& w) { return !w.expired(); }));
   }
+  void update() override {
+    for (auto& weak : voices_)
+      if (auto v = weak.lock()) static_cast<OpenAlVoice&>(*v).startWhenReady();
+  }
 
   // The clip's buffer, uploaded on first use; 0 (logged) when the device refuses it.
   ALuint bufferFor(const ClipRef& clip) {
@@ -147,15 +163,25 @@ class OpenAlBackend final : public AudioBackend {
 
 void OpenAlVoice::play(const ClipRef& clip, float gain, float pitch, bool loop) {
   if (released_) return;
+  waiting_.reset();
   alSourceStop(source_);
   alSourcei(source_, AL_BUFFER, 0);
+  // Settings first: they hold while the clip waits for its samples, and later calls change them.
+  alSourcef(source_, AL_GAIN, gain);
+  alSourcef(source_, AL_PITCH, pitch);
+  alSourcei(source_, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+  if (clip && clip->synthesising) {
+    waiting_ = clip;
+    return;
+  }
+  start(clip);
+}
+
+void OpenAlVoice::start(const ClipRef& clip) {
   if (!clip || clip->samples.empty()) return;
   const ALuint buffer = backend_->bufferFor(clip);
   if (!buffer) return;
   alSourcei(source_, AL_BUFFER, static_cast<ALint>(buffer));
-  alSourcef(source_, AL_GAIN, gain);
-  alSourcef(source_, AL_PITCH, pitch);
-  alSourcei(source_, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
   alSourcePlay(source_);
   alOk("playing a source");
 }
@@ -163,6 +189,7 @@ void OpenAlVoice::play(const ClipRef& clip, float gain, float pitch, bool loop) 
 void OpenAlVoice::release() {
   if (released_) return;
   released_ = true;
+  waiting_.reset();
   alSourceStop(source_);
   alSourcei(source_, AL_BUFFER, 0);
   alDeleteSources(1, &source_);

@@ -74,10 +74,15 @@ TEST_F(ClipsTest, EveryAuthoredRecipeMakesASoundingClip) {
 
 TEST_F(ClipsTest, SameRecipeFileSameClipEveryRun) {
   AudioClips::loadRecipes(AudioClips::defaultFolder());
-  const auto first = AudioClips::get("explosion_big")->samples;
+  const ClipRef a = AudioClips::get("explosion_big");
+  AudioClips::finish();
+  const auto first = a->samples;
+  ASSERT_FALSE(first.empty());
   AudioClips::clear();
   AudioClips::loadRecipes(AudioClips::defaultFolder());
-  EXPECT_EQ(AudioClips::get("explosion_big")->samples, first);
+  const ClipRef b = AudioClips::get("explosion_big");
+  AudioClips::finish();
+  EXPECT_EQ(b->samples, first);
 }
 
 TEST_F(ClipsTest, ABadRecipeIsOneLineAndASilentClip) {
@@ -110,7 +115,9 @@ TEST_F(ClipsTest, ABadRecipeIsOneLineAndASilentClip) {
     EXPECT_GT(clip->length(), 0.f);
     EXPECT_LE(clip->length(), 0.2f);
   }
-  EXPECT_FALSE(silentClip(*AudioClips::get("fine")));
+  const ClipRef fine = AudioClips::get("fine");
+  AudioClips::finish();
+  EXPECT_FALSE(silentClip(*fine));
   EXPECT_FALSE(AudioClips::has("notes"));
   EXPECT_EQ(logs.lines().size(), std::size(cases));  // asking for the stand-ins logged nothing more
 }
@@ -121,7 +128,9 @@ TEST_F(ClipsTest, UnknownFieldsAreNamedOnceAndTheRestIsUsed) {
   ASSERT_EQ(logs.lines().size(), 1u);
   EXPECT_NE(logs.lines()[0].text.find("lenght, layers[0].frequncy"), std::string::npos)
       << logs.lines()[0].text;
-  EXPECT_FALSE(silentClip(*AudioClips::get("typo")));
+  const ClipRef typo = AudioClips::get("typo");
+  AudioClips::finish();
+  EXPECT_FALSE(silentClip(*typo));
 }
 
 TEST_F(ClipsTest, MissingFolderOrClipIsOneLineEach) {
@@ -144,11 +153,94 @@ TEST_F(ClipsTest, OnTheNullDeviceAClipKeepsItsLengthWithoutSamplesUntilADeviceCa
     EXPECT_TRUE(silent->samples.empty()) << "nothing hears the null device";
     Audio::shutdown();
     const ClipRef heard = AudioClips::get(name);
+    AudioClips::finish();
     ASSERT_FALSE(heard->samples.empty()) << "synthesised once a device may play it";
     EXPECT_EQ(silent->length(), heard->length());
     EXPECT_EQ(silent->unrenderedSamples, heard->samples.size());
     EXPECT_EQ(silent->loopable, heard->loopable);
   }
+}
+
+// The worker makes a clip's samples: the call that asks returns at once with the clip's
+// length, and the same clip object gets its samples once they are collected.
+TEST_F(ClipsTest, AClipIsSynthesisedOffTheCallThatAsksAndOncePerRecipe) {
+  const char* recipe = R"({"length": 0.5, "layers": [{"wave": "saw", "frequency": 220, "sustain": 0.4}]})";
+  write("twin_a.json", recipe);
+  write("twin_b.json", recipe);
+  write("other.json", R"({"layers": [{"wave": "sine", "frequency": 660}]})");
+  ASSERT_EQ(AudioClips::loadRecipes(dir.path()), 3);
+  const int before = AudioClips::synthesisCount();
+
+  const ClipRef a = AudioClips::get("twin_a");
+  EXPECT_TRUE(a->synthesising) << "the samples land later, on the main thread";
+  EXPECT_TRUE(a->samples.empty());
+  EXPECT_FLOAT_EQ(a->length(), 0.5f) << "the length is known at once";
+  EXPECT_EQ(AudioClips::get("twin_a"), a) << "asked twice, one clip";
+  const ClipRef b = AudioClips::get("twin_b");
+  const ClipRef other = AudioClips::get("other");
+  AudioClips::finish();
+
+  EXPECT_EQ(AudioClips::synthesisCount() - before, 2) << "two recipes, however many names and requests";
+  for (const ClipRef& c : {a, b, other}) {
+    SCOPED_TRACE(c->name);
+    EXPECT_FALSE(c->synthesising);
+    EXPECT_FALSE(silentClip(*c));
+    EXPECT_EQ(c->unrenderedSamples, 0u);
+  }
+  EXPECT_EQ(a->samples, b->samples);
+  EXPECT_EQ(a->samples.size(), 22050u);
+  EXPECT_FLOAT_EQ(a->length(), 0.5f);
+}
+
+// Nothing hears the null device: neither asking for clips nor preparing them ahead runs a
+// synthesis, and the clips still have their lengths.
+TEST_F(ClipsTest, TheNullDeviceNeverSynthesises) {
+  Audio::initialise(AudioBackendKind::Null);
+  AudioClips::loadRecipes(AudioClips::defaultFolder());
+  const int before = AudioClips::synthesisCount();
+  AudioClips::prefetch();
+  const ClipRef ambient = AudioClips::get("ambient_meadow");
+  AudioClips::prepareAll();
+  AudioClips::finish();
+  EXPECT_EQ(AudioClips::synthesisCount(), before);
+  EXPECT_FALSE(ambient->synthesising);
+  EXPECT_TRUE(ambient->samples.empty());
+  EXPECT_GT(ambient->length(), 1.f);
+  Audio::shutdown();
+}
+
+// Ahead of need: every recipe is in line at once, and each is made once even when asked for
+// again while it is being made.
+TEST_F(ClipsTest, PrefetchMakesEveryClipOnce) {
+  AudioClips::loadRecipes(AudioClips::defaultFolder());
+  const size_t recipes = AudioClips::names().size();
+  const int before = AudioClips::synthesisCount();
+  AudioClips::prefetch();
+  const ClipRef coin = AudioClips::get("coin");
+  AudioClips::prefetch();
+  AudioClips::finish();
+  EXPECT_FALSE(silentClip(*coin));
+  for (const std::string& name : AudioClips::names())
+    EXPECT_FALSE(AudioClips::get(name)->synthesising) << name;
+  EXPECT_EQ(AudioClips::synthesisCount() - before, static_cast<int>(recipes)) << "every recipe, each once";
+}
+
+// The library emptied while the worker makes a clip: the clip stays silent and stops waiting,
+// and what the worker was doing never lands in a later library.
+TEST_F(ClipsTest, ClearingWhileAClipIsMadeLeavesItSilent) {
+  AudioClips::loadRecipes(AudioClips::defaultFolder());
+  const ClipRef bed = AudioClips::get("ambient_desert");
+  ASSERT_TRUE(bed->synthesising);
+  AudioClips::clear();
+  EXPECT_FALSE(bed->synthesising);
+  AudioClips::finish();
+  EXPECT_TRUE(bed->samples.empty());
+  AudioClips::loadRecipes(AudioClips::defaultFolder());
+  const ClipRef again = AudioClips::get("ambient_desert");
+  EXPECT_NE(again, bed);
+  AudioClips::finish();
+  EXPECT_FALSE(silentClip(*again));
+  EXPECT_TRUE(bed->samples.empty());
 }
 
 }  // namespace

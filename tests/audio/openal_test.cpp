@@ -132,5 +132,43 @@ TEST_F(OpenAlTest, TheAuthoredClipsUploadAndPlay) {
   AudioClips::clear();
 }
 
+// A clip asked to play while the worker still makes it: the voice counts as playing with its
+// settings at once, sounds once the samples land and Audio::update runs; one stopped while
+// waiting stays silent.
+TEST_F(OpenAlTest, AClipStillBeingSynthesisedPlaysOnceItsSamplesLand) {
+  AudioClips::clear();
+  AudioClips::loadRecipes(AudioClips::defaultFolder());
+  const ClipRef bed = AudioClips::get("ambient_forest");
+  const ClipRef alarm = AudioClips::get("boss_alarm");
+  ASSERT_TRUE(bed->synthesising);
+  ASSERT_TRUE(alarm->synthesising);
+  AudioSource* ambient = source(bed);
+  ambient->setVolume(0.4f);
+  ambient->setLoop(true);
+  ambient->play();
+  AudioSource* cancelled = source(alarm);
+  cancelled->play();
+  cancelled->stop();
+
+  EXPECT_TRUE(ambient->isPlaying());
+  VoiceState v = audioSourceVoice(*ambient)->state();
+  EXPECT_FLOAT_EQ(v.gain, 0.4f);
+  EXPECT_TRUE(v.loop);
+  EXPECT_EQ(v.offset, 0.f) << "nothing to play yet";
+
+  AudioClips::finish();
+  ASSERT_FALSE(bed->synthesising);
+  ASSERT_FALSE(bed->samples.empty());
+  Audio::update();
+  EXPECT_TRUE(within(std::chrono::seconds(5), [&] {
+    return audioSourceVoice(*ambient)->state().offset > 0.f;
+  })) << "the bed sounds once its samples are there";
+  EXPECT_TRUE(ambient->isPlaying());
+  EXPECT_FALSE(cancelled->isPlaying());
+  EXPECT_EQ(logs.count(LogLevel::Error, ""), 0);
+  ambient->stop();
+  AudioClips::clear();
+}
+
 }  // namespace
 }  // namespace mb

@@ -110,6 +110,39 @@ TEST_F(PhysicsTest, TriggersReportEnterAndExitOncePerPass) {
   EXPECT_EQ(zoneLog->calls.size(), 3u);
 }
 
+// Plain shapes make no pairs with each other; one that becomes a trigger, or gets a body, does
+// from the next step on (and a body sleeping on the ground is still met by a shape walking in).
+TEST_F(PhysicsTest, ShapesThatBecomeTriggersOrBodiesStartReportingContacts) {
+  SphereCollider* post = sphere("post", {0.f, 0.f, 0.f}, 0.5f);
+  auto* postLog = post->gameObject().addComponent<ContactLog>();
+  SphereCollider* pole = sphere("pole", {0.4f, 0.f, 0.f}, 0.5f);
+  frames(3);
+  EXPECT_TRUE(postLog->calls.empty()) << "two plain shapes overlap silently";
+  pole->setTrigger(true);
+  frames(2);
+  EXPECT_EQ(postLog->calls, std::vector<std::string>{"trigger-enter:pole"});
+  pole->setTrigger(false);
+  frames(2);
+  postLog->calls.clear();
+
+  ground();
+  BoxCollider* crate = box("crate", {5.f, 0.6f, 0.f}, glm::vec3(1.f));
+  auto* crateLog = crate->gameObject().addComponent<ContactLog>();
+  body(crate);
+  seconds(4.0);
+  ASSERT_TRUE(crate->attachedRigidbody()->isSleeping());
+  crateLog->calls.clear();
+  BoxCollider* pusher = box("pusher", {8.f, 0.5f, 0.f}, glm::vec3(0.8f));
+  body(pusher)->setKinematic(true);
+  for (int i = 0; i < 60; ++i) {
+    pusher->transform().translate({-0.05f, 0.f, 0.f});
+    frames(1);
+  }
+  ASSERT_FALSE(crateLog->calls.empty()) << "the sleeping crate is met by the kinematic pusher";
+  EXPECT_EQ(crateLog->calls.front(), "collision-enter:pusher");
+  EXPECT_TRUE(postLog->calls.empty());
+}
+
 TEST_F(PhysicsTest, AListenerThatDisablesAColliderStopsItsContacts) {
   SphereCollider* zone = sphere("zone", {0.f, 0.f, 0.f}, 1.f);
   zone->setTrigger(true);
