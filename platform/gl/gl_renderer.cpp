@@ -13,6 +13,7 @@
 #include "platform/gl/program.h"
 #include "platform/gl/shaders.h"
 #include "platform/gl/effect_pass.h"
+#include "platform/gl/skin_pass.h"
 #include "platform/gl/ui_pass.h"
 #include "platform/effects.h"
 #include "platform/log.h"
@@ -45,7 +46,7 @@ class GlRenderer final : public Renderer {
 
   bool init() {
     program_ = gl::buildProgram("scene", gl::kSceneVertexShader, gl::kSceneFragmentShader);
-    if (!program_ || !ui_.init() || !effects_.init() || !resources_.init()) return false;
+    if (!program_ || !ui_.init() || !effects_.init() || !skins_.init() || !resources_.init()) return false;
     auto at = [&](const char* name) { return glGetUniformLocation(program_, name); };
     u_ = {at("u_viewProjection"), at("u_uvTransform"), at("u_flipV"),
           at("u_texture"),        at("u_color"),       at("u_unlit"),
@@ -188,24 +189,20 @@ class GlRenderer final : public Renderer {
     queue_.build(renderers_, eye, forward, camera.targetTexture.get(), &viewProjection);
     effectList_.clear();
     buildEffectGeometry(scenes, camera, effectList_);
-    if (queue_.batches().empty()) {
+    if (queue_.batches().empty() && queue_.skinBatches().empty()) {
       effects_.draw(effectList_, viewProjection, eye, settings, resources_, stats_);
       return;
     }
     uploadInstances();
 
-    glUseProgram(program_);
-    glUniformMatrix4fv(u_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform1i(u_.texture, 0);
-    const glm::vec3 lightDirection = light ? light->transform().forward() : glm::vec3(0, -1, 0);
-    const glm::vec3 lightColor = light ? light->color * light->intensity : glm::vec3(0.f);
-    glUniform3fv(u_.lightDirection, 1, glm::value_ptr(lightDirection));
-    glUniform3fv(u_.lightColor, 1, glm::value_ptr(lightColor));
-    glUniform3fv(u_.ambient, 1, glm::value_ptr(settings.ambientLight));
-    glUniform3fv(u_.cameraPosition, 1, glm::value_ptr(eye));
-    glUniform3f(u_.fog, settings.fog ? 1.f : 0.f, settings.fogStartDistance, settings.fogEndDistance);
-    glUniform3fv(u_.fogColor, 1, glm::value_ptr(settings.fogColor));
-    glActiveTexture(GL_TEXTURE0);
+    gl::SceneLighting lighting;
+    lighting.viewProjection = viewProjection;
+    lighting.lightDirection = light ? light->transform().forward() : glm::vec3(0, -1, 0);
+    lighting.lightColor = light ? light->color * light->intensity : glm::vec3(0.f);
+    lighting.ambient = settings.ambientLight;
+    lighting.cameraPosition = eye;
+    lighting.fog = {settings.fog ? 1.f : 0.f, settings.fogStartDistance, settings.fogEndDistance};
+    lighting.fogColor = settings.fogColor;
 
     // Faces wind clockwise on screen when seen from outside (left-handed axes).
     glEnable(GL_DEPTH_TEST);
@@ -214,6 +211,20 @@ class GlRenderer final : public Renderer {
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
+    // The rigs' figures, opaque, before the other opaque batches.
+    skins_.draw(queue_, lighting, stats_);
+
+    glUseProgram(program_);
+    glUniformMatrix4fv(u_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform1i(u_.texture, 0);
+    glUniform3fv(u_.lightDirection, 1, glm::value_ptr(lighting.lightDirection));
+    glUniform3fv(u_.lightColor, 1, glm::value_ptr(lighting.lightColor));
+    glUniform3fv(u_.ambient, 1, glm::value_ptr(lighting.ambient));
+    glUniform3fv(u_.cameraPosition, 1, glm::value_ptr(eye));
+    glUniform3fv(u_.fog, 1, glm::value_ptr(lighting.fog));
+    glUniform3fv(u_.fogColor, 1, glm::value_ptr(settings.fogColor));
+    glActiveTexture(GL_TEXTURE0);
+
     const auto& batches = queue_.batches();
     for (size_t i = 0; i < batches.size(); ++i) {
       if (i == queue_.opaqueCount()) {
@@ -294,6 +305,7 @@ class GlRenderer final : public Renderer {
   gl::GpuResources resources_;
   gl::UiPass ui_;
   gl::EffectPass effects_;
+  gl::SkinPass skins_;
   EffectDrawList effectList_;
   FrameTarget frame_;
   RenderQueue queue_;
