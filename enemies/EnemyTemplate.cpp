@@ -114,7 +114,9 @@ mb::GameObject* BuildEnemy(mb::SceneManager& scenes, const EnemyData& record, mb
   quad->transform().setLocalPosition({0.f, 0.f, 0.f});
   quad->transform().setLocalScale(glm::vec3(1.6f * std::max(bulk, 1.f) / 10.f));
   auto* quadRenderer = quad->addComponent<mb::MeshRenderer>();
-  quadRenderer->setMesh(mb::primitives::plane(10.f));
+  // One quad mesh for every enemy, so all impostors showing a level share a batch.
+  static const std::shared_ptr<mb::Mesh> quadMesh = mb::primitives::plane(10.f);
+  quadRenderer->setMesh(quadMesh);
   plane->transform().setLocalPosition({0.f, 0.75f, 0.f});
   plane->setActive(false);
   enemy->planeOpti = plane;

@@ -36,14 +36,15 @@ bool outsideView(const Bounds& bounds, const glm::mat4& modelViewProjection) {
   return false;
 }
 
-// A skin draws plain colours only: a texture or blending keeps the bone in the ordinary batches.
+// A skin draws plain opaque colours only: a texture, a cut-out or blending keeps the bone in
+// the ordinary batches.
 bool drawsInSkin(const MeshRenderer& r) {
   const Mesh& mesh = *r.mesh();
   if (!mesh.skin().skin) return false;
   for (int s = 0; s < mesh.subMeshCount(); ++s) {
     if (mesh.subMeshes()[static_cast<size_t>(s)].indexCount == 0) continue;
     const Material& m = *r.material(s);
-    if (m.texture || m.transparent) return false;
+    if (m.texture || m.transparent || m.alphaCutoff > 0.f) return false;
   }
   return true;
 }

@@ -5,17 +5,18 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/effects.h"
+#include "platform/gl/effect_pass.h"
 #include "platform/gl/gpu_resources.h"
 #include "platform/gl/program.h"
 #include "platform/gl/shaders.h"
-#include "platform/gl/effect_pass.h"
 #include "platform/gl/skin_pass.h"
 #include "platform/gl/ui_pass.h"
-#include "platform/effects.h"
 #include "platform/log.h"
 #include "platform/render.h"
 #include "platform/render_queue.h"
@@ -27,7 +28,7 @@ namespace {
 
 struct SceneUniforms {
   GLint viewProjection, uvTransform, flipV, texture, color, unlit, lightDirection, lightColor, ambient,
-      cameraPosition, fog, fogColor;
+      cameraPosition, fog, fogColor, alphaCutoff;
 };
 
 // The frame everything is drawn into before it goes to the window.
@@ -51,7 +52,8 @@ class GlRenderer final : public Renderer {
     u_ = {at("u_viewProjection"), at("u_uvTransform"), at("u_flipV"),
           at("u_texture"),        at("u_color"),       at("u_unlit"),
           at("u_lightDirection"), at("u_lightColor"),  at("u_ambient"),
-          at("u_cameraPosition"), at("u_fog"),         at("u_fogColor")};
+          at("u_cameraPosition"), at("u_fog"),         at("u_fogColor"),
+          at("u_alphaCutoff")};
     glGenBuffers(1, &instanceBuffer_);
     return true;
   }
@@ -80,9 +82,13 @@ class GlRenderer final : public Renderer {
       }
 
     const RenderSettings& settings = RenderSettings::current();
+    collectShownTextures(scenes, ui);
     bool screenCleared = false;
     for (const Camera* camera : cameras) {
       if (camera->targetTexture) {
+        // A picture nothing shows this frame is not filmed: whatever shows it later films
+        // it that frame first (these cameras go before the screen's).
+        if (!shownTextures_.count(camera->targetTexture.get())) continue;
         const gl::GpuTexture& target = resources_.renderTarget(*camera->targetTexture);
         drawCamera(scenes, *camera, target.framebuffer, target.size, light, settings);
       } else {
@@ -164,8 +170,30 @@ class GlRenderer final : public Renderer {
     frame_ = {};
   }
 
-  void drawCamera(SceneManager& scenes, const Camera& camera, GLuint framebuffer, glm::ivec2 size, const Light* light,
-                  const RenderSettings& settings) {
+  // Every texture the frame may show: the materials of what draws, the interface's commands
+  // and the effects' looks.
+  void collectShownTextures(SceneManager& scenes, const UiDrawList* ui) {
+    shownTextures_.clear();
+    for (const MeshRenderer* r : renderers_) {
+      if (!r->isActiveAndEnabled()) continue;
+      for (const auto& m : r->materials())
+        if (m && m->texture) shownTextures_.insert(m->texture.get());
+    }
+    if (ui)
+      for (const UiDrawCommand& c : ui->commands)
+        if (c.texture) shownTextures_.insert(c.texture);
+    for (const ParticleSystem* p : scenes.findObjectsOfType<ParticleSystem>())
+      shownTextures_.insert(p->look.texture.get());
+    for (const LineRenderer* l : scenes.findObjectsOfType<LineRenderer>())
+      shownTextures_.insert(l->look.texture.get());
+    for (const TrailRenderer* t : scenes.findObjectsOfType<TrailRenderer>())
+      shownTextures_.insert(t->look.texture.get());
+    for (const SpriteRenderer* sp : scenes.findObjectsOfType<SpriteRenderer>())
+      shownTextures_.insert(sp->texture.get());
+  }
+
+  void drawCamera(SceneManager& scenes, const Camera& camera, GLuint framebuffer, glm::ivec2 size,
+                  const Light* light, const RenderSettings& settings) {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, size.x, size.y);
     glDepthMask(GL_TRUE);
@@ -264,6 +292,7 @@ class GlRenderer final : public Renderer {
     glUniform4f(u_.uvTransform, material.textureOffset.x, material.textureOffset.y, material.textureScale.x,
                 material.textureScale.y);
     glUniform1f(u_.unlit, material.unlit ? 1.f : 0.f);
+    glUniform1f(u_.alphaCutoff, material.transparent ? 0.f : material.alphaCutoff);
     glUniform1f(u_.flipV, material.texture && material.texture->isRenderTarget() ? 1.f : 0.f);
     glBindTexture(GL_TEXTURE_2D, resources_.texture(material.texture.get()));
 
@@ -310,6 +339,7 @@ class GlRenderer final : public Renderer {
   FrameTarget frame_;
   RenderQueue queue_;
   std::vector<MeshRenderer*> renderers_;
+  std::unordered_set<const Texture*> shownTextures_;
   std::vector<gl::GpuInstance> packed_;
   FrameStats stats_;
   bool hasFrame_ = false;

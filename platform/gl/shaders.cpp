@@ -48,6 +48,7 @@ in vec4 v_tint;
 uniform sampler2D u_texture;  // white when the material has none
 uniform vec4 u_color;
 uniform float u_unlit;
+uniform float u_alphaCutoff;  // above 0: a cut-out, opaque where alpha reaches it
 uniform vec3 u_lightDirection;  // the way the light travels
 uniform vec3 u_lightColor;      // colour times intensity; black with no light
 uniform vec3 u_ambient;
@@ -59,6 +60,10 @@ layout(location = 0) out vec4 o_color;
 
 void main() {
   vec4 base = u_color * v_tint * texture(u_texture, v_uv);
+  if (u_alphaCutoff > 0.0) {
+    if (base.a < u_alphaCutoff) discard;
+    base.a = 1.0;
+  }
   vec3 rgb = base.rgb;
   if (u_unlit < 0.5) {
     float diffuse = max(dot(normalize(v_normal), -u_lightDirection), 0.0);
