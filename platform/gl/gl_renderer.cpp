@@ -316,6 +316,7 @@ class GlRenderer final : public Renderer {
         reinterpret_cast<void*>(static_cast<uintptr_t>(sub.firstIndex) * sizeof(uint32_t)),
         static_cast<GLsizei>(batch.instanceCount));
     ++stats_.drawCalls;
+    ++stats_.sceneDrawCalls;
     stats_.instances += static_cast<int>(batch.instanceCount);
     stats_.triangles += static_cast<int64_t>(sub.indexCount / 3) * batch.instanceCount;
   }

@@ -118,6 +118,7 @@ void SkinPass::draw(const RenderQueue& queue, const SceneLighting& lighting, Fra
     glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(batch.instanceCount));
     ++stats.drawCalls;
+    ++stats.sceneDrawCalls;
     stats.instances += static_cast<int>(batch.instanceCount);
     stats.triangles += static_cast<int64_t>(gpu.indexCount / 3) * batch.instanceCount;
   }
