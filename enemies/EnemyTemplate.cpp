@@ -18,7 +18,8 @@ mb::MeshRenderer* box(mb::SceneManager& scenes, mb::Transform& parent, const cha
   go->transform().setLocalPosition(pos);
   go->transform().setLocalScale(size);
   auto* r = go->addComponent<mb::MeshRenderer>();
-  r->setMesh(mb::primitives::box());
+  static const std::shared_ptr<mb::Mesh> unitBox = mb::primitives::box();  // every bar's, one batch
+  r->setMesh(unitBox);
   auto mat = mb::Material::shared(color, material);
   mat->unlit = true;
   r->setMaterial(mat);

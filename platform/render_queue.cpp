@@ -100,16 +100,19 @@ bool RenderQueue::addToFigure(const MeshRenderer& r, uint32_t order) {
   const SkinLink& link = r.mesh()->skin();
   const SkinnedMesh* skin = link.skin.get();
   if (link.bone < 0 || link.bone >= skin->boneCount()) return false;
-  // The figure is the rig's root object: as many parents up as the bone lies deep.
-  const Transform* root = r.transform().parent();
-  for (int i = 0; root && i < skin->boneDepth(link.bone); ++i) root = root->parent();
+  // The figure is the rig's root object, as many parents up as the bone lies deep; a static
+  // model's is its own object.
+  const int depth = skin->boneDepth(link.bone);
+  const Transform* root = depth < 0 ? &r.transform() : r.transform().parent();
+  for (int i = 0; root && i < depth; ++i) root = root->parent();
   // Few figures per frame (tens): a scan from the newest finds the figure of the bone's siblings.
   Figure* figure = nullptr;
-  for (auto it = figures_.rbegin(); it != figures_.rend(); ++it)
-    if (it->skin == skin && it->root == root) {
-      figure = &*it;
-      break;
-    }
+  if (depth >= 0)
+    for (auto it = figures_.rbegin(); it != figures_.rend(); ++it)
+      if (it->skin == skin && it->root == root) {
+        figure = &*it;
+        break;
+      }
   if (!figure) {
     figures_.push_back(
         {skin, root, order, std::vector<const MeshRenderer*>(static_cast<size_t>(skin->boneCount()))});

@@ -38,4 +38,9 @@ std::shared_ptr<SkinnedMesh> SkinnedMesh::join(const std::vector<std::shared_ptr
   return skin;
 }
 
+void drawSlotsTogether(const std::shared_ptr<Mesh>& mesh) {
+  if (!mesh || mesh->empty()) return;
+  mesh->setSkin({SkinnedMesh::join({mesh}, {-1}, mesh->name()), 0});
+}
+
 }  // namespace mb

@@ -30,8 +30,9 @@ class SkinnedMesh {
   static constexpr int kTexelsPerBoneSlot = 2;
 
   // `boneMeshes[b]` is bone b's mesh (null: the bone carries nothing); `boneDepths[b]` how many
-  // parents lie between bone b and the rig's root object (0: a child of the root). Triangles
-  // keep the order a bone-by-bone, slot-by-slot draw gives them.
+  // parents lie between bone b and the rig's root object (0: a child of the root; negative:
+  // the bone's own object is the figure, as for a static model). Triangles keep the order a
+  // bone-by-bone, slot-by-slot draw gives them.
   static std::shared_ptr<SkinnedMesh> join(const std::vector<std::shared_ptr<const Mesh>>& boneMeshes,
                                            std::vector<int> boneDepths, std::string name = "");
 
@@ -60,5 +61,10 @@ struct SkinLink {
   std::shared_ptr<const SkinnedMesh> skin;
   int bone = -1;
 };
+
+// Makes `mesh` a one-bone skin of its own: every renderer showing it with plain opaque
+// colours then draws in one call with all the others, every slot at once, rather than one
+// batch per slot. For models made once at load and shared (props, tiles); setData undoes it.
+void drawSlotsTogether(const std::shared_ptr<Mesh>& mesh);
 
 }  // namespace mb

@@ -188,5 +188,39 @@ TEST_F(SkinBatchTest, ACutOutIsDrawnWithTheOpaqueThingsNeverInASkin) {
   EXPECT_EQ(q.batches()[0].material, lace.get());
 }
 
+TEST_F(SkinBatchTest, CopiesOfAStaticModelDrawEverySlotInOneCallEachWithItsOwnPlaceAndColours) {
+  const auto crate = primitives::combine({{primitives::box(), glm::mat4(1), 0},
+                                          {primitives::box(), glm::translate(glm::mat4(1), {0, 1, 0}), 1},
+                                          {primitives::box(), glm::translate(glm::mat4(1), {0, 2, 0}), 2}});
+  drawSlotsTogether(crate);
+  ASSERT_TRUE(crate->skin().skin);
+  GameObject* yard = scenes().create("Yard");  // the copies are siblings
+  std::vector<MeshRenderer*> copies;
+  for (int i = 0; i < 4; ++i) {
+    GameObject* go = scenes().create("Crate", &yard->transform());
+    go->transform().setPosition({i * 2.f, 0, 0});
+    auto* r = go->addComponent<MeshRenderer>();
+    r->setMesh(crate);
+    r->setMaterials({cloth, skin, i == 2 ? Material::create({0, 1, 0, 1}) : cloth});
+    copies.push_back(r);
+  }
+  copies[1]->setTint(0, {1, 0, 0, 1});
+
+  const RenderQueue q = build();
+  EXPECT_TRUE(q.batches().empty());
+  ASSERT_EQ(q.skinBatches().size(), 1u);
+  const SkinBatch& batch = q.skinBatches()[0];
+  ASSERT_EQ(batch.instanceCount, 4u);
+  const SkinnedMesh& s = *batch.skin;
+  for (uint32_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    const glm::vec4* inst = instance(q, batch, i);
+    EXPECT_EQ(boneMatrix(inst, 0), copies[i]->transform().localToWorldMatrix());
+    EXPECT_EQ(colour(inst, s, 0, 0), i == 1 ? cloth->color * glm::vec4(1, 0, 0, 1) : cloth->color);
+    EXPECT_EQ(colour(inst, s, 0, 1), skin->color);
+    EXPECT_EQ(colour(inst, s, 0, 2), i == 2 ? glm::vec4(0, 1, 0, 1) : cloth->color);
+  }
+}
+
 }  // namespace
 }  // namespace mb
