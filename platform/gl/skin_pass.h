@@ -52,7 +52,8 @@ class SkinPass {
   GLint viewProjection_ = -1, skinData_ = -1, firstTexel_ = -1, texelsPerInstance_ = -1, bones_ = -1,
         slots_ = -1, lightDirection_ = -1, lightColor_ = -1, ambient_ = -1, cameraPosition_ = -1, fog_ = -1,
         fogColor_ = -1;
-  // Skins are made once per rig variant and live for the run: few, never freed before the end.
+  // Skins are made once per rig variant or shared prop and live for the run: few, never freed
+  // before the end.
   std::unordered_map<uint64_t, GpuSkin> skins_;
 };
 
