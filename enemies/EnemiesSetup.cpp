@@ -59,7 +59,8 @@ void buildImpostors(mb::SceneManager& scenes, EnemiesManager& enemies, mb::Trans
     mat->textureScale = {1.f / static_cast<float>(kLifeLevels), 1.f};
     mat->textureOffset = {static_cast<float>(level - 1) / static_cast<float>(kLifeLevels), 0.f};
     mat->unlit = true;
-    mat->transparent = true;
+    // A cut-out of the filmed figure: drawn with the opaque things, every impostor in one batch.
+    mat->alphaCutoff = 0.5f;
     opti.rendererCam.push_back(mat);
   }
   enemies.optiListEnemy.push_back(std::move(opti));

@@ -18,7 +18,8 @@ mb::MeshRenderer* box(mb::SceneManager& scenes, mb::Transform& parent, const cha
   go->transform().setLocalPosition(pos);
   go->transform().setLocalScale(size);
   auto* r = go->addComponent<mb::MeshRenderer>();
-  r->setMesh(mb::primitives::box());
+  static const std::shared_ptr<mb::Mesh> unitBox = mb::primitives::box();  // every bar's, one batch
+  r->setMesh(unitBox);
   auto mat = mb::Material::shared(color, material);
   mat->unlit = true;
   r->setMaterial(mat);
@@ -114,7 +115,9 @@ mb::GameObject* BuildEnemy(mb::SceneManager& scenes, const EnemyData& record, mb
   quad->transform().setLocalPosition({0.f, 0.f, 0.f});
   quad->transform().setLocalScale(glm::vec3(1.6f * std::max(bulk, 1.f) / 10.f));
   auto* quadRenderer = quad->addComponent<mb::MeshRenderer>();
-  quadRenderer->setMesh(mb::primitives::plane(10.f));
+  // One quad mesh for every enemy, so all impostors showing a level share a batch.
+  static const std::shared_ptr<mb::Mesh> quadMesh = mb::primitives::plane(10.f);
+  quadRenderer->setMesh(quadMesh);
   plane->transform().setLocalPosition({0.f, 0.75f, 0.f});
   plane->setActive(false);
   enemy->planeOpti = plane;

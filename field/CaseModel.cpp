@@ -14,12 +14,14 @@ glm::mat4 at(glm::vec3 p, glm::vec3 s) { return glm::scale(glm::translate(glm::m
 std::shared_ptr<mb::Mesh> tile() {
   static std::shared_ptr<mb::Mesh> m = [] {
     const auto box = mb::primitives::box();
-    return mb::primitives::combine(
+    auto mesh = mb::primitives::combine(
         {
             {box, at({0, 0.05f, 0}, {kSize, 0.1f, kSize}), Rim},
             {box, at({0, 0.1f, 0}, {kSize - 0.18f, 0.04f, kSize - 0.18f}), Top},
         },
         "case");
+    mb::drawSlotsTogether(mesh);  // the top and the rim of every tile in one call
+    return mesh;
   }();
   return m;
 }
@@ -36,7 +38,7 @@ std::shared_ptr<mb::Mesh> padlock() {
     namespace prim = mb::primitives;
     const auto box = prim::box();
     const auto ring = prim::cylinder(0.5f, 1.f, 10);
-    return prim::combine(
+    auto mesh = prim::combine(
         {
             {box, at({0, 0.35f, 0}, {0.5f, 0.4f, 0.2f}), 0},
             {ring, at({-0.16f, 0.62f, 0}, {0.08f, 0.3f, 0.08f}), 1},
@@ -44,6 +46,8 @@ std::shared_ptr<mb::Mesh> padlock() {
             {box, at({0, 0.78f, 0}, {0.4f, 0.08f, 0.08f}), 1},
         },
         "padlock");
+    mb::drawSlotsTogether(mesh);
+    return mesh;
   }();
   return m;
 }

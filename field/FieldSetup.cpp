@@ -302,7 +302,9 @@ mb::GameObject* CreateBin(mb::SceneManager& scenes) {
     }
     parts.push_back({prim::sphere(0.5f, 12, 6), at({0.f, 1.12f, 0.f}, {1.3f, 0.28f, 1.3f}), 0});
     parts.push_back({prim::box(), at({0.f, 1.32f, 0.f}, {0.4f, 0.08f, 0.1f}), 1});
-    return prim::combine(parts, "bin");
+    auto combined = prim::combine(parts, "bin");
+    mb::drawSlotsTogether(combined);  // its three colours in one call
+    return combined;
   }();
   mb::GameObject* model = scenes.create("BinModel", &bin->transform());
   addMesh(*model, mesh,

@@ -33,12 +33,15 @@ glm::mat4 at(glm::vec3 p, glm::vec3 scale = glm::vec3(1.f), glm::vec3 euler = gl
   return glm::scale(m, scale);
 }
 
-// Props are combined once per kind and shared by every copy.
+// Props are combined once per kind and shared by every copy, all their slots drawn at once.
 std::shared_ptr<mb::Mesh> prop(const std::string& name,
                                const std::function<std::vector<mb::MeshPart>()>& parts) {
   static std::map<std::string, std::shared_ptr<mb::Mesh>> cache;
   auto& mesh = cache[name];
-  if (!mesh) mesh = mb::primitives::combine(parts(), name);
+  if (!mesh) {
+    mesh = mb::primitives::combine(parts(), name);
+    mb::drawSlotsTogether(mesh);
+  }
   return mesh;
 }
 

@@ -42,6 +42,7 @@ GameObject* buildBase(SceneManager& s) {
   // One unit box for every block, scaled by its object: the wall and its merlons then share
   // one mesh and one material, so they draw in one batch.
   const auto block = prim::box();
+  mb::drawSlotsTogether(block);  // the gate's block too, whatever its colour
   place(s, "Wall", block, stone, {0, 0.9f, 0}, {12.f, 1.8f, 1.2f}, b);
   place(s, "Gate", block, gate, {0, 0.7f, 0.62f}, {2.2f, 1.4f, 0.1f}, b);
   for (float x : {-6.5f, 6.5f}) {

@@ -1,7 +1,8 @@
 #pragma once
 // How a surface looks: a colour, an optional texture with offset and scale, lit or unlit,
-// opaque or alpha-blended. Renderers share materials; a per-renderer tint recolours one
-// renderer's slot without a material of its own (see MeshRenderer).
+// opaque, cut out (opaque where alpha reaches a threshold, nothing elsewhere) or alpha-blended. Renderers
+// share materials; a per-renderer tint recolours one renderer's slot without a material of its own (see
+// MeshRenderer).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -30,6 +31,9 @@ class Material {
   glm::vec2 textureScale{1.f};
   bool unlit = false;        // ignores lights (still fogged)
   bool transparent = false;  // drawn after opaque things, back to front, blended
+  // Above 0 (and not `transparent`): a cut-out, drawn with the opaque things (so it batches)
+  // where alpha is at least this and not at all elsewhere; what it draws is fully opaque.
+  float alphaCutoff = 0.f;
 
   uint64_t id() const { return id_; }
 

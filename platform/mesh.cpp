@@ -46,6 +46,7 @@ std::shared_ptr<Mesh> Mesh::create(std::vector<Vertex> vertices, std::vector<uin
 bool Mesh::setData(std::vector<Vertex> vertices, std::vector<uint32_t> indices,
                    std::vector<SubMesh> subMeshes) {
   ++version_;
+  skin_ = {};
   if (std::string why = checkMesh(vertices, indices, subMeshes); !why.empty()) {
     log::errorf("Mesh '{}' refused: {}; it draws nothing", name_, why);
     vertices_.clear();

@@ -13,6 +13,8 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/skin.h"
+
 namespace mb {
 
 struct Vertex {
@@ -59,6 +61,9 @@ class Mesh {
   uint64_t id() const { return id_; }
   // Rises with every setData.
   uint64_t version() const { return version_; }
+  // The skin this mesh is one bone of (a rig's bone mesh), if any; setData drops the link.
+  const SkinLink& skin() const { return skin_; }
+  void setSkin(SkinLink link) { skin_ = std::move(link); }
 
  private:
   Mesh() = default;
@@ -69,6 +74,7 @@ class Mesh {
   Bounds bounds_;
   uint64_t id_ = 0;
   uint64_t version_ = 0;
+  SkinLink skin_;
 };
 
 // One primitive placed inside a combined mesh, drawn with material slot `slot`.

@@ -115,8 +115,9 @@ class MeshRenderer final : public Component {
 // What the last frame cost the GPU side: every draw call and triangle submitted, scene,
 // effects and interface together (all zero when nothing renders).
 struct FrameStats {
-  int drawCalls = 0;  // scene batches, effect commands and interface commands
-  int instances = 0;  // scene instances
+  int drawCalls = 0;       // scene batches, effect commands and interface commands
+  int sceneDrawCalls = 0;  // of drawCalls, the scene's: mesh batches and skins, every camera
+  int instances = 0;       // scene instances
   int64_t triangles = 0;
 };
 

@@ -28,7 +28,8 @@ RigBuilder& RigBuilder::bone(std::string n, std::string parent, glm::vec3 pivot)
     if (p) {
       parentPivot = pending_[static_cast<size_t>(p - rig_.bones.data())].pivot;
     } else {
-      log::warnf("Rig '{}': bone '{}' names an unknown parent '{}'; it goes under the root", rig_.name, n, parent);
+      log::warnf("Rig '{}': bone '{}' names an unknown parent '{}'; it goes under the root", rig_.name, n,
+                 parent);
       parent.clear();
     }
   }
@@ -58,11 +59,22 @@ Rig RigBuilder::build() const {
   for (size_t i = 0; i < out.bones.size(); ++i)
     if (!pending_[i].parts.empty())
       out.bones[i].mesh = primitives::combine(pending_[i].parts, out.name + "/" + out.bones[i].name);
+  std::vector<std::shared_ptr<const Mesh>> meshes;
+  std::vector<int> depths;
+  for (const RigBone& b : out.bones) {
+    meshes.push_back(b.mesh);
+    int depth = 0;
+    for (const RigBone* p = out.bone(b.parent); p; p = out.bone(p->parent)) ++depth;
+    depths.push_back(depth);
+  }
+  out.skin = SkinnedMesh::join(meshes, std::move(depths), out.name);
+  for (size_t i = 0; i < out.bones.size(); ++i)
+    if (out.bones[i].mesh) out.bones[i].mesh->setSkin({out.skin, static_cast<int>(i)});
   return out;
 }
 
-GameObject* buildRig(SceneManager& scenes, const Rig& rig, const std::vector<std::shared_ptr<Material>>& materials,
-                     Transform* parent) {
+GameObject* buildRig(SceneManager& scenes, const Rig& rig,
+                     const std::vector<std::shared_ptr<Material>>& materials, Transform* parent) {
   SceneManager::BuildScope scope(scenes);
   GameObject* root = scenes.create(rig.name, parent);
   std::vector<Transform*> made;
@@ -85,7 +97,8 @@ GameObject* buildRig(SceneManager& scenes, const Rig& rig, const std::vector<std
   return root;
 }
 
-GameObject* buildAnimatedRig(SceneManager& scenes, const Rig& rig, const std::vector<std::shared_ptr<Material>>& materials,
+GameObject* buildAnimatedRig(SceneManager& scenes, const Rig& rig,
+                             const std::vector<std::shared_ptr<Material>>& materials,
                              std::shared_ptr<const AnimatorController> controller, Transform* parent) {
   SceneManager::BuildScope scope(scenes);
   GameObject* root = buildRig(scenes, rig, materials, parent);

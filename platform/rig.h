@@ -29,6 +29,9 @@ struct RigBone {
 struct Rig {
   std::string name;
   std::vector<RigBone> bones;  // every parent before its children
+  // Every bone's mesh joined, each vertex naming its bone: how all figures of this variant
+  // draw together. Each bone mesh links to it (Mesh::skin()).
+  std::shared_ptr<const SkinnedMesh> skin;
 
   const RigBone* bone(std::string_view name) const;
   std::vector<std::string> boneNames() const;

@@ -5,16 +5,18 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/effects.h"
+#include "platform/gl/effect_pass.h"
 #include "platform/gl/gpu_resources.h"
 #include "platform/gl/program.h"
 #include "platform/gl/shaders.h"
-#include "platform/gl/effect_pass.h"
+#include "platform/gl/skin_pass.h"
 #include "platform/gl/ui_pass.h"
-#include "platform/effects.h"
 #include "platform/log.h"
 #include "platform/render.h"
 #include "platform/render_queue.h"
@@ -26,7 +28,7 @@ namespace {
 
 struct SceneUniforms {
   GLint viewProjection, uvTransform, flipV, texture, color, unlit, lightDirection, lightColor, ambient,
-      cameraPosition, fog, fogColor;
+      cameraPosition, fog, fogColor, alphaCutoff;
 };
 
 // The frame everything is drawn into before it goes to the window.
@@ -45,12 +47,13 @@ class GlRenderer final : public Renderer {
 
   bool init() {
     program_ = gl::buildProgram("scene", gl::kSceneVertexShader, gl::kSceneFragmentShader);
-    if (!program_ || !ui_.init() || !effects_.init() || !resources_.init()) return false;
+    if (!program_ || !ui_.init() || !effects_.init() || !skins_.init() || !resources_.init()) return false;
     auto at = [&](const char* name) { return glGetUniformLocation(program_, name); };
     u_ = {at("u_viewProjection"), at("u_uvTransform"), at("u_flipV"),
           at("u_texture"),        at("u_color"),       at("u_unlit"),
           at("u_lightDirection"), at("u_lightColor"),  at("u_ambient"),
-          at("u_cameraPosition"), at("u_fog"),         at("u_fogColor")};
+          at("u_cameraPosition"), at("u_fog"),         at("u_fogColor"),
+          at("u_alphaCutoff")};
     glGenBuffers(1, &instanceBuffer_);
     return true;
   }
@@ -79,9 +82,13 @@ class GlRenderer final : public Renderer {
       }
 
     const RenderSettings& settings = RenderSettings::current();
+    collectShownTextures(scenes, ui);
     bool screenCleared = false;
     for (const Camera* camera : cameras) {
       if (camera->targetTexture) {
+        // A picture nothing shows this frame is not filmed: whatever shows it later films
+        // it that frame first (these cameras go before the screen's).
+        if (!shownTextures_.count(camera->targetTexture.get())) continue;
         const gl::GpuTexture& target = resources_.renderTarget(*camera->targetTexture);
         drawCamera(scenes, *camera, target.framebuffer, target.size, light, settings);
       } else {
@@ -163,8 +170,30 @@ class GlRenderer final : public Renderer {
     frame_ = {};
   }
 
-  void drawCamera(SceneManager& scenes, const Camera& camera, GLuint framebuffer, glm::ivec2 size, const Light* light,
-                  const RenderSettings& settings) {
+  // Every texture the frame may show: the materials of what draws, the interface's commands
+  // and the effects' looks.
+  void collectShownTextures(SceneManager& scenes, const UiDrawList* ui) {
+    shownTextures_.clear();
+    for (const MeshRenderer* r : renderers_) {
+      if (!r->isActiveAndEnabled()) continue;
+      for (const auto& m : r->materials())
+        if (m && m->texture) shownTextures_.insert(m->texture.get());
+    }
+    if (ui)
+      for (const UiDrawCommand& c : ui->commands)
+        if (c.texture) shownTextures_.insert(c.texture);
+    for (const ParticleSystem* p : scenes.findObjectsOfType<ParticleSystem>())
+      shownTextures_.insert(p->look.texture.get());
+    for (const LineRenderer* l : scenes.findObjectsOfType<LineRenderer>())
+      shownTextures_.insert(l->look.texture.get());
+    for (const TrailRenderer* t : scenes.findObjectsOfType<TrailRenderer>())
+      shownTextures_.insert(t->look.texture.get());
+    for (const SpriteRenderer* sp : scenes.findObjectsOfType<SpriteRenderer>())
+      shownTextures_.insert(sp->texture.get());
+  }
+
+  void drawCamera(SceneManager& scenes, const Camera& camera, GLuint framebuffer, glm::ivec2 size,
+                  const Light* light, const RenderSettings& settings) {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, size.x, size.y);
     glDepthMask(GL_TRUE);
@@ -188,24 +217,20 @@ class GlRenderer final : public Renderer {
     queue_.build(renderers_, eye, forward, camera.targetTexture.get(), &viewProjection);
     effectList_.clear();
     buildEffectGeometry(scenes, camera, effectList_);
-    if (queue_.batches().empty()) {
+    if (queue_.batches().empty() && queue_.skinBatches().empty()) {
       effects_.draw(effectList_, viewProjection, eye, settings, resources_, stats_);
       return;
     }
     uploadInstances();
 
-    glUseProgram(program_);
-    glUniformMatrix4fv(u_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform1i(u_.texture, 0);
-    const glm::vec3 lightDirection = light ? light->transform().forward() : glm::vec3(0, -1, 0);
-    const glm::vec3 lightColor = light ? light->color * light->intensity : glm::vec3(0.f);
-    glUniform3fv(u_.lightDirection, 1, glm::value_ptr(lightDirection));
-    glUniform3fv(u_.lightColor, 1, glm::value_ptr(lightColor));
-    glUniform3fv(u_.ambient, 1, glm::value_ptr(settings.ambientLight));
-    glUniform3fv(u_.cameraPosition, 1, glm::value_ptr(eye));
-    glUniform3f(u_.fog, settings.fog ? 1.f : 0.f, settings.fogStartDistance, settings.fogEndDistance);
-    glUniform3fv(u_.fogColor, 1, glm::value_ptr(settings.fogColor));
-    glActiveTexture(GL_TEXTURE0);
+    gl::SceneLighting lighting;
+    lighting.viewProjection = viewProjection;
+    lighting.lightDirection = light ? light->transform().forward() : glm::vec3(0, -1, 0);
+    lighting.lightColor = light ? light->color * light->intensity : glm::vec3(0.f);
+    lighting.ambient = settings.ambientLight;
+    lighting.cameraPosition = eye;
+    lighting.fog = {settings.fog ? 1.f : 0.f, settings.fogStartDistance, settings.fogEndDistance};
+    lighting.fogColor = settings.fogColor;
 
     // Faces wind clockwise on screen when seen from outside (left-handed axes).
     glEnable(GL_DEPTH_TEST);
@@ -214,6 +239,20 @@ class GlRenderer final : public Renderer {
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
+    // The rigs' figures, opaque, before the other opaque batches.
+    skins_.draw(queue_, lighting, stats_);
+
+    glUseProgram(program_);
+    glUniformMatrix4fv(u_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform1i(u_.texture, 0);
+    glUniform3fv(u_.lightDirection, 1, glm::value_ptr(lighting.lightDirection));
+    glUniform3fv(u_.lightColor, 1, glm::value_ptr(lighting.lightColor));
+    glUniform3fv(u_.ambient, 1, glm::value_ptr(lighting.ambient));
+    glUniform3fv(u_.cameraPosition, 1, glm::value_ptr(eye));
+    glUniform3fv(u_.fog, 1, glm::value_ptr(lighting.fog));
+    glUniform3fv(u_.fogColor, 1, glm::value_ptr(settings.fogColor));
+    glActiveTexture(GL_TEXTURE0);
+
     const auto& batches = queue_.batches();
     for (size_t i = 0; i < batches.size(); ++i) {
       if (i == queue_.opaqueCount()) {
@@ -253,6 +292,7 @@ class GlRenderer final : public Renderer {
     glUniform4f(u_.uvTransform, material.textureOffset.x, material.textureOffset.y, material.textureScale.x,
                 material.textureScale.y);
     glUniform1f(u_.unlit, material.unlit ? 1.f : 0.f);
+    glUniform1f(u_.alphaCutoff, material.transparent ? 0.f : material.alphaCutoff);
     glUniform1f(u_.flipV, material.texture && material.texture->isRenderTarget() ? 1.f : 0.f);
     glBindTexture(GL_TEXTURE_2D, resources_.texture(material.texture.get()));
 
@@ -276,6 +316,7 @@ class GlRenderer final : public Renderer {
         reinterpret_cast<void*>(static_cast<uintptr_t>(sub.firstIndex) * sizeof(uint32_t)),
         static_cast<GLsizei>(batch.instanceCount));
     ++stats_.drawCalls;
+    ++stats_.sceneDrawCalls;
     stats_.instances += static_cast<int>(batch.instanceCount);
     stats_.triangles += static_cast<int64_t>(sub.indexCount / 3) * batch.instanceCount;
   }
@@ -294,10 +335,12 @@ class GlRenderer final : public Renderer {
   gl::GpuResources resources_;
   gl::UiPass ui_;
   gl::EffectPass effects_;
+  gl::SkinPass skins_;
   EffectDrawList effectList_;
   FrameTarget frame_;
   RenderQueue queue_;
   std::vector<MeshRenderer*> renderers_;
+  std::unordered_set<const Texture*> shownTextures_;
   std::vector<gl::GpuInstance> packed_;
   FrameStats stats_;
   bool hasFrame_ = false;

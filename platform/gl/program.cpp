@@ -72,6 +72,7 @@ bool buildAllWithHeader(const char* header, std::string& error) {
     const char* fragment;
   };
   const Program programs[] = {{"scene", kSceneVertexShader, kSceneFragmentShader},
+                              {"skin", kSkinVertexShader, kSkinFragmentShader},
                               {"effects", kEffectVertexShader, kEffectFragmentShader},
                               {"interface", kUiVertexShader, kUiFragmentShader}};
   for (const Program& p : programs) {

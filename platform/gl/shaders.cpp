@@ -48,6 +48,7 @@ in vec4 v_tint;
 uniform sampler2D u_texture;  // white when the material has none
 uniform vec4 u_color;
 uniform float u_unlit;
+uniform float u_alphaCutoff;  // above 0: a cut-out, opaque where alpha reaches it
 uniform vec3 u_lightDirection;  // the way the light travels
 uniform vec3 u_lightColor;      // colour times intensity; black with no light
 uniform vec3 u_ambient;
@@ -59,8 +60,84 @@ layout(location = 0) out vec4 o_color;
 
 void main() {
   vec4 base = u_color * v_tint * texture(u_texture, v_uv);
+  if (u_alphaCutoff > 0.0) {
+    if (base.a < u_alphaCutoff) discard;
+    base.a = 1.0;
+  }
   vec3 rgb = base.rgb;
   if (u_unlit < 0.5) {
+    float diffuse = max(dot(normalize(v_normal), -u_lightDirection), 0.0);
+    rgb *= u_ambient + u_lightColor * diffuse;
+  }
+  if (u_fog.x > 0.5) {
+    float d = distance(v_worldPosition, u_cameraPosition);
+    float visible = clamp((u_fog.z - d) / max(u_fog.z - u_fog.y, 0.0001), 0.0, 1.0);
+    rgb = mix(u_fogColor, rgb, visible);
+  }
+  o_color = vec4(rgb, base.a);
+}
+)";
+
+const char* const kSkinVertexShader = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec2 a_boneSlot;
+
+uniform mat4 u_viewProjection;
+uniform highp sampler2D u_skinData;  // RGBA float texels, kSkinDataWidth to a row
+uniform int u_firstTexel;            // the batch's first instance
+uniform int u_texelsPerInstance;
+uniform int u_bones;
+uniform int u_slots;
+
+out vec3 v_worldPosition;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_tint;
+flat out float v_unlit;
+
+const int kSkinDataWidth = 1024;
+
+vec4 texel(int i) { return texelFetch(u_skinData, ivec2(i % kSkinDataWidth, i / kSkinDataWidth), 0); }
+
+void main() {
+  int instance = u_firstTexel + gl_InstanceID * u_texelsPerInstance;
+  int bone = int(a_boneSlot.x + 0.5);
+  int slot = int(a_boneSlot.y + 0.5);
+  int b = instance + bone * 7;
+  mat4 model = mat4(texel(b), texel(b + 1), texel(b + 2), texel(b + 3));
+  vec4 world = model * vec4(a_position, 1.0);
+  v_worldPosition = world.xyz;
+  v_normal = mat3(texel(b + 4).xyz, texel(b + 5).xyz, texel(b + 6).xyz) * a_normal;
+  v_uv = a_uv;
+  int c = instance + u_bones * 7 + (bone * u_slots + slot) * 2;
+  v_tint = texel(c);
+  v_unlit = texel(c + 1).x;
+  gl_Position = u_viewProjection * world;
+}
+)";
+
+const char* const kSkinFragmentShader = R"(
+in vec3 v_worldPosition;
+in vec3 v_normal;
+in vec2 v_uv;
+in vec4 v_tint;
+flat in float v_unlit;
+
+uniform vec3 u_lightDirection;  // the way the light travels
+uniform vec3 u_lightColor;      // colour times intensity; black with no light
+uniform vec3 u_ambient;
+uniform vec3 u_cameraPosition;
+uniform vec3 u_fog;  // on (0 or 1), start distance, end distance
+uniform vec3 u_fogColor;
+
+layout(location = 0) out vec4 o_color;
+
+void main() {
+  vec4 base = v_tint;
+  vec3 rgb = base.rgb;
+  if (v_unlit < 0.5) {
     float diffuse = max(dot(normalize(v_normal), -u_lightDirection), 0.0);
     rgb *= u_ambient + u_lightColor * diffuse;
   }

@@ -20,6 +20,14 @@ bool buildAllWithHeader(const char* header, std::string& error);
 extern const char* const kSceneVertexShader;
 extern const char* const kSceneFragmentShader;
 
+// Rig figures: one instanced draw per skin. Per-vertex: position (0), normal (1), uv (2),
+// bone and slot (3); each instance's bone matrices and slot colours come from a float
+// texture (see SkinnedMesh). Lit and fogged as the scene.
+extern const char* const kSkinVertexShader;
+extern const char* const kSkinFragmentShader;
+// Texels to a row of the skin data texture (the shader's kSkinDataWidth).
+constexpr int kSkinDataWidth = 1024;
+
 // Effect triangles in world space (particles, ribbons, sprites, 3D text), fogged like the
 // scene: position (0), uv (1), colour (2).
 extern const char* const kEffectVertexShader;

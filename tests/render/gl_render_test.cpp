@@ -125,12 +125,21 @@ TEST_F(GlRender, ACameraSpendsNoDrawCallOnWhatItCannotSee) {
   box({100, 0, 0}, {0, 1, 1, 1});
   box({100, 0, 3}, {1, 1, 1, 1});  // behind its far plane, and off the main camera's screen
 
-  const Image image = draw();
+  // The interface shows the studio's picture in a corner, so the studio films.
+  UiDrawList ui;
+  ui.size = kSize;
+  ui.vertices = {
+      {{0, 0}, {0, 0}, {1, 1, 1, 1}}, {{4, 0}, {1, 0}, {1, 1, 1, 1}}, {{0, 4}, {0, 1}, {1, 1, 1, 1}}};
+  ui.indices = {0, 1, 2};
+  ui.commands = {{studio.targetTexture.get(), {0, 0, 0, 0}, 0, 3}};
+
+  const Image image = draw(&ui);
   EXPECT_TRUE(near(pixel(image, kSize.x / 2, kSize.y / 2), {255, 0, 0, 255}));
   const glm::vec3 edge = cam.worldToScreenPoint({1.9f, 0, -0.5f});
   ASSERT_LT(edge.x, kSize.x);
   EXPECT_TRUE(near(pixel(image, glm::vec2(edge)), {0, 255, 0, 255})) << "the half-seen box is drawn";
-  EXPECT_EQ(renderer->lastFrameStats().drawCalls, 3) << "two boxes on screen, one in the studio";
+  EXPECT_EQ(renderer->lastFrameStats().sceneDrawCalls, 3) << "two boxes on screen, one in the studio";
+  EXPECT_EQ(renderer->lastFrameStats().drawCalls, 4) << "and the interface's picture";
   EXPECT_EQ(renderer->lastFrameStats().instances, 3);
 }
 

@@ -1,0 +1,123 @@
+// The real game, drawn offscreen: a level-40 fight with fifteen soldiers and the menu before
+// it draw their 3D scene in few calls, because figures of one rig variant, impostors of one
+// life level and alike decor each share one.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <sstream>
+#include <tuple>
+
+#include "app/script.h"
+#include "app/session.h"
+#include "platform/log.h"
+#include "platform/material.h"
+#include "platform/render.h"
+#include "platform/render_queue.h"
+#include "platform/skin.h"
+#include "platform/storage.h"
+#include "support/play_session.h"
+#include "support/temp_dir.h"
+
+namespace mb {
+namespace {
+
+class FightDraws : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    log::setConsole(false);
+    // A returning player at level 40, rich enough for fifteen soldiers.
+    test::storeReturningPlayer(dir.path(), 40);
+    PrefStore::open(dir.path())->setFloat("TotalCurrencyKey", 1e9f);
+    app::SessionConfig config;
+    config.dataDir = dir.path();
+    config.headless = false;
+    config.offscreen = true;
+    session = std::make_unique<app::Session>(config);
+    std::string error;
+    if (!session->openDisplay(error)) GTEST_SKIP() << "no OpenGL context offscreen: " << error;
+    session->start();
+  }
+
+  void run(const std::string& lines) {
+    std::istringstream in(lines);
+    std::ostringstream out;
+    app::ScriptRunner runner(in, "fight.script", commands);
+    app::ScriptContext ctx{*session, out};
+    app::ScriptRunner::Step step;
+    while ((step = runner.beforeFrame(ctx)) == app::ScriptRunner::Step::RunFrame) {
+      session->frame(app::Session::kHeadlessFrameTime);
+      runner.afterFrame(app::Session::kHeadlessFrameTime);
+    }
+    ASSERT_NE(step, app::ScriptRunner::Step::Failed) << runner.failure();
+  }
+
+  // What the screen's camera is given to draw this frame, batched as the renderer batches it.
+  RenderQueue mainQueue() {
+    SceneManager& scenes = session->engine().scenes();
+    const Camera* cam = Camera::main();
+    EXPECT_NE(cam, nullptr);
+    std::vector<MeshRenderer*> renderers;
+    for (MeshRenderer* r : scenes.findObjectsOfType<MeshRenderer>())
+      if (r->enabled() && r->mesh()) renderers.push_back(r);
+    const glm::mat4 vp = cam->projectionMatrix() * cam->viewMatrix();
+    RenderQueue q;
+    q.build(renderers, cam->transform().position(), cam->transform().forward(), nullptr, &vp);
+    return q;
+  }
+
+  // Alike things share a batch: no two batches draw the same sub-mesh of the same mesh with
+  // the same material, no figure's bone draws outside its skin, one batch per skin.
+  static void expectAlikeThingsShareABatch(const RenderQueue& q) {
+    std::set<std::tuple<const Mesh*, int, const Material*>> keys;
+    for (const DrawBatch& b : q.batches()) {
+      EXPECT_TRUE(keys.insert({b.mesh, b.subMesh, b.material}).second)
+          << b.mesh->name() << " with " << b.material->name << " in two batches";
+      EXPECT_FALSE(b.mesh->skin().skin) << b.mesh->name() << " is a figure's bone drawn on its own";
+    }
+    std::set<const SkinnedMesh*> skins;
+    for (const SkinBatch& b : q.skinBatches())
+      EXPECT_TRUE(skins.insert(b.skin).second) << "figures of one variant in two draws";
+  }
+
+  test::TempDir dir;
+  std::unique_ptr<app::Session> session;
+  app::CommandTable commands;
+};
+
+TEST_F(FightDraws, ALevelFortyFightAndItsMenuDrawTheirSceneWithinBudget) {
+  std::string buy15;
+  for (int i = 0; i < 15; ++i) buy15 += "click buy\n";
+  run("wait 3\n" + buy15 + "wait 0.5\n");
+  {
+    SCOPED_TRACE("menu");
+    const FrameStats menu = session->renderer().lastFrameStats();
+    EXPECT_GT(menu.sceneDrawCalls, 0);
+    EXPECT_LE(menu.sceneDrawCalls, 20);
+    const RenderQueue q = mainQueue();
+    expectAlikeThingsShareABatch(q);
+    uint32_t figures = 0;
+    for (const SkinBatch& b : q.skinBatches()) figures += b.instanceCount;
+    EXPECT_GE(figures, 15u) << "the soldiers are drawn as skins";
+  }
+
+  run("click start\nwait 6\n");
+  {
+    SCOPED_TRACE("fight");
+    const FrameStats fight = session->renderer().lastFrameStats();
+    EXPECT_GT(fight.sceneDrawCalls, 0);
+    EXPECT_LE(fight.sceneDrawCalls, 30);
+    const RenderQueue q = mainQueue();
+    expectAlikeThingsShareABatch(q);
+    uint32_t impostors = 0;
+    for (size_t i = 0; i < q.batches().size(); ++i)
+      if (q.batches()[i].material->name.rfind("enemy-impostor-", 0) == 0) {
+        EXPECT_LT(i, q.opaqueCount()) << "impostors are cut-outs, drawn with the opaque things";
+        impostors += q.batches()[i].instanceCount;
+      }
+    EXPECT_GT(impostors, 1u) << "the fight has far enemies drawn as pictures";
+  }
+}
+
+}  // namespace
+}  // namespace mb
