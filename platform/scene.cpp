@@ -64,6 +64,10 @@ glm::vec3 eulerFromQuat(const glm::quat& qIn) {
 
 Component::~Component() = default;
 
+void Component::FixedUpdate() { idlePasses_ |= SceneManager::kFixedPass; }
+void Component::Update() { idlePasses_ |= SceneManager::kUpdatePass; }
+void Component::LateUpdate() { idlePasses_ |= SceneManager::kLatePass; }
+
 Transform& Component::transform() const { return owner_->transform(); }
 const std::string& Component::name() const { return owner_->name(); }
 Engine& Component::engine() const { return owner_->scenes().engine(); }
@@ -299,6 +303,7 @@ void GameObject::attach(std::unique_ptr<Component> c) {
   raw->owner_ = this;
   raw->createdFrame_ = scenes_->frame();
   components_.push_back(std::move(c));
+  ++componentsVersion_;
   scenes_->registerComponent(raw);
   if (activeInHierarchy()) scenes_->wake(raw);
 }
@@ -413,7 +418,21 @@ SceneManager::BuildScope::~BuildScope() {
 
 void SceneManager::registerComponent(Component* c) {
   components_.push_back(c);
-  if (c->takesFrameCalls()) framed_.push_back(c);
+  if (c->takesFrameCalls()) {
+    startQueue_.push_back(c);
+    fixedMembers_.push_back(c);
+    updateMembers_.push_back(c);
+    lateMembers_.push_back(c);
+  }
+}
+
+void SceneManager::dropFromRegistry(const Component* c) {
+  std::erase(components_, c);
+  if (!c->takesFrameCalls()) return;
+  std::erase(startQueue_, c);
+  std::erase(fixedMembers_, c);
+  std::erase(updateMembers_, c);
+  std::erase(lateMembers_, c);
 }
 
 void SceneManager::wake(Component* c) {
@@ -485,40 +504,51 @@ std::vector<GameObject*> SceneManager::rootObjects() const {
 }
 
 void SceneManager::startPending() {
+  // What is added meanwhile was created this frame and starts next frame: the count is fixed.
   const int64_t now = frame();
-  const size_t count = framed_.size();
+  const size_t count = startQueue_.size();
+  bool settled = false;
   for (size_t i = 0; i < count; ++i) {
-    Component* c = framed_[i];
-    if (c->started_ || c->destroyPending_ || c->createdFrame_ >= now || !c->awoken_ ||
-        !c->isActiveAndEnabled())
+    Component* c = startQueue_[i];
+    if (c->started_ || c->destroyPending_) {
+      settled = true;
       continue;
+    }
+    if (c->createdFrame_ >= now || !c->awoken_ || !c->isActiveAndEnabled()) continue;
     c->started_ = true;
+    settled = true;
     c->Start();
   }
+  // Started and doomed ones leave; the rest (inactive or disabled) wait their turn.
+  if (settled)
+    std::erase_if(startQueue_, [](const Component* c) { return c->started_ || c->destroyPending_; });
+}
+
+template <class Call>
+void SceneManager::runPass(std::vector<Component*>& members, Pass pass, Call call) {
+  // By index up to the count at the start: what is created meanwhile waits for the next pass.
+  const size_t count = members.size();
+  bool idle = false;
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = members[i];
+    if (c->started_ && !c->destroyPending_ && c->isActiveAndEnabled()) {
+      call(c);
+      idle = idle || (c->idlePasses_ & pass);
+    }
+  }
+  if (idle) std::erase_if(members, [pass](const Component* c) { return (c->idlePasses_ & pass) != 0; });
 }
 
 void SceneManager::fixedUpdate() {
-  const size_t count = framed_.size();
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = framed_[i];
-    if (c->started_ && !c->destroyPending_ && c->isActiveAndEnabled()) c->FixedUpdate();
-  }
+  runPass(fixedMembers_, kFixedPass, [](Component* c) { c->FixedUpdate(); });
 }
 
 void SceneManager::update() {
-  const size_t count = framed_.size();
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = framed_[i];
-    if (c->started_ && !c->destroyPending_ && c->isActiveAndEnabled()) c->Update();
-  }
+  runPass(updateMembers_, kUpdatePass, [](Component* c) { c->Update(); });
 }
 
 void SceneManager::lateUpdate() {
-  const size_t count = framed_.size();
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = framed_[i];
-    if (c->started_ && !c->destroyPending_ && c->isActiveAndEnabled()) c->LateUpdate();
-  }
+  runPass(lateMembers_, kLatePass, [](Component* c) { c->LateUpdate(); });
 }
 
 void SceneManager::destroyComponentNow(Component* c) {
@@ -543,9 +573,9 @@ void SceneManager::flushDestroyed() {
       didWork = true;
       destroyComponentNow(c);
       GameObject& owner = c->gameObject();
-      std::erase(components_, c);
-      std::erase(framed_, c);
+      dropFromRegistry(c);
       std::erase_if(owner.components_, [c](const auto& p) { return p.get() == c; });
+      ++owner.componentsVersion_;
     }
 
     std::vector<GameObject*> roots;
@@ -557,12 +587,16 @@ void SceneManager::flushDestroyed() {
       if (!go) continue;
       didWork = true;
       // Whole subtree, parents before children.
+      // Parents before children, depth first.
       std::vector<GameObject*> tree;
-      std::function<void(GameObject*)> collect = [&](GameObject* g) {
+      std::vector<GameObject*> stack{go};
+      while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
         tree.push_back(g);
-        for (Transform* t : g->transform().children()) collect(&t->gameObject());
-      };
-      collect(go);
+        const auto& children = g->transform().children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(&(*it)->gameObject());
+      }
       for (GameObject* g : tree)
         for (auto& c : g->components_)
           if (c->enabledCalled_) {
@@ -576,15 +610,12 @@ void SceneManager::flushDestroyed() {
       doomed.insert(doomed.end(), tree.begin(), tree.end());
     }
     if (!doomed.empty()) {
-      std::sort(doomed.begin(), doomed.end());
-      doomed.erase(std::unique(doomed.begin(), doomed.end()), doomed.end());
-      auto isDoomed = [&](const GameObject* g) {
-        return std::binary_search(doomed.begin(), doomed.end(), g);
-      };
-      std::erase_if(components_, [&](Component* c) { return isDoomed(c->owner_); });
-      std::erase_if(framed_, [&](Component* c) { return isDoomed(c->owner_); });
-      std::erase_if(toWake_, [&](Component* c) { return isDoomed(c->owner_); });
-      std::erase_if(objects_, [&](const auto& g) { return isDoomed(g.get()); });
+      for (GameObject* g : doomed) g->doomed_ = true;
+      auto isDoomed = [](const Component* c) { return c->owner_->doomed_; };
+      std::erase_if(components_, isDoomed);
+      for (auto* members : {&startQueue_, &fixedMembers_, &updateMembers_, &lateMembers_, &toWake_})
+        std::erase_if(*members, isDoomed);
+      std::erase_if(objects_, [](const auto& g) { return g->doomed_; });
     }
   }
 }

@@ -68,8 +68,13 @@ class Component : public Object {
   // Shortcuts to the running engine.
   Engine& engine() const;
 
+  // Interface components (UiComponent) say so at construction, so that the layout pass tells
+  // them apart from the rest without a cast.
+  bool isInterface() const { return interface_; }
+
  protected:
   Component() = default;
+  void markInterface() { interface_ = true; }
 
   // False for kinds that never take Start, FixedUpdate, Update or LateUpdate: the frame's
   // passes then skip them (most of a scene's components are transforms and renderers).
@@ -78,9 +83,12 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The defaults do nothing and tell the frame pass so: a component whose kind leaves one of
+  // these alone is dropped from that pass after its first call. An override therefore has no
+  // reason to call them (and must not: it would drop itself from the pass).
+  virtual void FixedUpdate();
+  virtual void Update();
+  virtual void LateUpdate();
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
@@ -94,6 +102,9 @@ class Component : public Object {
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
   bool destroyPending_ = false;
+  bool interface_ = false;
+  // Frame passes whose default ran (SceneManager::Pass bits): the pass drops the component.
+  uint8_t idlePasses_ = 0;
   int64_t createdFrame_ = 0;
 };
 
@@ -260,6 +271,9 @@ class GameObject final : public Object {
     return nullptr;
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Moves on whenever a component is added to or removed from this object, so that a lookup
+  // over components() can be kept until then.
+  uint32_t componentsVersion() const { return componentsVersion_; }
 
  private:
   friend class SceneManager;
@@ -284,7 +298,9 @@ class GameObject final : public Object {
   bool hidden_ = false;
   bool persistent_ = false;
   bool destroyPending_ = false;
+  bool doomed_ = false;  // in this end of frame's batch of freed objects
   Transform* transform_ = nullptr;
+  uint32_t componentsVersion_ = 0;
   std::vector<std::unique_ptr<Component>> components_;
 };
 
@@ -446,7 +462,17 @@ class SceneManager {
   Engine* engine_;
   std::vector<std::unique_ptr<GameObject>> objects_;  // owner of every object, creation order
   std::vector<Component*> components_;                 // every live component, creation order
-  std::vector<Component*> framed_;                     // those that take frame calls, same order
+  // The frame passes' members, each in creation order: every component that takes frame
+  // calls, until its kind turns out to leave that pass's call alone. The start queue holds
+  // those not started yet.
+  enum Pass : uint8_t { kFixedPass = 1, kUpdatePass = 2, kLatePass = 4 };
+  template <class Call>
+  void runPass(std::vector<Component*>& members, Pass pass, Call call);
+  void dropFromRegistry(const Component* c);
+  std::vector<Component*> startQueue_;
+  std::vector<Component*> fixedMembers_;
+  std::vector<Component*> updateMembers_;
+  std::vector<Component*> lateMembers_;
   std::vector<Component*> toWake_;
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
