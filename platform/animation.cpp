@@ -222,6 +222,7 @@ void Animator::setController(std::shared_ptr<const AnimatorController> controlle
   std::shared_ptr<const AnimatorController> previous = std::move(controller_);
   controller_ = std::move(controller);
   parameters_.clear();
+  resolved_.controller = nullptr;  // a new controller may sit where the old one was
   state_ = -1;
   fadeDuration_ = fadeTime_ = 0.f;
   if (!controller_) return;
@@ -410,9 +411,37 @@ void Animator::enter(int state, float fade) {
   fadeDuration_ = fade;
 }
 
-bool Animator::conditionsHold(const AnimatorTransition& t) const {
-  for (const AnimatorCondition& c : t.conditions) {
-    const int i = controller_->parameterIndex(c.parameter);
+const Animator::Resolved& Animator::resolved() {
+  const AnimatorController& c = *controller_;
+  Resolved& r = resolved_;
+  if (r.controller == &c && r.states == c.states.size() && r.parameters == c.parameters.size() &&
+      r.transitions == c.transitions.size())
+    return r;
+  r.controller = &c;
+  r.states = c.states.size();
+  r.parameters = c.parameters.size();
+  r.transitions = c.transitions.size();
+  r.stateClass.clear();
+  for (const AnimatorState& s : c.states) r.stateClass.push_back(c.stateIndex(s.name));
+  r.transitions_.clear();
+  r.conditionParameter.clear();
+  for (const AnimatorTransition& t : c.transitions) {
+    ResolvedTransition rt;
+    rt.from = t.from.empty() ? -1 : c.stateIndex(t.from);
+    rt.to = c.stateIndex(t.to);
+    rt.target = rt.to;
+    rt.firstCondition = r.conditionParameter.size();
+    rt.conditionCount = t.conditions.size();
+    for (const AnimatorCondition& cond : t.conditions) r.conditionParameter.push_back(c.parameterIndex(cond.parameter));
+    r.transitions_.push_back(rt);
+  }
+  return r;
+}
+
+bool Animator::conditionsHold(const AnimatorTransition& t, const ResolvedTransition& r) const {
+  for (size_t k = 0; k < t.conditions.size(); ++k) {
+    const AnimatorCondition& c = t.conditions[k];
+    const int i = resolved_.conditionParameter[r.firstCondition + k];
     if (i < 0) return false;
     const float v = parameters_[static_cast<size_t>(i)].value;
     switch (c.mode) {
@@ -435,20 +464,30 @@ bool Animator::conditionsHold(const AnimatorTransition& t) const {
 
 void Animator::takeTransitions() {
   if (!controller_ || state_ < 0) return;
-  const std::string_view current = currentState();
-  for (const AnimatorTransition& t : controller_->transitions) {
-    if (t.from.empty() ? t.to == current : t.from != current) continue;
+  const Resolved* r = &resolved();
+  // A condition list edited after the controller was set: look everything up again.
+  for (size_t n = 0; n < controller_->transitions.size(); ++n)
+    if (r->transitions_[n].conditionCount != controller_->transitions[n].conditions.size()) {
+      resolved_.controller = nullptr;
+      r = &resolved();
+      break;
+    }
+  const int current = r->stateClass[static_cast<size_t>(state_)];
+  for (size_t n = 0; n < controller_->transitions.size(); ++n) {
+    const AnimatorTransition& t = controller_->transitions[n];
+    const ResolvedTransition& rt = r->transitions_[n];
+    if (t.from.empty() ? rt.to == current : rt.from != current) continue;
     if (t.hasExitTime && normalizedTime() < t.exitTime) continue;
-    if (!conditionsHold(t)) continue;
-    const int target = controller_->stateIndex(t.to);
+    if (!conditionsHold(t, rt)) continue;
+    const int target = rt.target;
     if (target < 0) {
       if (firstTime(fmt::format("target:{}/{}", controller_->name, t.to)))
         log::warnf("Animator controller '{}': a transition leads to an unknown state '{}'", controller_->name,
                    t.to);
       continue;
     }
-    for (const AnimatorCondition& c : t.conditions)
-      if (int i = controller_->parameterIndex(c.parameter);
+    for (size_t k = 0; k < rt.conditionCount; ++k)
+      if (int i = r->conditionParameter[rt.firstCondition + k];
           i >= 0 && parameters_[static_cast<size_t>(i)].type == AnimatorParameterType::Trigger)
         parameters_[static_cast<size_t>(i)].value = 0.f;
     enter(target, std::max(t.duration, 0.f));
@@ -526,12 +565,24 @@ void Animator::writePose() {
   }
 }
 
+void Animator::findIkListeners() {
+  const GameObject& go = gameObject();
+  if (ikListenersFound_ && ikListenersVersion_ == go.componentsVersion()) return;
+  ikListeners_.clear();
+  for (const auto& c : go.components())
+    if (auto* l = dynamic_cast<AnimatorIkListener*>(c.get())) ikListeners_.emplace_back(c.get(), l);
+  ikListenersVersion_ = go.componentsVersion();
+  ikListenersFound_ = true;
+}
+
 void Animator::runIkPass() {
-  std::vector<Ref<Component>> listeners;
-  for (const auto& c : gameObject().components())
-    if (dynamic_cast<AnimatorIkListener*>(c.get())) listeners.emplace_back(c.get());
-  for (const Ref<Component>& ref : listeners)
-    if (Component* c = ref.get(); c && c->isActiveAndEnabled()) dynamic_cast<AnimatorIkListener*>(c)->OnAnimatorIK(*this);
+  findIkListeners();
+  if (ikListeners_.empty()) return;
+  // A copy: a listener may add components. Components are only freed at the end of the frame,
+  // so every one listed is still there.
+  const auto listeners = ikListeners_;
+  for (const auto& [c, listener] : listeners)
+    if (c->isActiveAndEnabled()) listener->OnAnimatorIK(*this);
 }
 
 }  // namespace mb

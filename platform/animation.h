@@ -217,11 +217,32 @@ class Animator final : public Component {
     AnimatorParameterType type;
     float value;
   };
+  // The controller's transitions with their names looked up once (the lookups by name are
+  // what a frame would otherwise spend its time on). States are compared by name, so a
+  // state's class is the first state of its name.
+  struct ResolvedTransition {
+    int from = -1;    // class of the source state, -1 when unknown (any-state: unused)
+    int to = -1;      // class of the target state, -1 when unknown
+    int target = -1;  // the state entered
+    size_t firstCondition = 0;
+    size_t conditionCount = 0;
+  };
+  struct Resolved {
+    const AnimatorController* controller = nullptr;
+    size_t states = 0, parameters = 0, transitions = 0;
+    std::vector<int> stateClass;
+    std::vector<ResolvedTransition> transitions_;
+    std::vector<int> conditionParameter;  // parameter index of each condition, -1 when unknown
+  };
 
   void bind();
   void enter(int state, float fade);
   void takeTransitions();
-  bool conditionsHold(const AnimatorTransition& t) const;
+  bool conditionsHold(const AnimatorTransition& t, const ResolvedTransition& r) const;
+  // The resolved transitions, looked up again when the controller changed shape.
+  const Resolved& resolved();
+  // The components of this object that take OnAnimatorIK, found again when its components change.
+  void findIkListeners();
   int findBone(std::string_view name) const;
   ParameterValue* parameter(std::string_view name, AnimatorParameterType type, const char* what);
   const AnimationClip* clipOf(int state) const;
@@ -241,6 +262,10 @@ class Animator final : public Component {
   bool bound_ = false;
   bool freshPlay_ = false;  // the first step of a play also fires the events at time 0
   bool registered_ = false;  // with the engine's animation pass
+  Resolved resolved_;
+  std::vector<std::pair<Component*, AnimatorIkListener*>> ikListeners_;
+  uint32_t ikListenersVersion_ = 0;
+  bool ikListenersFound_ = false;
 };
 
 }  // namespace mb
