@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 #include <set>
 
@@ -59,6 +60,7 @@ AnimationClip::AnimationClip(std::string name, float length, bool loop)
     : name(std::move(name)), length(length), loop(loop) {}
 
 BoneTrack& AnimationClip::track(std::string_view bone) {
+  memo_.tracks.clear();  // the caller may edit the keys in place
   for (BoneTrack& t : tracks)
     if (t.bone == bone) return t;
   tracks.push_back(BoneTrack{std::string(bone)});
@@ -113,6 +115,42 @@ BonePose AnimationClip::sample(const BoneTrack& track, float t, const BonePose& 
   return {sampleKeys(track.position, t, track.interpolation, rest.position),
           sampleKeys(track.rotation, t, track.interpolation, rest.rotation),
           sampleKeys(track.scale, t, track.interpolation, rest.scale)};
+}
+
+BonePose AnimationClip::sampleRemembered(size_t index, float t, const BonePose& rest) const {
+  const BoneTrack& track = tracks[index];
+  if (memo_.tracks.size() != tracks.size()) {
+    memo_.tracks.clear();
+    memo_.tracks.resize(tracks.size());
+  }
+  animation_detail::TrackSamples& memo = memo_.tracks[index];
+  if (memo.positionKeys != track.position.data() || memo.positionCount != track.position.size() ||
+      memo.rotationKeys != track.rotation.data() || memo.rotationCount != track.rotation.size() ||
+      memo.scaleKeys != track.scale.data() || memo.scaleCount != track.scale.size() ||
+      memo.interpolation != track.interpolation) {
+    memo.positionKeys = track.position.data();
+    memo.positionCount = track.position.size();
+    memo.rotationKeys = track.rotation.data();
+    memo.rotationCount = track.rotation.size();
+    memo.scaleKeys = track.scale.data();
+    memo.scaleCount = track.scale.size();
+    memo.interpolation = track.interpolation;
+    for (auto& e : memo.entries) e.used = false;
+  }
+  uint32_t bits;
+  std::memcpy(&bits, &t, sizeof bits);
+  auto& e = memo.entries[(bits * 2654435761u) >> 27];
+  static_assert(animation_detail::TrackSamples::kEntries == 32);
+  if (!e.used || e.timeBits != bits) {
+    // Channels without keys are the caller's rest pose, so only keyed ones are kept.
+    if (!track.position.empty()) e.position = sampleKeys(track.position, t, track.interpolation, e.position);
+    if (!track.rotation.empty()) e.rotation = sampleKeys(track.rotation, t, track.interpolation, e.rotation);
+    if (!track.scale.empty()) e.scale = sampleKeys(track.scale, t, track.interpolation, e.scale);
+    e.timeBits = bits;
+    e.used = true;
+  }
+  return {track.position.empty() ? rest.position : e.position, track.rotation.empty() ? rest.rotation : e.rotation,
+          track.scale.empty() ? rest.scale : e.scale};
 }
 
 BonePose AnimationClip::sample(std::string_view bone, double playTime, const BonePose& rest) const {
@@ -556,8 +594,7 @@ void Animator::writePose() {
     Transform* bone = bones_[i].transform.get();
     if (!bone) continue;
     const int k = tracks && i < tracks->size() ? (*tracks)[i] : -1;
-    BonePose pose = k >= 0 ? AnimationClip::sample(clip->tracks[static_cast<size_t>(k)], t, bones_[i].rest)
-                           : bones_[i].rest;
+    BonePose pose = k >= 0 ? clip->sampleRemembered(static_cast<size_t>(k), t, bones_[i].rest) : bones_[i].rest;
     if (fading) pose = blend(fadeFrom_[i], pose, w);
     bone->setLocalPosition(pose.position);
     bone->setLocalRotation(pose.rotation);

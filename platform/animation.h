@@ -10,6 +10,8 @@
 // Each frame, in the Late phase (after every LateUpdate): every active, enabled animator
 // takes its transitions, advances by the scaled frame time, writes its bones and delivers
 // the events it crossed; then every animator's object gets OnAnimatorIK.
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -54,6 +56,42 @@ struct AnimationEvent {
   float time = 0.f;  // seconds; at or past the length: fires as the clip (or each loop) ends
 };
 
+namespace animation_detail {
+
+// Channels an animator sampled, by clip time: a wave of enemies sharing a clip plays it in
+// step, so most samples of a frame were already taken. Results are exactly what sampling
+// gives (same inputs, same arithmetic); a table belongs to one track's key lists and is
+// emptied when they are replaced or resized.
+struct TrackSamples {
+  struct Entry {
+    uint32_t timeBits = 0;
+    bool used = false;
+    glm::vec3 position{0.f};
+    glm::quat rotation{1.f, 0.f, 0.f, 0.f};
+    glm::vec3 scale{1.f};
+  };
+  static constexpr size_t kEntries = 32;
+  const void* positionKeys = nullptr;
+  const void* rotationKeys = nullptr;
+  const void* scaleKeys = nullptr;
+  size_t positionCount = 0, rotationCount = 0, scaleCount = 0;
+  Interpolation interpolation = Interpolation::Linear;
+  std::array<Entry, kEntries> entries{};
+};
+
+// Copies of a clip start with no samples of their own.
+struct SampleMemo {
+  SampleMemo() = default;
+  SampleMemo(const SampleMemo&) {}
+  SampleMemo& operator=(const SampleMemo&) {
+    tracks.clear();
+    return *this;
+  }
+  std::vector<TrackSamples> tracks;
+};
+
+}  // namespace animation_detail
+
 class AnimationClip {
  public:
   AnimationClip() = default;
@@ -84,6 +122,13 @@ class AnimationClip {
   // The bone's pose at play time `playTime` (rest when the clip has no track for it).
   BonePose sample(std::string_view bone, double playTime, const BonePose& rest = {}) const;
   float safeLength() const { return length > 0.f ? length : 1.f; }
+  // sample(tracks[track], t, rest), remembering the result for the next animator at the same
+  // time. Keys are edited through the authoring calls or by replacing the key lists, never
+  // in place once the clip plays.
+  BonePose sampleRemembered(size_t track, float t, const BonePose& rest) const;
+
+ private:
+  mutable animation_detail::SampleMemo memo_;
 };
 
 enum class AnimatorParameterType { Bool, Trigger, Float };
