@@ -267,7 +267,9 @@ void Animator::setController(std::shared_ptr<const AnimatorController> controlle
   for (const AnimatorParameter& p : controller_->parameters) {
     ParameterValue v{p.type, p.defaultValue};
     if (previous)
-      if (int i = previous->parameterIndex(p.name); i >= 0 && old[static_cast<size_t>(i)].type == p.type)
+      // The same controller may come back with parameters added since: those take their default.
+      if (int i = previous->parameterIndex(p.name);
+          i >= 0 && static_cast<size_t>(i) < old.size() && old[static_cast<size_t>(i)].type == p.type)
         v.value = old[static_cast<size_t>(i)].value;
     parameters_.push_back(v);
   }
@@ -292,7 +294,8 @@ void Animator::setSpeed(float speed) {
 Animator::ParameterValue* Animator::parameter(std::string_view n, AnimatorParameterType type,
                                               const char* what) {
   const int i = controller_ ? controller_->parameterIndex(n) : -1;
-  ParameterValue* p = i >= 0 ? &parameters_[static_cast<size_t>(i)] : nullptr;
+  // A parameter added to the controller after it was set has no value here.
+  ParameterValue* p = i >= 0 && static_cast<size_t>(i) < parameters_.size() ? &parameters_[static_cast<size_t>(i)] : nullptr;
   const bool typeOk = p && (p->type == type || (type == AnimatorParameterType::Bool &&
                                                 p->type == AnimatorParameterType::Trigger));
   if (typeOk) return p;
@@ -480,7 +483,7 @@ bool Animator::conditionsHold(const AnimatorTransition& t, const ResolvedTransit
   for (size_t k = 0; k < t.conditions.size(); ++k) {
     const AnimatorCondition& c = t.conditions[k];
     const int i = resolved_.conditionParameter[r.firstCondition + k];
-    if (i < 0) return false;
+    if (i < 0 || static_cast<size_t>(i) >= parameters_.size()) return false;
     const float v = parameters_[static_cast<size_t>(i)].value;
     switch (c.mode) {
       case AnimatorCondition::Mode::If:
@@ -526,7 +529,8 @@ void Animator::takeTransitions() {
     }
     for (size_t k = 0; k < rt.conditionCount; ++k)
       if (int i = r->conditionParameter[rt.firstCondition + k];
-          i >= 0 && parameters_[static_cast<size_t>(i)].type == AnimatorParameterType::Trigger)
+          i >= 0 && static_cast<size_t>(i) < parameters_.size() &&
+          parameters_[static_cast<size_t>(i)].type == AnimatorParameterType::Trigger)
         parameters_[static_cast<size_t>(i)].value = 0.f;
     enter(target, std::max(t.duration, 0.f));
     return;
