@@ -418,21 +418,37 @@ SceneManager::BuildScope::~BuildScope() {
 
 void SceneManager::registerComponent(Component* c) {
   components_.push_back(c);
-  if (c->takesFrameCalls()) {
-    startQueue_.push_back(c);
-    fixedMembers_.push_back(c);
-    updateMembers_.push_back(c);
-    lateMembers_.push_back(c);
-  }
+  c->registration_ = ++registrations_;
+  if (c->takesFrameCalls())
+    for (Members* m : {&startQueue_, &fixedMembers_, &updateMembers_, &lateMembers_}) m->list.push_back(c);
 }
 
 void SceneManager::dropFromRegistry(const Component* c) {
   std::erase(components_, c);
   if (!c->takesFrameCalls()) return;
-  std::erase(startQueue_, c);
-  std::erase(fixedMembers_, c);
-  std::erase(updateMembers_, c);
-  std::erase(lateMembers_, c);
+  for (Members* m : {&startQueue_, &fixedMembers_, &updateMembers_, &lateMembers_}) std::erase(m->list, c);
+}
+
+void SceneManager::dropAtWalk(Members& members) {
+  members.list.erase(members.list.begin() + walkIndex_);
+  --walkIndex_;
+  --walkEnd_;
+}
+
+void SceneManager::unpark(Component* c) {
+  if (!c->parkedPasses_) return;
+  for (Members* m : {&startQueue_, &fixedMembers_, &updateMembers_, &lateMembers_}) {
+    if (!(c->parkedPasses_ & m->pass)) continue;
+    auto at = std::lower_bound(m->list.begin(), m->list.end(), c, [](const Component* a, const Component* b) {
+      return a->registration_ < b->registration_;
+    });
+    m->list.insert(at, c);
+    if (walking_ == m) {
+      if (c->registration_ < walkMark_) ++walkIndex_;
+      ++walkEnd_;
+    }
+  }
+  c->parkedPasses_ = 0;
 }
 
 void SceneManager::wake(Component* c) {
@@ -442,6 +458,7 @@ void SceneManager::wake(Component* c) {
   }
   if (c->awoken_) return;
   c->awoken_ = true;
+  unpark(c);
   Ref<Component> alive(c);
   c->Awake();
   if (alive && c->enabled_ && !c->enabledCalled_ && c->owner_->activeInHierarchy()) {
@@ -453,6 +470,7 @@ void SceneManager::wake(Component* c) {
 void SceneManager::setEnabledState(Component* c, bool wantEnabled) {
   if (!c->owner_->activeInHierarchy()) return;
   if (wantEnabled) {
+    unpark(c);
     if (!c->awoken_) {
       wake(c);
     } else if (!c->enabledCalled_) {
@@ -473,6 +491,7 @@ void SceneManager::onHierarchyActivation(GameObject& go, bool nowActive) {
     Component* c = ref.get();
     if (!c || c->destroyPending_) continue;
     if (nowActive) {
+      unpark(c);
       if (!c->awoken_)
         wake(c);
       else if (c->enabled_ && !c->enabledCalled_) {
@@ -504,51 +523,64 @@ std::vector<GameObject*> SceneManager::rootObjects() const {
 }
 
 void SceneManager::startPending() {
-  // What is added meanwhile was created this frame and starts next frame: the count is fixed.
+  // What is added meanwhile was created this frame and starts next frame: the walk's end is
+  // fixed but for what is put back.
   const int64_t now = frame();
-  const size_t count = startQueue_.size();
-  bool settled = false;
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = startQueue_[i];
+  Members& queue = startQueue_;
+  walking_ = &queue;
+  walkEnd_ = static_cast<ptrdiff_t>(queue.list.size());
+  for (walkIndex_ = 0; walkIndex_ < walkEnd_; ++walkIndex_) {
+    Component* c = queue.list[static_cast<size_t>(walkIndex_)];
+    walkMark_ = c->registration_;
     if (c->started_ || c->destroyPending_) {
-      settled = true;
+      dropAtWalk(queue);
       continue;
     }
-    if (c->createdFrame_ >= now || !c->awoken_ || !c->isActiveAndEnabled()) continue;
+    if (c->createdFrame_ >= now) continue;
+    if (!c->awoken_ || !c->isActiveAndEnabled()) {
+      // Waits out of the queue until it is woken, enabled or activated.
+      c->parkedPasses_ |= kStartPass;
+      dropAtWalk(queue);
+      continue;
+    }
     c->started_ = true;
-    settled = true;
+    dropAtWalk(queue);
     c->Start();
   }
-  // Started and doomed ones leave; the rest (inactive or disabled) wait their turn.
-  if (settled)
-    std::erase_if(startQueue_, [](const Component* c) { return c->started_ || c->destroyPending_; });
+  walking_ = nullptr;
 }
 
 template <class Call>
-void SceneManager::runPass(std::vector<Component*>& members, Pass pass, Call call) {
-  // By index up to the count at the start: what is created meanwhile waits for the next pass.
-  const size_t count = members.size();
-  bool idle = false;
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = members[i];
-    if (c->started_ && !c->destroyPending_ && c->isActiveAndEnabled()) {
-      call(c);
-      idle = idle || (c->idlePasses_ & pass);
+void SceneManager::runPass(Members& members, Call call) {
+  walking_ = &members;
+  walkEnd_ = static_cast<ptrdiff_t>(members.list.size());
+  for (walkIndex_ = 0; walkIndex_ < walkEnd_; ++walkIndex_) {
+    Component* c = members.list[static_cast<size_t>(walkIndex_)];
+    walkMark_ = c->registration_;
+    if (c->destroyPending_) continue;  // leaves at the end of the frame
+    if (!c->isActiveAndEnabled()) {
+      c->parkedPasses_ |= members.pass;
+      dropAtWalk(members);
+      continue;
     }
+    if (!c->started_) continue;
+    call(c);
+    // The walk's position still holds `c`: what was put back meanwhile moved it along.
+    if (c->idlePasses_ & members.pass) dropAtWalk(members);
   }
-  if (idle) std::erase_if(members, [pass](const Component* c) { return (c->idlePasses_ & pass) != 0; });
+  walking_ = nullptr;
 }
 
 void SceneManager::fixedUpdate() {
-  runPass(fixedMembers_, kFixedPass, [](Component* c) { c->FixedUpdate(); });
+  runPass(fixedMembers_, [](Component* c) { c->FixedUpdate(); });
 }
 
 void SceneManager::update() {
-  runPass(updateMembers_, kUpdatePass, [](Component* c) { c->Update(); });
+  runPass(updateMembers_, [](Component* c) { c->Update(); });
 }
 
 void SceneManager::lateUpdate() {
-  runPass(lateMembers_, kLatePass, [](Component* c) { c->LateUpdate(); });
+  runPass(lateMembers_, [](Component* c) { c->LateUpdate(); });
 }
 
 void SceneManager::destroyComponentNow(Component* c) {
@@ -613,8 +645,9 @@ void SceneManager::flushDestroyed() {
       for (GameObject* g : doomed) g->doomed_ = true;
       auto isDoomed = [](const Component* c) { return c->owner_->doomed_; };
       std::erase_if(components_, isDoomed);
-      for (auto* members : {&startQueue_, &fixedMembers_, &updateMembers_, &lateMembers_, &toWake_})
-        std::erase_if(*members, isDoomed);
+      for (Members* m : {&startQueue_, &fixedMembers_, &updateMembers_, &lateMembers_})
+        std::erase_if(m->list, isDoomed);
+      std::erase_if(toWake_, isDoomed);
       std::erase_if(objects_, [](const auto& g) { return g->doomed_; });
     }
   }

@@ -10,6 +10,8 @@
 //   FixedUpdate, Update, LateUpdate  every fixed step / frame while active and enabled
 //   OnDisable  at deactivation and before destruction
 //   OnDestroy  at the end of the frame in which it was destroyed (only if it ever woke)
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -105,6 +107,10 @@ class Component : public Object {
   bool interface_ = false;
   // Frame passes whose default ran (SceneManager::Pass bits): the pass drops the component.
   uint8_t idlePasses_ = 0;
+  // Passes (and the start queue) it was taken out of while inactive or disabled; it goes
+  // back when it is enabled, activated or woken.
+  uint8_t parkedPasses_ = 0;
+  uint64_t registration_ = 0;  // order of registration with the scene, which the passes keep
   int64_t createdFrame_ = 0;
 };
 
@@ -465,14 +471,30 @@ class SceneManager {
   // The frame passes' members, each in creation order: every component that takes frame
   // calls, until its kind turns out to leave that pass's call alone. The start queue holds
   // those not started yet.
-  enum Pass : uint8_t { kFixedPass = 1, kUpdatePass = 2, kLatePass = 4 };
+  enum Pass : uint8_t { kFixedPass = 1, kUpdatePass = 2, kLatePass = 4, kStartPass = 8 };
+  struct Members {
+    Pass pass;
+    std::vector<Component*> list;  // by registration order
+  };
   template <class Call>
-  void runPass(std::vector<Component*>& members, Pass pass, Call call);
+  void runPass(Members& members, Call call);
+  // Takes the component at the walk's position out of the list being walked.
+  void dropAtWalk(Members& members);
+  // Puts a parked component back in the lists it left, in its place by registration order.
+  void unpark(Component* c);
   void dropFromRegistry(const Component* c);
-  std::vector<Component*> startQueue_;
-  std::vector<Component*> fixedMembers_;
-  std::vector<Component*> updateMembers_;
-  std::vector<Component*> lateMembers_;
+  Members startQueue_{kStartPass, {}};
+  Members fixedMembers_{kFixedPass, {}};
+  Members updateMembers_{kUpdatePass, {}};
+  Members lateMembers_{kLatePass, {}};
+  // The list a pass is walking and where it is: a component put back behind the one being
+  // visited (registered before it) moves the walk on by one, so that it waits for the next
+  // pass; every one put back lies within the walk's end (only what is created meanwhile waits).
+  const Members* walking_ = nullptr;
+  ptrdiff_t walkIndex_ = 0;
+  ptrdiff_t walkEnd_ = 0;
+  uint64_t walkMark_ = 0;  // registration of the component being visited
+  uint64_t registrations_ = 0;
   std::vector<Component*> toWake_;
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;

@@ -149,6 +149,29 @@ TEST_F(ScenePasses, ChangesDuringAPassAreSeenByTheRestOfIt) {
   }
 }
 
+TEST_F(ScenePasses, ComebacksBehindThePassWaitForTheNextFrame) {
+  // Taken out of the passes for a few frames, then put back by one that comes after them in
+  // the pass: the pass has gone by their place, as it has for any earlier component.
+  Everything* a = everything("a");
+  Everything* b = everything("b");
+  Everything* c = everything("c");
+  step();
+  a->setEnabled(false);
+  b->gameObject().setActive(false);
+  step();
+  step();
+  bool done = false;
+  c->onUpdate = [&] {
+    if (done) return;
+    done = true;
+    b->gameObject().setActive(true);
+    a->setEnabled(true);
+  };
+  EXPECT_EQ(step(), (Log{"c.Fixed", "c.Update", "a.Late", "b.Late", "c.Late"}));
+  EXPECT_EQ(step(), (Log{"a.Fixed", "b.Fixed", "c.Fixed", "a.Update", "b.Update", "c.Update", "a.Late", "b.Late",
+                         "c.Late"}));
+}
+
 TEST_F(ScenePasses, AComponentNeverCalledKeepsItsPlaceUntilItIs) {
   // Disabled before its first frame: no pass has learnt anything about it.
   Everything* late = everything("late");
