@@ -200,12 +200,22 @@ glm::mat4 Transform::localMatrix() const {
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
+  const uint64_t stamp = changeStamp();
+  if (worldStamp_ == stamp) return world_;
   glm::mat4 m = localMatrix();
   for (const Transform* p = parent_; p; p = p->parent_) m = p->localMatrix() * m;
+  world_ = m;
+  worldStamp_ = stamp;
   return m;
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+glm::mat4 Transform::worldToLocalMatrix() const {
+  const uint64_t stamp = changeStamp();
+  if (inverseStamp_ == stamp) return inverse_;
+  inverse_ = glm::inverse(localToWorldMatrix());
+  inverseStamp_ = stamp;
+  return inverse_;
+}
 
 glm::vec3 Transform::position() const {
   if (!parent_) return localPosition_;

@@ -190,11 +190,25 @@ class Transform final : public Component {
  private:
   friend class GameObject;
   friend class SceneManager;
+  friend class Animator;
   void detachFromParent();
   void touch() { stamp_ = ++epoch_; }
+  // For rotations that already are what setLocalRotation would store (a normalized value
+  // normalized once more, as the animator keeps for its poses).
+  void setStoredLocalRotation(const glm::quat& q) {
+    localRotation_ = q;
+    touch();
+  }
 
   static inline uint64_t epoch_ = 0;
   uint64_t stamp_ = ++epoch_;
+  // The world matrices as last worked out, and the change stamp of this transform and its
+  // parents then: a later change anywhere up the chain takes a newer stamp. (The product is
+  // kept whole rather than built from the parent's, which would round differently.)
+  mutable uint64_t worldStamp_ = 0;
+  mutable uint64_t inverseStamp_ = 0;
+  mutable glm::mat4 world_{1.f};
+  mutable glm::mat4 inverse_{1.f};
   glm::vec3 localPosition_{0.f};
   glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
   glm::vec3 localScale_{1.f};
