@@ -119,6 +119,13 @@ BonePose AnimationClip::sample(const BoneTrack& track, float t, const BonePose& 
 
 BonePose AnimationClip::sampleRemembered(size_t index, float t, const BonePose& rest) const {
   const BoneTrack& track = tracks[index];
+  const animation_detail::TrackSamples::Entry& e = remembered(index, t);
+  return {track.position.empty() ? rest.position : e.position, track.rotation.empty() ? rest.rotation : e.rotation,
+          track.scale.empty() ? rest.scale : e.scale};
+}
+
+const animation_detail::TrackSamples::Entry& AnimationClip::remembered(size_t index, float t) const {
+  const BoneTrack& track = tracks[index];
   if (memo_.tracks.size() != tracks.size()) {
     memo_.tracks.clear();
     memo_.tracks.resize(tracks.size());
@@ -144,13 +151,15 @@ BonePose AnimationClip::sampleRemembered(size_t index, float t, const BonePose& 
   if (!e.used || e.timeBits != bits) {
     // Channels without keys are the caller's rest pose, so only keyed ones are kept.
     if (!track.position.empty()) e.position = sampleKeys(track.position, t, track.interpolation, e.position);
-    if (!track.rotation.empty()) e.rotation = sampleKeys(track.rotation, t, track.interpolation, e.rotation);
+    if (!track.rotation.empty()) {
+      e.rotation = sampleKeys(track.rotation, t, track.interpolation, e.rotation);
+      e.storedRotation = glm::normalize(e.rotation);
+    }
     if (!track.scale.empty()) e.scale = sampleKeys(track.scale, t, track.interpolation, e.scale);
     e.timeBits = bits;
     e.used = true;
   }
-  return {track.position.empty() ? rest.position : e.position, track.rotation.empty() ? rest.rotation : e.rotation,
-          track.scale.empty() ? rest.scale : e.scale};
+  return e;
 }
 
 BonePose AnimationClip::sample(std::string_view bone, double playTime, const BonePose& rest) const {
@@ -417,7 +426,8 @@ void Animator::bind() {
                      s.clip->name, track.bone, gameObject().name());
         continue;
       }
-      bones.push_back({track.bone, Ref<Transform>(t), {t->localPosition(), t->localRotation(), t->localScale()}});
+      bones.push_back({track.bone, Ref<Transform>(t), {t->localPosition(), t->localRotation(), t->localScale()},
+                       glm::normalize(t->localRotation())});
     }
   }
   bones_ = std::move(bones);
@@ -598,8 +608,24 @@ void Animator::writePose() {
     Transform* bone = bones_[i].transform.get();
     if (!bone) continue;
     const int k = tracks && i < tracks->size() ? (*tracks)[i] : -1;
-    BonePose pose = k >= 0 ? clip->sampleRemembered(static_cast<size_t>(k), t, bones_[i].rest) : bones_[i].rest;
-    if (fading) pose = blend(fadeFrom_[i], pose, w);
+    const BoundBone& b = bones_[i];
+    if (!fading) {
+      // The same writes as below, with the rotation's normalization remembered too.
+      if (k < 0) {
+        bone->setLocalPosition(b.rest.position);
+        bone->setStoredLocalRotation(b.storedRest);
+        bone->setLocalScale(b.rest.scale);
+        continue;
+      }
+      const BoneTrack& track = clip->tracks[static_cast<size_t>(k)];
+      const auto& e = clip->remembered(static_cast<size_t>(k), t);
+      bone->setLocalPosition(track.position.empty() ? b.rest.position : e.position);
+      bone->setStoredLocalRotation(track.rotation.empty() ? b.storedRest : e.storedRotation);
+      bone->setLocalScale(track.scale.empty() ? b.rest.scale : e.scale);
+      continue;
+    }
+    BonePose pose = k >= 0 ? clip->sampleRemembered(static_cast<size_t>(k), t, b.rest) : b.rest;
+    pose = blend(fadeFrom_[i], pose, w);
     bone->setLocalPosition(pose.position);
     bone->setLocalRotation(pose.rotation);
     bone->setLocalScale(pose.scale);

@@ -68,6 +68,7 @@ struct TrackSamples {
     bool used = false;
     glm::vec3 position{0.f};
     glm::quat rotation{1.f, 0.f, 0.f, 0.f};
+    glm::quat storedRotation{1.f, 0.f, 0.f, 0.f};  // what a Transform keeps of `rotation`
     glm::vec3 scale{1.f};
   };
   static constexpr size_t kEntries = 32;
@@ -126,6 +127,8 @@ class AnimationClip {
   // time. Keys are edited through the authoring calls or by replacing the key lists, never
   // in place once the clip plays.
   BonePose sampleRemembered(size_t track, float t, const BonePose& rest) const;
+  // The remembered channels themselves; those without keys hold nothing of use.
+  const animation_detail::TrackSamples::Entry& remembered(size_t track, float t) const;
 
  private:
   mutable animation_detail::SampleMemo memo_;
@@ -257,6 +260,7 @@ class Animator final : public Component {
     std::string name;
     Ref<Transform> transform;
     BonePose rest;
+    glm::quat storedRest{1.f, 0.f, 0.f, 0.f};  // what setLocalRotation keeps of rest.rotation
   };
   struct ParameterValue {
     AnimatorParameterType type;
