@@ -120,8 +120,8 @@ BonePose AnimationClip::sample(const BoneTrack& track, float t, const BonePose& 
 BonePose AnimationClip::sampleRemembered(size_t index, float t, const BonePose& rest) const {
   const BoneTrack& track = tracks[index];
   const animation_detail::TrackSamples::Entry& e = remembered(index, t);
-  return {track.position.empty() ? rest.position : e.position, track.rotation.empty() ? rest.rotation : e.rotation,
-          track.scale.empty() ? rest.scale : e.scale};
+  return {track.position.empty() ? rest.position : e.position,
+          track.rotation.empty() ? rest.rotation : e.rotation, track.scale.empty() ? rest.scale : e.scale};
 }
 
 const animation_detail::TrackSamples::Entry& AnimationClip::remembered(size_t index, float t) const {
@@ -304,7 +304,8 @@ Animator::ParameterValue* Animator::parameter(std::string_view n, AnimatorParame
                                               const char* what) {
   const int i = controller_ ? controller_->parameterIndex(n) : -1;
   // A parameter added to the controller after it was set has no value here.
-  ParameterValue* p = i >= 0 && static_cast<size_t>(i) < parameters_.size() ? &parameters_[static_cast<size_t>(i)] : nullptr;
+  ParameterValue* p =
+      i >= 0 && static_cast<size_t>(i) < parameters_.size() ? &parameters_[static_cast<size_t>(i)] : nullptr;
   const bool typeOk = p && (p->type == type || (type == AnimatorParameterType::Bool &&
                                                 p->type == AnimatorParameterType::Trigger));
   if (typeOk) return p;
@@ -426,7 +427,9 @@ void Animator::bind() {
                      s.clip->name, track.bone, gameObject().name());
         continue;
       }
-      bones.push_back({track.bone, Ref<Transform>(t), {t->localPosition(), t->localRotation(), t->localScale()},
+      bones.push_back({track.bone,
+                       Ref<Transform>(t),
+                       {t->localPosition(), t->localRotation(), t->localScale()},
                        glm::normalize(t->localRotation())});
     }
   }
@@ -483,7 +486,8 @@ const Animator::Resolved& Animator::resolved() {
     rt.target = rt.to;
     rt.firstCondition = r.conditionParameter.size();
     rt.conditionCount = t.conditions.size();
-    for (const AnimatorCondition& cond : t.conditions) r.conditionParameter.push_back(c.parameterIndex(cond.parameter));
+    for (const AnimatorCondition& cond : t.conditions)
+      r.conditionParameter.push_back(c.parameterIndex(cond.parameter));
     r.transitions_.push_back(rt);
   }
   return r;

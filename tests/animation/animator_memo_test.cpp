@@ -44,17 +44,28 @@ TEST(ClipSamples, EditedKeysAreSampledAfresh) {
     std::function<void(AnimationClip&)> apply;
   };
   const std::vector<Edit> edits{
-      {"authoring call", [](AnimationClip& c) { c.rotations("chest", {{0, {0, 0, 0}}, {1, {0, 180, 0}}}); }},
+      {"authoring call",
+       [](AnimationClip& c) {
+         c.rotations("chest", {{0, {0, 0, 0}}, {1, {0, 180, 0}}});
+       }},
       {"key list replaced",
        [](AnimationClip& c) {
          std::vector<Key<glm::quat>> keys{{0, quatFromEuler({0, 0, 0})}, {1, quatFromEuler({0, 45, 0})}};
          c.tracks[0].rotation = std::move(keys);
        }},
-      {"key added", [](AnimationClip& c) { c.tracks[0].rotation.push_back({2.f, quatFromEuler({0, 10, 0})}); }},
+      {"key added",
+       [](AnimationClip& c) {
+         c.tracks[0].rotation.push_back({2.f, quatFromEuler({0, 10, 0})});
+       }},
       {"interpolation", [](AnimationClip& c) { c.tracks[0].interpolation = Interpolation::Smooth; }},
-      {"position keys added", [](AnimationClip& c) { c.tracks[0].position = {{0, {0, 0, 0}}, {1, {0, 2, 0}}}; }},
-      {"track added in front", [](AnimationClip& c) {
-         c.tracks.insert(c.tracks.begin(), BoneTrack{"hips", Interpolation::Linear, {{0, {1, 1, 1}}}, {}, {}});
+      {"position keys added",
+       [](AnimationClip& c) {
+         c.tracks[0].position = {{0, {0, 0, 0}}, {1, {0, 2, 0}}};
+       }},
+      {"track added in front",
+       [](AnimationClip& c) {
+         c.tracks.insert(c.tracks.begin(),
+                         BoneTrack{"hips", Interpolation::Linear, {{0, {1, 1, 1}}}, {}, {}});
        }},
   };
   for (const Edit& e : edits) {
@@ -97,6 +108,44 @@ TEST_F(AnimatorMemo, RigsSharingAClipPoseAsTheClipSays) {
   frames(1);
   EXPECT_LT(hipsY(), 0.f);
   EXPECT_LT(firstHips->transform().localPosition().y, 0.f);
+}
+
+TEST_F(AnimatorMemo, BonesHoldExactlyWhatTheClipGives) {
+  // What a bone holds is the clip's sample at the animator's time as setLocalRotation would
+  // store it; a bone the state's clip leaves alone holds its rest pose the same way.
+  auto turn = turnClip();
+  auto still = std::make_shared<AnimationClip>("still", 1.f, true);
+  still->positions("hips", {{0, {0, 0.25f, 0}}, {1, {0, 0.5f, 0}}});
+  auto controller = std::make_shared<AnimatorController>();
+  controller->name = "exact";
+  controller->addState("turn", turn);
+  controller->addState("still", still);
+  makeRig(controller);
+  chest->transform().setLocalRotation(quatFromEuler({3, 33, 0}));
+  const BonePose chestRest{chest->transform().localPosition(), chest->transform().localRotation(),
+                           chest->transform().localScale()};
+  const BonePose hipsRest{};
+  double time = 0.0;
+  for (int i = 0; i < 90; ++i) {
+    frames(1);
+    time += static_cast<double>(kFrame);
+    const float t = turn->clipTime(time);
+    const BonePose c = AnimationClip::sample(*turn->findTrack("chest"), t, chestRest);
+    const BonePose h = AnimationClip::sample(*turn->findTrack("hips"), t, hipsRest);
+    const glm::quat storedChest = glm::normalize(c.rotation);
+    ASSERT_EQ(chest->transform().localRotation(), storedChest) << "frame " << i;
+    ASSERT_EQ(chest->transform().localPosition(), c.position) << "frame " << i;
+    ASSERT_EQ(hips->transform().localPosition(), h.position) << "frame " << i;
+  }
+  animator->play("still");
+  time = 0.0;
+  for (int i = 0; i < 10; ++i) {
+    frames(1);
+    time += static_cast<double>(kFrame);
+    const BonePose h = AnimationClip::sample(*still->findTrack("hips"), still->clipTime(time), hipsRest);
+    ASSERT_EQ(chest->transform().localRotation(), glm::normalize(chestRest.rotation)) << "frame " << i;
+    ASSERT_EQ(hips->transform().localPosition(), h.position) << "frame " << i;
+  }
 }
 
 TEST_F(AnimatorMemo, TransitionsFollowTheControllerAsItIsNow) {

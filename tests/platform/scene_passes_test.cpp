@@ -102,8 +102,18 @@ TEST_F(ScenePasses, KindsThatTakeOneCallKeepIt) {
   EXPECT_EQ(first, (Log{"a.Start", "b.Start", "c.Start", "a.Fixed", "fixed-only.Fixed", "b.Fixed", "c.Fixed",
                         "a.Update", "b.Update", "update-only.Update", "c.Update", "a.Late", "b.Late",
                         "late-only.Late", "c.Late"}));
-  const Log later{"a.Fixed", "fixed-only.Fixed", "b.Fixed", "c.Fixed", "a.Update", "b.Update",
-                  "update-only.Update", "c.Update", "a.Late", "b.Late", "late-only.Late", "c.Late"};
+  const Log later{"a.Fixed",
+                  "fixed-only.Fixed",
+                  "b.Fixed",
+                  "c.Fixed",
+                  "a.Update",
+                  "b.Update",
+                  "update-only.Update",
+                  "c.Update",
+                  "a.Late",
+                  "b.Late",
+                  "late-only.Late",
+                  "c.Late"};
   for (int frame = 0; frame < 5; ++frame) EXPECT_EQ(step(), later) << "frame " << frame;
 }
 
@@ -121,15 +131,25 @@ TEST_F(ScenePasses, ChangesDuringAPassAreSeenByTheRestOfIt) {
     Log next;    // the Update calls of the frame after
   };
   const std::vector<Case> cases{
-      {"b disabled", [&] { b->setEnabled(false); }, {"a.Update", "c.Update", "d.Update"},
+      {"b disabled",
+       [&] { b->setEnabled(false); },
+       {"a.Update", "c.Update", "d.Update"},
        {"a.Update", "c.Update", "d.Update"}},
-      {"b enabled again", [&] { b->setEnabled(true); }, {"a.Update", "b.Update", "c.Update", "d.Update"},
+      {"b enabled again",
+       [&] { b->setEnabled(true); },
+       {"a.Update", "b.Update", "c.Update", "d.Update"},
        {"a.Update", "b.Update", "c.Update", "d.Update"}},
-      {"c deactivated", [&] { c->gameObject().setActive(false); }, {"a.Update", "b.Update", "d.Update"},
+      {"c deactivated",
+       [&] { c->gameObject().setActive(false); },
+       {"a.Update", "b.Update", "d.Update"},
        {"a.Update", "b.Update", "d.Update"}},
-      {"c active again", [&] { c->gameObject().setActive(true); }, {"a.Update", "b.Update", "c.Update", "d.Update"},
+      {"c active again",
+       [&] { c->gameObject().setActive(true); },
+       {"a.Update", "b.Update", "c.Update", "d.Update"},
        {"a.Update", "b.Update", "c.Update", "d.Update"}},
-      {"d destroyed", [&] { scenes().destroy(&d->gameObject()); }, {"a.Update", "b.Update", "c.Update"},
+      {"d destroyed",
+       [&] { scenes().destroy(&d->gameObject()); },
+       {"a.Update", "b.Update", "c.Update"},
        {"a.Update", "b.Update", "c.Update"}},
   };
   auto updates = [](const Log& all) {
@@ -168,8 +188,8 @@ TEST_F(ScenePasses, ComebacksBehindThePassWaitForTheNextFrame) {
     a->setEnabled(true);
   };
   EXPECT_EQ(step(), (Log{"c.Fixed", "c.Update", "a.Late", "b.Late", "c.Late"}));
-  EXPECT_EQ(step(), (Log{"a.Fixed", "b.Fixed", "c.Fixed", "a.Update", "b.Update", "c.Update", "a.Late", "b.Late",
-                         "c.Late"}));
+  EXPECT_EQ(step(), (Log{"a.Fixed", "b.Fixed", "c.Fixed", "a.Update", "b.Update", "c.Update", "a.Late",
+                         "b.Late", "c.Late"}));
 }
 
 TEST_F(ScenePasses, AComponentNeverCalledKeepsItsPlaceUntilItIs) {
@@ -179,8 +199,8 @@ TEST_F(ScenePasses, AComponentNeverCalledKeepsItsPlaceUntilItIs) {
   everything("other");
   for (int i = 0; i < 3; ++i) step();
   late->setEnabled(true);
-  EXPECT_EQ(step(), (Log{"late.Start", "late.Fixed", "other.Fixed", "late.Update", "other.Update", "late.Late",
-                         "other.Late"}));
+  EXPECT_EQ(step(), (Log{"late.Start", "late.Fixed", "other.Fixed", "late.Update", "other.Update",
+                         "late.Late", "other.Late"}));
 }
 
 TEST_F(ScenePasses, StartsFollowCreationOrderWhateverWokeThem) {

@@ -29,11 +29,26 @@ TEST_F(LayoutPass, ARectReadAfterALayoutFollowsChangesOfTheSameFrame) {
     UiRect label;
   };
   const std::vector<Change> changes{
-      {"parent's field written", [&] { rect(panel).anchoredPosition = {100, 0}; }, {{440, 1010}, {540, 1060}}},
-      {"own field written", [&] { rect(label).sizeDelta = {50, 50}; }, {{440, 1010}, {490, 1060}}},
-      {"parent's transform moved", [&] { panel->transform().setLocalPosition({0, 100, 0}); },
+      {"parent's field written",
+       [&] {
+         rect(panel).anchoredPosition = {100, 0};
+       },
+       {{440, 1010}, {540, 1060}}},
+      {"own field written",
+       [&] {
+         rect(label).sizeDelta = {50, 50};
+       },
+       {{440, 1010}, {490, 1060}}},
+      {"parent's transform moved",
+       [&] {
+         panel->transform().setLocalPosition({0, 100, 0});
+       },
        {{440, 910}, {490, 960}}},
-      {"parent scaled", [&] { panel->transform().setLocalScale({2, 2, 1}); }, {{240, 960}, {340, 1060}}},
+      {"parent scaled",
+       [&] {
+         panel->transform().setLocalScale({2, 2, 1});
+       },
+       {{240, 960}, {340, 1060}}},
   };
   for (const Change& c : changes) {
     c.apply();
