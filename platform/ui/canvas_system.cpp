@@ -231,7 +231,7 @@ void CanvasSystem::layoutChildren(int parentIndex) {
       const UiRect area = n.clip ? UiRect::intersect(n.rect, *n.clip) : n.rect;
       if (!area.empty()) targets_.push_back({index, area});
     }
-    layoutChildren(index);
+    if (!child->children().empty()) layoutChildren(index);  // most elements are leaves
   }
 }
 
