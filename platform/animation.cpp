@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 #include <set>
 
@@ -59,6 +60,7 @@ AnimationClip::AnimationClip(std::string name, float length, bool loop)
     : name(std::move(name)), length(length), loop(loop) {}
 
 BoneTrack& AnimationClip::track(std::string_view bone) {
+  memo_.tracks.clear();  // the caller may edit the keys in place
   for (BoneTrack& t : tracks)
     if (t.bone == bone) return t;
   tracks.push_back(BoneTrack{std::string(bone)});
@@ -113,6 +115,51 @@ BonePose AnimationClip::sample(const BoneTrack& track, float t, const BonePose& 
   return {sampleKeys(track.position, t, track.interpolation, rest.position),
           sampleKeys(track.rotation, t, track.interpolation, rest.rotation),
           sampleKeys(track.scale, t, track.interpolation, rest.scale)};
+}
+
+BonePose AnimationClip::sampleRemembered(size_t index, float t, const BonePose& rest) const {
+  const BoneTrack& track = tracks[index];
+  const animation_detail::TrackSamples::Entry& e = remembered(index, t);
+  return {track.position.empty() ? rest.position : e.position,
+          track.rotation.empty() ? rest.rotation : e.rotation, track.scale.empty() ? rest.scale : e.scale};
+}
+
+const animation_detail::TrackSamples::Entry& AnimationClip::remembered(size_t index, float t) const {
+  const BoneTrack& track = tracks[index];
+  if (memo_.tracks.size() != tracks.size()) {
+    memo_.tracks.clear();
+    memo_.tracks.resize(tracks.size());
+  }
+  animation_detail::TrackSamples& memo = memo_.tracks[index];
+  if (memo.positionKeys != track.position.data() || memo.positionCount != track.position.size() ||
+      memo.rotationKeys != track.rotation.data() || memo.rotationCount != track.rotation.size() ||
+      memo.scaleKeys != track.scale.data() || memo.scaleCount != track.scale.size() ||
+      memo.interpolation != track.interpolation) {
+    memo.positionKeys = track.position.data();
+    memo.positionCount = track.position.size();
+    memo.rotationKeys = track.rotation.data();
+    memo.rotationCount = track.rotation.size();
+    memo.scaleKeys = track.scale.data();
+    memo.scaleCount = track.scale.size();
+    memo.interpolation = track.interpolation;
+    for (auto& e : memo.entries) e.used = false;
+  }
+  uint32_t bits;
+  std::memcpy(&bits, &t, sizeof bits);
+  auto& e = memo.entries[(bits * 2654435761u) >> 27];
+  static_assert(animation_detail::TrackSamples::kEntries == 32);
+  if (!e.used || e.timeBits != bits) {
+    // Channels without keys are the caller's rest pose, so only keyed ones are kept.
+    if (!track.position.empty()) e.position = sampleKeys(track.position, t, track.interpolation, e.position);
+    if (!track.rotation.empty()) {
+      e.rotation = sampleKeys(track.rotation, t, track.interpolation, e.rotation);
+      e.storedRotation = glm::normalize(e.rotation);
+    }
+    if (!track.scale.empty()) e.scale = sampleKeys(track.scale, t, track.interpolation, e.scale);
+    e.timeBits = bits;
+    e.used = true;
+  }
+  return e;
 }
 
 BonePose AnimationClip::sample(std::string_view bone, double playTime, const BonePose& rest) const {
@@ -222,13 +269,16 @@ void Animator::setController(std::shared_ptr<const AnimatorController> controlle
   std::shared_ptr<const AnimatorController> previous = std::move(controller_);
   controller_ = std::move(controller);
   parameters_.clear();
+  resolved_.controller = nullptr;  // a new controller may sit where the old one was
   state_ = -1;
   fadeDuration_ = fadeTime_ = 0.f;
   if (!controller_) return;
   for (const AnimatorParameter& p : controller_->parameters) {
     ParameterValue v{p.type, p.defaultValue};
     if (previous)
-      if (int i = previous->parameterIndex(p.name); i >= 0 && old[static_cast<size_t>(i)].type == p.type)
+      // The same controller may come back with parameters added since: those take their default.
+      if (int i = previous->parameterIndex(p.name);
+          i >= 0 && static_cast<size_t>(i) < old.size() && old[static_cast<size_t>(i)].type == p.type)
         v.value = old[static_cast<size_t>(i)].value;
     parameters_.push_back(v);
   }
@@ -253,7 +303,9 @@ void Animator::setSpeed(float speed) {
 Animator::ParameterValue* Animator::parameter(std::string_view n, AnimatorParameterType type,
                                               const char* what) {
   const int i = controller_ ? controller_->parameterIndex(n) : -1;
-  ParameterValue* p = i >= 0 ? &parameters_[static_cast<size_t>(i)] : nullptr;
+  // A parameter added to the controller after it was set has no value here.
+  ParameterValue* p =
+      i >= 0 && static_cast<size_t>(i) < parameters_.size() ? &parameters_[static_cast<size_t>(i)] : nullptr;
   const bool typeOk = p && (p->type == type || (type == AnimatorParameterType::Bool &&
                                                 p->type == AnimatorParameterType::Trigger));
   if (typeOk) return p;
@@ -375,7 +427,10 @@ void Animator::bind() {
                      s.clip->name, track.bone, gameObject().name());
         continue;
       }
-      bones.push_back({track.bone, Ref<Transform>(t), {t->localPosition(), t->localRotation(), t->localScale()}});
+      bones.push_back({track.bone,
+                       Ref<Transform>(t),
+                       {t->localPosition(), t->localRotation(), t->localScale()},
+                       glm::normalize(t->localRotation())});
     }
   }
   bones_ = std::move(bones);
@@ -410,10 +465,39 @@ void Animator::enter(int state, float fade) {
   fadeDuration_ = fade;
 }
 
-bool Animator::conditionsHold(const AnimatorTransition& t) const {
-  for (const AnimatorCondition& c : t.conditions) {
-    const int i = controller_->parameterIndex(c.parameter);
-    if (i < 0) return false;
+const Animator::Resolved& Animator::resolved() {
+  const AnimatorController& c = *controller_;
+  Resolved& r = resolved_;
+  if (r.controller == &c && r.states == c.states.size() && r.parameters == c.parameters.size() &&
+      r.transitions == c.transitions.size())
+    return r;
+  r.controller = &c;
+  r.states = c.states.size();
+  r.parameters = c.parameters.size();
+  r.transitions = c.transitions.size();
+  r.stateClass.clear();
+  for (const AnimatorState& s : c.states) r.stateClass.push_back(c.stateIndex(s.name));
+  r.transitions_.clear();
+  r.conditionParameter.clear();
+  for (const AnimatorTransition& t : c.transitions) {
+    ResolvedTransition rt;
+    rt.from = t.from.empty() ? -1 : c.stateIndex(t.from);
+    rt.to = c.stateIndex(t.to);
+    rt.target = rt.to;
+    rt.firstCondition = r.conditionParameter.size();
+    rt.conditionCount = t.conditions.size();
+    for (const AnimatorCondition& cond : t.conditions)
+      r.conditionParameter.push_back(c.parameterIndex(cond.parameter));
+    r.transitions_.push_back(rt);
+  }
+  return r;
+}
+
+bool Animator::conditionsHold(const AnimatorTransition& t, const ResolvedTransition& r) const {
+  for (size_t k = 0; k < t.conditions.size(); ++k) {
+    const AnimatorCondition& c = t.conditions[k];
+    const int i = resolved_.conditionParameter[r.firstCondition + k];
+    if (i < 0 || static_cast<size_t>(i) >= parameters_.size()) return false;
     const float v = parameters_[static_cast<size_t>(i)].value;
     switch (c.mode) {
       case AnimatorCondition::Mode::If:
@@ -435,21 +519,32 @@ bool Animator::conditionsHold(const AnimatorTransition& t) const {
 
 void Animator::takeTransitions() {
   if (!controller_ || state_ < 0) return;
-  const std::string_view current = currentState();
-  for (const AnimatorTransition& t : controller_->transitions) {
-    if (t.from.empty() ? t.to == current : t.from != current) continue;
+  const Resolved* r = &resolved();
+  // A condition list edited after the controller was set: look everything up again.
+  for (size_t n = 0; n < controller_->transitions.size(); ++n)
+    if (r->transitions_[n].conditionCount != controller_->transitions[n].conditions.size()) {
+      resolved_.controller = nullptr;
+      r = &resolved();
+      break;
+    }
+  const int current = r->stateClass[static_cast<size_t>(state_)];
+  for (size_t n = 0; n < controller_->transitions.size(); ++n) {
+    const AnimatorTransition& t = controller_->transitions[n];
+    const ResolvedTransition& rt = r->transitions_[n];
+    if (t.from.empty() ? rt.to == current : rt.from != current) continue;
     if (t.hasExitTime && normalizedTime() < t.exitTime) continue;
-    if (!conditionsHold(t)) continue;
-    const int target = controller_->stateIndex(t.to);
+    if (!conditionsHold(t, rt)) continue;
+    const int target = rt.target;
     if (target < 0) {
       if (firstTime(fmt::format("target:{}/{}", controller_->name, t.to)))
         log::warnf("Animator controller '{}': a transition leads to an unknown state '{}'", controller_->name,
                    t.to);
       continue;
     }
-    for (const AnimatorCondition& c : t.conditions)
-      if (int i = controller_->parameterIndex(c.parameter);
-          i >= 0 && parameters_[static_cast<size_t>(i)].type == AnimatorParameterType::Trigger)
+    for (size_t k = 0; k < rt.conditionCount; ++k)
+      if (int i = r->conditionParameter[rt.firstCondition + k];
+          i >= 0 && static_cast<size_t>(i) < parameters_.size() &&
+          parameters_[static_cast<size_t>(i)].type == AnimatorParameterType::Trigger)
         parameters_[static_cast<size_t>(i)].value = 0.f;
     enter(target, std::max(t.duration, 0.f));
     return;
@@ -517,21 +612,48 @@ void Animator::writePose() {
     Transform* bone = bones_[i].transform.get();
     if (!bone) continue;
     const int k = tracks && i < tracks->size() ? (*tracks)[i] : -1;
-    BonePose pose = k >= 0 ? AnimationClip::sample(clip->tracks[static_cast<size_t>(k)], t, bones_[i].rest)
-                           : bones_[i].rest;
-    if (fading) pose = blend(fadeFrom_[i], pose, w);
+    const BoundBone& b = bones_[i];
+    if (!fading) {
+      // The same writes as below, with the rotation's normalization remembered too.
+      if (k < 0) {
+        bone->setLocalPosition(b.rest.position);
+        bone->setStoredLocalRotation(b.storedRest);
+        bone->setLocalScale(b.rest.scale);
+        continue;
+      }
+      const BoneTrack& track = clip->tracks[static_cast<size_t>(k)];
+      const auto& e = clip->remembered(static_cast<size_t>(k), t);
+      bone->setLocalPosition(track.position.empty() ? b.rest.position : e.position);
+      bone->setStoredLocalRotation(track.rotation.empty() ? b.storedRest : e.storedRotation);
+      bone->setLocalScale(track.scale.empty() ? b.rest.scale : e.scale);
+      continue;
+    }
+    BonePose pose = k >= 0 ? clip->sampleRemembered(static_cast<size_t>(k), t, b.rest) : b.rest;
+    pose = blend(fadeFrom_[i], pose, w);
     bone->setLocalPosition(pose.position);
     bone->setLocalRotation(pose.rotation);
     bone->setLocalScale(pose.scale);
   }
 }
 
+void Animator::findIkListeners() {
+  const GameObject& go = gameObject();
+  if (ikListenersFound_ && ikListenersVersion_ == go.componentsVersion()) return;
+  ikListeners_.clear();
+  for (const auto& c : go.components())
+    if (auto* l = dynamic_cast<AnimatorIkListener*>(c.get())) ikListeners_.emplace_back(c.get(), l);
+  ikListenersVersion_ = go.componentsVersion();
+  ikListenersFound_ = true;
+}
+
 void Animator::runIkPass() {
-  std::vector<Ref<Component>> listeners;
-  for (const auto& c : gameObject().components())
-    if (dynamic_cast<AnimatorIkListener*>(c.get())) listeners.emplace_back(c.get());
-  for (const Ref<Component>& ref : listeners)
-    if (Component* c = ref.get(); c && c->isActiveAndEnabled()) dynamic_cast<AnimatorIkListener*>(c)->OnAnimatorIK(*this);
+  findIkListeners();
+  if (ikListeners_.empty()) return;
+  // A copy: a listener may add components. Components are only freed at the end of the frame,
+  // so every one listed is still there.
+  const auto listeners = ikListeners_;
+  for (const auto& [c, listener] : listeners)
+    if (c->isActiveAndEnabled()) listener->OnAnimatorIK(*this);
 }
 
 }  // namespace mb

@@ -10,6 +10,8 @@
 // Each frame, in the Late phase (after every LateUpdate): every active, enabled animator
 // takes its transitions, advances by the scaled frame time, writes its bones and delivers
 // the events it crossed; then every animator's object gets OnAnimatorIK.
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -54,6 +56,43 @@ struct AnimationEvent {
   float time = 0.f;  // seconds; at or past the length: fires as the clip (or each loop) ends
 };
 
+namespace animation_detail {
+
+// Channels an animator sampled, by clip time: a wave of enemies sharing a clip plays it in
+// step, so most samples of a frame were already taken. Results are exactly what sampling
+// gives (same inputs, same arithmetic); a table belongs to one track's key lists and is
+// emptied when they are replaced or resized.
+struct TrackSamples {
+  struct Entry {
+    uint32_t timeBits = 0;
+    bool used = false;
+    glm::vec3 position{0.f};
+    glm::quat rotation{1.f, 0.f, 0.f, 0.f};
+    glm::quat storedRotation{1.f, 0.f, 0.f, 0.f};  // what a Transform keeps of `rotation`
+    glm::vec3 scale{1.f};
+  };
+  static constexpr size_t kEntries = 32;
+  const void* positionKeys = nullptr;
+  const void* rotationKeys = nullptr;
+  const void* scaleKeys = nullptr;
+  size_t positionCount = 0, rotationCount = 0, scaleCount = 0;
+  Interpolation interpolation = Interpolation::Linear;
+  std::array<Entry, kEntries> entries{};
+};
+
+// Copies of a clip start with no samples of their own.
+struct SampleMemo {
+  SampleMemo() = default;
+  SampleMemo(const SampleMemo&) {}
+  SampleMemo& operator=(const SampleMemo&) {
+    tracks.clear();
+    return *this;
+  }
+  std::vector<TrackSamples> tracks;
+};
+
+}  // namespace animation_detail
+
 class AnimationClip {
  public:
   AnimationClip() = default;
@@ -84,6 +123,15 @@ class AnimationClip {
   // The bone's pose at play time `playTime` (rest when the clip has no track for it).
   BonePose sample(std::string_view bone, double playTime, const BonePose& rest = {}) const;
   float safeLength() const { return length > 0.f ? length : 1.f; }
+  // sample(tracks[track], t, rest), remembering the result for the next animator at the same
+  // time. Keys are edited through the authoring calls or by replacing the key lists, never
+  // in place once the clip plays.
+  BonePose sampleRemembered(size_t track, float t, const BonePose& rest) const;
+  // The remembered channels themselves; those without keys hold nothing of use.
+  const animation_detail::TrackSamples::Entry& remembered(size_t track, float t) const;
+
+ private:
+  mutable animation_detail::SampleMemo memo_;
 };
 
 enum class AnimatorParameterType { Bool, Trigger, Float };
@@ -212,16 +260,38 @@ class Animator final : public Component {
     std::string name;
     Ref<Transform> transform;
     BonePose rest;
+    glm::quat storedRest{1.f, 0.f, 0.f, 0.f};  // what setLocalRotation keeps of rest.rotation
   };
   struct ParameterValue {
     AnimatorParameterType type;
     float value;
   };
+  // The controller's transitions with their names looked up once (the lookups by name are
+  // what a frame would otherwise spend its time on). States are compared by name, so a
+  // state's class is the first state of its name.
+  struct ResolvedTransition {
+    int from = -1;    // class of the source state, -1 when unknown (any-state: unused)
+    int to = -1;      // class of the target state, -1 when unknown
+    int target = -1;  // the state entered
+    size_t firstCondition = 0;
+    size_t conditionCount = 0;
+  };
+  struct Resolved {
+    const AnimatorController* controller = nullptr;
+    size_t states = 0, parameters = 0, transitions = 0;
+    std::vector<int> stateClass;
+    std::vector<ResolvedTransition> transitions_;
+    std::vector<int> conditionParameter;  // parameter index of each condition, -1 when unknown
+  };
 
   void bind();
   void enter(int state, float fade);
   void takeTransitions();
-  bool conditionsHold(const AnimatorTransition& t) const;
+  bool conditionsHold(const AnimatorTransition& t, const ResolvedTransition& r) const;
+  // The resolved transitions, looked up again when the controller changed shape.
+  const Resolved& resolved();
+  // The components of this object that take OnAnimatorIK, found again when its components change.
+  void findIkListeners();
   int findBone(std::string_view name) const;
   ParameterValue* parameter(std::string_view name, AnimatorParameterType type, const char* what);
   const AnimationClip* clipOf(int state) const;
@@ -241,6 +311,10 @@ class Animator final : public Component {
   bool bound_ = false;
   bool freshPlay_ = false;  // the first step of a play also fires the events at time 0
   bool registered_ = false;  // with the engine's animation pass
+  Resolved resolved_;
+  std::vector<std::pair<Component*, AnimatorIkListener*>> ikListeners_;
+  uint32_t ikListenersVersion_ = 0;
+  bool ikListenersFound_ = false;
 };
 
 }  // namespace mb

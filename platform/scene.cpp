@@ -64,6 +64,10 @@ glm::vec3 eulerFromQuat(const glm::quat& qIn) {
 
 Component::~Component() = default;
 
+void Component::FixedUpdate() { idlePasses_ |= SceneManager::kFixedPass; }
+void Component::Update() { idlePasses_ |= SceneManager::kUpdatePass; }
+void Component::LateUpdate() { idlePasses_ |= SceneManager::kLatePass; }
+
 Transform& Component::transform() const { return owner_->transform(); }
 const std::string& Component::name() const { return owner_->name(); }
 Engine& Component::engine() const { return owner_->scenes().engine(); }
@@ -196,12 +200,22 @@ glm::mat4 Transform::localMatrix() const {
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
+  const uint64_t stamp = changeStamp();
+  if (worldStamp_ == stamp) return world_;
   glm::mat4 m = localMatrix();
   for (const Transform* p = parent_; p; p = p->parent_) m = p->localMatrix() * m;
+  world_ = m;
+  worldStamp_ = stamp;
   return m;
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+glm::mat4 Transform::worldToLocalMatrix() const {
+  const uint64_t stamp = changeStamp();
+  if (inverseStamp_ == stamp) return inverse_;
+  inverse_ = glm::inverse(localToWorldMatrix());
+  inverseStamp_ = stamp;
+  return inverse_;
+}
 
 glm::vec3 Transform::position() const {
   if (!parent_) return localPosition_;
@@ -299,6 +313,7 @@ void GameObject::attach(std::unique_ptr<Component> c) {
   raw->owner_ = this;
   raw->createdFrame_ = scenes_->frame();
   components_.push_back(std::move(c));
+  ++componentsVersion_;
   scenes_->registerComponent(raw);
   if (activeInHierarchy()) scenes_->wake(raw);
 }
@@ -413,7 +428,37 @@ SceneManager::BuildScope::~BuildScope() {
 
 void SceneManager::registerComponent(Component* c) {
   components_.push_back(c);
-  if (c->takesFrameCalls()) framed_.push_back(c);
+  c->registration_ = ++registrations_;
+  if (c->takesFrameCalls())
+    for (Members* m : {&startQueue_, &fixedMembers_, &updateMembers_, &lateMembers_}) m->list.push_back(c);
+}
+
+void SceneManager::dropFromRegistry(const Component* c) {
+  std::erase(components_, c);
+  if (!c->takesFrameCalls()) return;
+  for (Members* m : {&startQueue_, &fixedMembers_, &updateMembers_, &lateMembers_}) std::erase(m->list, c);
+}
+
+void SceneManager::dropAtWalk(Members& members) {
+  members.list.erase(members.list.begin() + walkIndex_);
+  --walkIndex_;
+  --walkEnd_;
+}
+
+void SceneManager::unpark(Component* c) {
+  if (!c->parkedPasses_) return;
+  for (Members* m : {&startQueue_, &fixedMembers_, &updateMembers_, &lateMembers_}) {
+    if (!(c->parkedPasses_ & m->pass)) continue;
+    auto at = std::lower_bound(m->list.begin(), m->list.end(), c, [](const Component* a, const Component* b) {
+      return a->registration_ < b->registration_;
+    });
+    m->list.insert(at, c);
+    if (walking_ == m) {
+      if (c->registration_ < walkMark_) ++walkIndex_;
+      ++walkEnd_;
+    }
+  }
+  c->parkedPasses_ = 0;
 }
 
 void SceneManager::wake(Component* c) {
@@ -423,6 +468,7 @@ void SceneManager::wake(Component* c) {
   }
   if (c->awoken_) return;
   c->awoken_ = true;
+  unpark(c);
   Ref<Component> alive(c);
   c->Awake();
   if (alive && c->enabled_ && !c->enabledCalled_ && c->owner_->activeInHierarchy()) {
@@ -434,6 +480,7 @@ void SceneManager::wake(Component* c) {
 void SceneManager::setEnabledState(Component* c, bool wantEnabled) {
   if (!c->owner_->activeInHierarchy()) return;
   if (wantEnabled) {
+    unpark(c);
     if (!c->awoken_) {
       wake(c);
     } else if (!c->enabledCalled_) {
@@ -454,6 +501,7 @@ void SceneManager::onHierarchyActivation(GameObject& go, bool nowActive) {
     Component* c = ref.get();
     if (!c || c->destroyPending_) continue;
     if (nowActive) {
+      unpark(c);
       if (!c->awoken_)
         wake(c);
       else if (c->enabled_ && !c->enabledCalled_) {
@@ -485,40 +533,64 @@ std::vector<GameObject*> SceneManager::rootObjects() const {
 }
 
 void SceneManager::startPending() {
+  // What is added meanwhile was created this frame and starts next frame: the walk's end is
+  // fixed but for what is put back.
   const int64_t now = frame();
-  const size_t count = framed_.size();
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = framed_[i];
-    if (c->started_ || c->destroyPending_ || c->createdFrame_ >= now || !c->awoken_ ||
-        !c->isActiveAndEnabled())
+  Members& queue = startQueue_;
+  walking_ = &queue;
+  walkEnd_ = static_cast<ptrdiff_t>(queue.list.size());
+  for (walkIndex_ = 0; walkIndex_ < walkEnd_; ++walkIndex_) {
+    Component* c = queue.list[static_cast<size_t>(walkIndex_)];
+    walkMark_ = c->registration_;
+    if (c->started_ || c->destroyPending_) {
+      dropAtWalk(queue);
       continue;
+    }
+    if (c->createdFrame_ >= now) continue;
+    if (!c->awoken_ || !c->isActiveAndEnabled()) {
+      // Waits out of the queue until it is woken, enabled or activated.
+      c->parkedPasses_ |= kStartPass;
+      dropAtWalk(queue);
+      continue;
+    }
     c->started_ = true;
+    dropAtWalk(queue);
     c->Start();
   }
+  walking_ = nullptr;
+}
+
+template <class Call>
+void SceneManager::runPass(Members& members, Call call) {
+  walking_ = &members;
+  walkEnd_ = static_cast<ptrdiff_t>(members.list.size());
+  for (walkIndex_ = 0; walkIndex_ < walkEnd_; ++walkIndex_) {
+    Component* c = members.list[static_cast<size_t>(walkIndex_)];
+    walkMark_ = c->registration_;
+    if (c->destroyPending_) continue;  // leaves at the end of the frame
+    if (!c->isActiveAndEnabled()) {
+      c->parkedPasses_ |= members.pass;
+      dropAtWalk(members);
+      continue;
+    }
+    if (!c->started_) continue;
+    call(c);
+    // The walk's position still holds `c`: what was put back meanwhile moved it along.
+    if (c->idlePasses_ & members.pass) dropAtWalk(members);
+  }
+  walking_ = nullptr;
 }
 
 void SceneManager::fixedUpdate() {
-  const size_t count = framed_.size();
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = framed_[i];
-    if (c->started_ && !c->destroyPending_ && c->isActiveAndEnabled()) c->FixedUpdate();
-  }
+  runPass(fixedMembers_, [](Component* c) { c->FixedUpdate(); });
 }
 
 void SceneManager::update() {
-  const size_t count = framed_.size();
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = framed_[i];
-    if (c->started_ && !c->destroyPending_ && c->isActiveAndEnabled()) c->Update();
-  }
+  runPass(updateMembers_, [](Component* c) { c->Update(); });
 }
 
 void SceneManager::lateUpdate() {
-  const size_t count = framed_.size();
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = framed_[i];
-    if (c->started_ && !c->destroyPending_ && c->isActiveAndEnabled()) c->LateUpdate();
-  }
+  runPass(lateMembers_, [](Component* c) { c->LateUpdate(); });
 }
 
 void SceneManager::destroyComponentNow(Component* c) {
@@ -543,9 +615,9 @@ void SceneManager::flushDestroyed() {
       didWork = true;
       destroyComponentNow(c);
       GameObject& owner = c->gameObject();
-      std::erase(components_, c);
-      std::erase(framed_, c);
+      dropFromRegistry(c);
       std::erase_if(owner.components_, [c](const auto& p) { return p.get() == c; });
+      ++owner.componentsVersion_;
     }
 
     std::vector<GameObject*> roots;
@@ -557,12 +629,16 @@ void SceneManager::flushDestroyed() {
       if (!go) continue;
       didWork = true;
       // Whole subtree, parents before children.
+      // Parents before children, depth first.
       std::vector<GameObject*> tree;
-      std::function<void(GameObject*)> collect = [&](GameObject* g) {
+      std::vector<GameObject*> stack{go};
+      while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
         tree.push_back(g);
-        for (Transform* t : g->transform().children()) collect(&t->gameObject());
-      };
-      collect(go);
+        const auto& children = g->transform().children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(&(*it)->gameObject());
+      }
       for (GameObject* g : tree)
         for (auto& c : g->components_)
           if (c->enabledCalled_) {
@@ -576,15 +652,13 @@ void SceneManager::flushDestroyed() {
       doomed.insert(doomed.end(), tree.begin(), tree.end());
     }
     if (!doomed.empty()) {
-      std::sort(doomed.begin(), doomed.end());
-      doomed.erase(std::unique(doomed.begin(), doomed.end()), doomed.end());
-      auto isDoomed = [&](const GameObject* g) {
-        return std::binary_search(doomed.begin(), doomed.end(), g);
-      };
-      std::erase_if(components_, [&](Component* c) { return isDoomed(c->owner_); });
-      std::erase_if(framed_, [&](Component* c) { return isDoomed(c->owner_); });
-      std::erase_if(toWake_, [&](Component* c) { return isDoomed(c->owner_); });
-      std::erase_if(objects_, [&](const auto& g) { return isDoomed(g.get()); });
+      for (GameObject* g : doomed) g->doomed_ = true;
+      auto isDoomed = [](const Component* c) { return c->owner_->doomed_; };
+      std::erase_if(components_, isDoomed);
+      for (Members* m : {&startQueue_, &fixedMembers_, &updateMembers_, &lateMembers_})
+        std::erase_if(m->list, isDoomed);
+      std::erase_if(toWake_, isDoomed);
+      std::erase_if(objects_, [](const auto& g) { return g->doomed_; });
     }
   }
 }

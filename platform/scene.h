@@ -10,6 +10,8 @@
 //   FixedUpdate, Update, LateUpdate  every fixed step / frame while active and enabled
 //   OnDisable  at deactivation and before destruction
 //   OnDestroy  at the end of the frame in which it was destroyed (only if it ever woke)
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -68,8 +70,13 @@ class Component : public Object {
   // Shortcuts to the running engine.
   Engine& engine() const;
 
+  // Interface components (UiComponent) say so at construction, so that the layout pass tells
+  // them apart from the rest without a cast.
+  bool isInterface() const { return interface_; }
+
  protected:
   Component() = default;
+  void markInterface() { interface_ = true; }
 
   // False for kinds that never take Start, FixedUpdate, Update or LateUpdate: the frame's
   // passes then skip them (most of a scene's components are transforms and renderers).
@@ -78,9 +85,12 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The defaults do nothing and tell the frame pass so: a component whose kind leaves one of
+  // these alone is dropped from that pass after its first call. An override therefore has no
+  // reason to call them (and must not: it would drop itself from the pass).
+  virtual void FixedUpdate();
+  virtual void Update();
+  virtual void LateUpdate();
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
@@ -94,6 +104,13 @@ class Component : public Object {
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
   bool destroyPending_ = false;
+  bool interface_ = false;
+  // Frame passes whose default ran (SceneManager::Pass bits): the pass drops the component.
+  uint8_t idlePasses_ = 0;
+  // Passes (and the start queue) it was taken out of while inactive or disabled; it goes
+  // back when it is enabled, activated or woken.
+  uint8_t parkedPasses_ = 0;
+  uint64_t registration_ = 0;  // order of registration with the scene, which the passes keep
   int64_t createdFrame_ = 0;
 };
 
@@ -173,11 +190,25 @@ class Transform final : public Component {
  private:
   friend class GameObject;
   friend class SceneManager;
+  friend class Animator;
   void detachFromParent();
   void touch() { stamp_ = ++epoch_; }
+  // For rotations that already are what setLocalRotation would store (a normalized value
+  // normalized once more, as the animator keeps for its poses).
+  void setStoredLocalRotation(const glm::quat& q) {
+    localRotation_ = q;
+    touch();
+  }
 
   static inline uint64_t epoch_ = 0;
   uint64_t stamp_ = ++epoch_;
+  // The world matrices as last worked out, and the change stamp of this transform and its
+  // parents then: a later change anywhere up the chain takes a newer stamp. (The product is
+  // kept whole rather than built from the parent's, which would round differently.)
+  mutable uint64_t worldStamp_ = 0;
+  mutable uint64_t inverseStamp_ = 0;
+  mutable glm::mat4 world_{1.f};
+  mutable glm::mat4 inverse_{1.f};
   glm::vec3 localPosition_{0.f};
   glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
   glm::vec3 localScale_{1.f};
@@ -260,6 +291,9 @@ class GameObject final : public Object {
     return nullptr;
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Moves on whenever a component is added to or removed from this object, so that a lookup
+  // over components() can be kept until then.
+  uint32_t componentsVersion() const { return componentsVersion_; }
 
  private:
   friend class SceneManager;
@@ -284,7 +318,9 @@ class GameObject final : public Object {
   bool hidden_ = false;
   bool persistent_ = false;
   bool destroyPending_ = false;
+  bool doomed_ = false;  // in this end of frame's batch of freed objects
   Transform* transform_ = nullptr;
+  uint32_t componentsVersion_ = 0;
   std::vector<std::unique_ptr<Component>> components_;
 };
 
@@ -446,7 +482,33 @@ class SceneManager {
   Engine* engine_;
   std::vector<std::unique_ptr<GameObject>> objects_;  // owner of every object, creation order
   std::vector<Component*> components_;                 // every live component, creation order
-  std::vector<Component*> framed_;                     // those that take frame calls, same order
+  // The frame passes' members, each in creation order: every component that takes frame
+  // calls, until its kind turns out to leave that pass's call alone. The start queue holds
+  // those not started yet.
+  enum Pass : uint8_t { kFixedPass = 1, kUpdatePass = 2, kLatePass = 4, kStartPass = 8 };
+  struct Members {
+    Pass pass;
+    std::vector<Component*> list;  // by registration order
+  };
+  template <class Call>
+  void runPass(Members& members, Call call);
+  // Takes the component at the walk's position out of the list being walked.
+  void dropAtWalk(Members& members);
+  // Puts a parked component back in the lists it left, in its place by registration order.
+  void unpark(Component* c);
+  void dropFromRegistry(const Component* c);
+  Members startQueue_{kStartPass, {}};
+  Members fixedMembers_{kFixedPass, {}};
+  Members updateMembers_{kUpdatePass, {}};
+  Members lateMembers_{kLatePass, {}};
+  // The list a pass is walking and where it is: a component put back behind the one being
+  // visited (registered before it) moves the walk on by one, so that it waits for the next
+  // pass; every one put back lies within the walk's end (only what is created meanwhile waits).
+  const Members* walking_ = nullptr;
+  ptrdiff_t walkIndex_ = 0;
+  ptrdiff_t walkEnd_ = 0;
+  uint64_t walkMark_ = 0;  // registration of the component being visited
+  uint64_t registrations_ = 0;
   std::vector<Component*> toWake_;
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;

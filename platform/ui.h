@@ -68,6 +68,9 @@ class UiComponent : public Component {
  public:
   enum class Kind { Rect, Canvas, Group, Mask, SafeArea, Graphic, Button, Slider, ScrollView };
   virtual Kind uiKind() const = 0;
+
+ protected:
+  UiComponent() { markInterface(); }
 };
 
 // Screen pixels per canvas unit: the width ratio and the height ratio blended in log

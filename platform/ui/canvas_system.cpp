@@ -37,9 +37,8 @@ struct Parts {
 Parts partsOf(const GameObject& go) {
   Parts p;
   for (const auto& c : go.components()) {
-    if (c.get() == &go.transform()) continue;
-    auto* u = dynamic_cast<UiComponent*>(c.get());
-    if (!u) continue;
+    if (!c->isInterface()) continue;
+    auto* u = static_cast<UiComponent*>(c.get());
     switch (u->uiKind()) {
       case UiComponent::Kind::Rect:
         p.rect = static_cast<RectTransform*>(u);
@@ -153,11 +152,13 @@ void CanvasSystem::layoutCanvas(Canvas& canvas) {
 }
 
 void CanvasSystem::layoutChildren(int parentIndex) {
-  // Copies: nodes_ grows below us.
+  // A copy: nodes_ grows below us. The hierarchy itself does not change during the pass
+  // (a slider only moves its parts' anchors), so the children are walked in place.
   const Node parent = nodes_[parentIndex];
-  const std::vector<Transform*> children = parent.object->transform().children();
+  const std::vector<Transform*>& children = parent.object->transform().children();
   const float s = parent.canvasScale;
-  for (Transform* child : children) {
+  for (size_t ci = 0; ci < children.size(); ++ci) {
+    Transform* child = children[ci];
     GameObject& go = child->gameObject();
     if (!go.activeSelf() || go.destroyPending()) continue;
     const Parts parts = partsOf(go);
@@ -230,7 +231,7 @@ void CanvasSystem::layoutChildren(int parentIndex) {
       const UiRect area = n.clip ? UiRect::intersect(n.rect, *n.clip) : n.rect;
       if (!area.empty()) targets_.push_back({index, area});
     }
-    layoutChildren(index);
+    if (!child->children().empty()) layoutChildren(index);  // most elements are leaves
   }
 }
 
