@@ -15,8 +15,8 @@ uint64_t nextTextureId() {
 
 std::shared_ptr<Texture> Texture::fromImage(Image image, Filter filter) {
   auto t = std::shared_ptr<Texture>(new Texture());
-  const size_t expected =
-      static_cast<size_t>(std::max(0, image.width)) * static_cast<size_t>(std::max(0, image.height)) * 4;
+  const size_t expected = static_cast<size_t>(std::max(0, image.width)) *
+                          static_cast<size_t>(std::max(0, image.height)) * 4;
   if (image.width <= 0 || image.height <= 0 || image.rgba.size() != expected) {
     log::errorf("Texture of {}x{} with {} bytes refused: a 1x1 white texture stands in", image.width,
                 image.height, image.rgba.size());

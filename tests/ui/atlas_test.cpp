@@ -6,6 +6,8 @@
 #include "platform/font.h"
 #include "platform/log.h"
 #include "platform/sprite_atlas.h"
+#include "support/play_session.h"
+#include "support/temp_dir.h"
 
 namespace mb {
 namespace {
@@ -155,6 +157,40 @@ TEST(SpriteAtlas, WithoutAnIconFontIconsAreWhiteSquares) {
   const Sprite* heart = atlas->find("heart");
   ASSERT_NE(heart, nullptr);
   EXPECT_EQ(region(atlas->texture(), heart->uv).clear, 0);
+}
+
+TEST(SpriteAtlas, SpritesArePaintedOnlyOnceHandedOutAndThePageIsRead) {
+  auto atlas = SpriteAtlas::build();
+  const Texture& page = atlas->texture();
+  EXPECT_FALSE(page.hasPixels()) << "building places the sprites, it draws nothing";
+  const Sprite* heart = atlas->find("heart");
+  ASSERT_NE(heart, nullptr);
+  EXPECT_FALSE(page.hasPixels()) << "handing one out only asks for it";
+  const uint64_t version = page.version();
+  EXPECT_GT(region(page, heart->uv).inked, 0) << "reading the page paints what was asked for";
+  EXPECT_EQ(page.version(), version);
+  // Asked for after the page was read: painted before the next read, and the renderer
+  // sees a new version to upload.
+  const Sprite* lock = atlas->find("lock");
+  EXPECT_GT(page.version(), version);
+  EXPECT_GT(region(page, lock->uv).inked, 0);
+}
+
+TEST(SpriteAtlas, AHeadlessRunThroughTheMenuAndAFightNeverMakesThePixels) {
+  log::setConsole(false);
+  test::TempDir dir;
+  test::storeReturningPlayer(dir.path(), 5);
+  test::PlaySession play(dir.path());
+  const test::PlaySession::Chunk chunk =
+      play.run("wait 3\nclick buy\nwait 0.5\nclick start\nwait 3\nstate\n");
+  ASSERT_FALSE(chunk.failed()) << chunk.failure;
+  ASSERT_EQ(chunk.printed.back()["panel"], "GAMEPLAY");
+  const SpriteAtlas& atlas = SpriteAtlas::interfaceAtlas();
+  ASSERT_FALSE(Font::interfaceFont()->pages().empty());
+  EXPECT_EQ(Font::interfaceFont()->pages().front().get(), &atlas.texture())
+      << "glyphs and sprites share the page";
+  EXPECT_FALSE(atlas.texture().hasPixels()) << "no sprite and no glyph was drawn, so no page was made";
+  EXPECT_EQ(Font::interfaceFont()->cachedGlyphs(), 0u);
 }
 
 }  // namespace
