@@ -8,9 +8,8 @@
 // coin carries its own gold.
 //
 // Building the atlas only places the sprites (their texture coordinates are known at once);
-// a sprite's pixels are drawn once it has been handed out (find, get) and before the page is
-// next read, so start-up rasterises nothing and a headless run never makes the page.
-#include <functional>
+// their pixels are drawn when the page is first read, by the first frame a renderer shows,
+// so start-up rasterises nothing and a headless run never makes the page.
 #include <memory>
 #include <span>
 #include <string>
@@ -71,12 +70,6 @@ class SpriteAtlas {
   std::shared_ptr<AtlasPages> pages_;
   std::shared_ptr<Texture> texture_;
   std::unordered_map<std::string, Sprite> sprites_;
-  // Pixels of sprites not handed out yet, by name, and where they go.
-  struct Unpainted {
-    AtlasPages::Spot spot;
-    std::function<Image()> paint;
-  };
-  mutable std::unordered_map<std::string, Unpainted> unpainted_;
   mutable std::vector<std::string> reported_;
 };
 

@@ -133,7 +133,12 @@ std::unique_ptr<SpriteAtlas> SpriteAtlas::build(const std::string& iconFont,
       log::errorf("Two interface sprites are named \"{}\": the second is left out", s.name);
       continue;
     }
-    atlas->unpainted_.emplace(s.name, Unpainted{*spot, std::move(e.paint)});
+    // Drawn when the page is first read: the first frame a renderer shows (the loading
+    // screen's), never in a headless run.
+    const glm::ivec2 at = spot->at;
+    atlas->pages_->paintLater(*spot, [paint = std::move(e.paint), at](Image& page) {
+      blit(page, paint(), at.x, at.y, AtlasPages::kPadding);
+    });
   }
   const Sprite* white = atlas->find("white");
   atlas->texture_ = atlas->pages_->shared(white ? white->texture : nullptr);
@@ -143,16 +148,7 @@ std::unique_ptr<SpriteAtlas> SpriteAtlas::build(const std::string& iconFont,
 
 const Sprite* SpriteAtlas::find(std::string_view name) const {
   auto it = sprites_.find(std::string(name));
-  if (it == sprites_.end()) return nullptr;
-  if (auto u = unpainted_.find(it->first); u != unpainted_.end()) {
-    // Handed out: its pixels are made before the page is next read.
-    const glm::ivec2 at = u->second.spot.at;
-    pages_->paintLater(u->second.spot, [paint = std::move(u->second.paint), at](Image& page) {
-      blit(page, paint(), at.x, at.y, AtlasPages::kPadding);
-    });
-    unpainted_.erase(u);
-  }
-  return &it->second;
+  return it == sprites_.end() ? nullptr : &it->second;
 }
 
 const Sprite& SpriteAtlas::get(std::string_view name) const {

@@ -159,21 +159,17 @@ TEST(SpriteAtlas, WithoutAnIconFontIconsAreWhiteSquares) {
   EXPECT_EQ(region(atlas->texture(), heart->uv).clear, 0);
 }
 
-TEST(SpriteAtlas, SpritesArePaintedOnlyOnceHandedOutAndThePageIsRead) {
+TEST(SpriteAtlas, BuildingPlacesTheSpritesAndTheFirstReadOfThePagePaintsThem) {
   auto atlas = SpriteAtlas::build();
   const Texture& page = atlas->texture();
-  EXPECT_FALSE(page.hasPixels()) << "building places the sprites, it draws nothing";
   const Sprite* heart = atlas->find("heart");
   ASSERT_NE(heart, nullptr);
-  EXPECT_FALSE(page.hasPixels()) << "handing one out only asks for it";
+  EXPECT_EQ(heart->texture, &page);
+  EXPECT_FALSE(page.hasPixels()) << "building and handing out sprites draws nothing";
   const uint64_t version = page.version();
-  EXPECT_GT(region(page, heart->uv).inked, 0) << "reading the page paints what was asked for";
-  EXPECT_EQ(page.version(), version);
-  // Asked for after the page was read: painted before the next read, and the renderer
-  // sees a new version to upload.
-  const Sprite* lock = atlas->find("lock");
-  EXPECT_GT(page.version(), version);
-  EXPECT_GT(region(page, lock->uv).inked, 0);
+  for (const char* name : {"heart", "lock", "coin", "panel"})
+    EXPECT_GT(region(page, atlas->find(name)->uv).inked, 0) << name << ": reading the page paints them all";
+  EXPECT_EQ(page.version(), version) << "what a renderer uploaded is what it reads";
 }
 
 TEST(SpriteAtlas, AHeadlessRunThroughTheMenuAndAFightNeverMakesThePixels) {
