@@ -119,7 +119,7 @@ void UiImage::populate(MeshWriter& out, const GraphicContext& ctx) {
   if (c.a <= 0.f) return;
   // A plain colour samples the middle of the atlas's white square, so it draws with the
   // same texture as the sprites and glyphs around it.
-  const Sprite& white = SpriteAtlas::interfaceAtlas().get("white");
+  static const Sprite& white = SpriteAtlas::interfaceAtlas().get("white");  // the atlas lives for the run
   const glm::vec2 plain = (glm::vec2(white.uv.x, white.uv.y) + glm::vec2(white.uv.z, white.uv.w)) * 0.5f;
   out.setTexture(sprite ? sprite->texture : white.texture);
   const glm::vec4 uv = sprite ? sprite->uv : glm::vec4(plain, plain);
