@@ -97,12 +97,22 @@ BENCHMARK(BM_MenuLayout);
 
 namespace {
 
-// The start-up cost of the interface atlas: every icon rasterised and every shape drawn.
+// The start-up cost of the interface atlas: every sprite placed on its page.
 void BM_InterfaceAtlasBuild(benchmark::State& state) {
   mb::log::setConsole(false);
   for (auto _ : state) benchmark::DoNotOptimize(mb::SpriteAtlas::build());
 }
 BENCHMARK(BM_InterfaceAtlasBuild)->Unit(benchmark::kMillisecond);
+
+// What the first drawn frame pays for it: every icon rasterised and every shape drawn.
+void BM_InterfaceAtlasFirstRead(benchmark::State& state) {
+  mb::log::setConsole(false);
+  for (auto _ : state) {
+    auto atlas = mb::SpriteAtlas::build();
+    benchmark::DoNotOptimize(atlas->texture().image().rgba.data());
+  }
+}
+BENCHMARK(BM_InterfaceAtlasFirstRead)->Unit(benchmark::kMillisecond);
 
 // First use of 200 common ideographs at 32 pixels: what a new screen full of text costs.
 void BM_GlyphsOnFirstUse(benchmark::State& state) {

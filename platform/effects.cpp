@@ -18,10 +18,39 @@ namespace mb {
 
 void EffectDrawList::begin(const Texture* texture, bool additive) {
   if (!commands.empty() && commands.back().texture == texture && commands.back().additive == additive) return;
+  // A command that got nothing (all of it out of view) takes the new state instead.
+  if (!commands.empty() && commands.back().indexCount == 0) {
+    commands.back().texture = texture;
+    commands.back().additive = additive;
+    return;
+  }
   commands.push_back({texture, additive, static_cast<uint32_t>(indices.size()), 0});
 }
 
+void EffectDrawList::cullTo(const glm::mat4& m) {
+  // Rows of the matrix (glm stores columns): -w <= x, y, z <= w inside.
+  auto row = [&](int i) { return glm::vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+  viewPlanes.clear();
+  for (int i = 0; i < 3; ++i) {
+    viewPlanes.push_back(row(3) + row(i));
+    viewPlanes.push_back(row(3) - row(i));
+  }
+}
+
+bool EffectDrawList::visible(const glm::vec3* points, size_t count, float radius) const {
+  for (const glm::vec4& plane : viewPlanes) {
+    // The distance scale of an unnormalised plane, so that the radius is in world units.
+    const float grow = radius * glm::length(glm::vec3(plane));
+    bool allOutside = true;
+    for (size_t i = 0; i < count && allOutside; ++i)
+      allOutside = glm::dot(glm::vec3(plane), points[i]) + plane.w + grow < 0.f;
+    if (allOutside) return false;
+  }
+  return true;
+}
+
 void EffectDrawList::quad(const glm::vec3 (&c)[4], const glm::vec4& color, glm::vec4 uv) {
+  if (!visible(c, 4)) return;
   if (commands.empty()) begin(nullptr, false);
   const uint32_t base = static_cast<uint32_t>(vertices.size());
   vertices.push_back({c[0], {uv.x, uv.y + uv.w}, color});
@@ -39,6 +68,9 @@ void ribbon(const std::vector<glm::vec3>& points, const std::vector<float>& widt
             const std::vector<glm::vec4>& colors, const glm::vec3& eye, const EffectLook& look,
             EffectDrawList& out) {
   if (points.size() < 2) return;
+  float widest = 0.f;
+  for (float w : widths) widest = std::max(widest, std::abs(w));
+  if (!out.visible(points.data(), points.size(), widest * 0.5f)) return;
   out.begin(look.texture.get(), look.additive);
   const uint32_t base = static_cast<uint32_t>(out.vertices.size());
   const size_t n = points.size();
@@ -288,6 +320,9 @@ void TextMesh::appendGeometry(const Camera& camera, EffectDrawList& out) {
 }
 
 void buildEffectGeometry(SceneManager& scenes, const Camera& camera, EffectDrawList& out) {
+  // A camera filming a unit's portrait or an impostor sees none of the fight's effects:
+  // they cost it no draw call.
+  out.cullTo(camera.projectionMatrix() * camera.viewMatrix());
   for (auto* t : scenes.findObjectsOfType<TextMesh>())
     if (t->isActiveAndEnabled()) t->appendGeometry(camera, out);
   for (auto* p : scenes.findObjectsOfType<ParticleSystem>())

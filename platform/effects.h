@@ -33,13 +33,24 @@ struct EffectDrawList {
   std::vector<EffectVertex> vertices;
   std::vector<uint32_t> indices;
   std::vector<EffectDrawCommand> commands;
+  // The camera's view volume as planes (a point p is inside when dot(xyz, p) + w >= 0 for
+  // all); what lies wholly outside one of them is left out. Empty: everything is kept.
+  std::vector<glm::vec4> viewPlanes;
   void clear() {
     vertices.clear();
     indices.clear();
     commands.clear();
+    viewPlanes.clear();
   }
-  // Appends a quad (four corners in order around it) under the current command.
+  // The view volume of a view-projection matrix (clip space as OpenGL has it).
+  void cullTo(const glm::mat4& viewProjection);
+  // Whether any part of these points, each grown by `radius`, can be in the view volume.
+  bool visible(const glm::vec3* points, size_t count, float radius = 0.f) const;
+  // Appends a quad (four corners in order around it) under the current command, unless
+  // the camera cannot see it.
   void quad(const glm::vec3 (&corners)[4], const glm::vec4& color, glm::vec4 uvRect = {0, 0, 1, 1});
+  // Later geometry draws with this texture and blending: a new command when they differ
+  // from the last one's.
   void begin(const Texture* texture, bool additive);
 };
 
@@ -202,7 +213,7 @@ class TextMesh final : public Component {
   std::u32string codepoints_;
 };
 
-// Every active effect of the scene, as the camera sees it.
+// Every active effect of the scene that the camera can see, as it sees it.
 void buildEffectGeometry(SceneManager& scenes, const Camera& camera, EffectDrawList& out);
 
 }  // namespace mb

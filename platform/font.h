@@ -2,7 +2,8 @@
 // Fonts for interface text: one face of a TrueType / OpenType file (stb_truetype), metrics
 // for layout, and glyphs rasterised on first use into pages of an atlas texture (white
 // RGB, coverage in alpha). Pages are added as they fill, so a large set of CJK glyphs at
-// a large size costs only the glyphs actually written.
+// a large size costs only the glyphs actually written. The interface font writes onto the
+// interface sprites' pages (see AtlasPages), so texts and images share one texture.
 //
 // Sizes are pixels per em. A code point the face lacks is drawn as a hollow box (and
 // logged once per code point); a font whose file could not be loaded draws every glyph so.
@@ -15,6 +16,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/atlas_pages.h"
 #include "platform/texture.h"
 
 namespace mb {
@@ -38,14 +40,17 @@ struct AtlasGlyph {
 
 class Font {
  public:
-  static constexpr int kPageSize = 1024;
+  static constexpr int kPageSize = AtlasPages::kPageSize;
   static constexpr int kMaxPixelSize = 256;
   static constexpr const char* kInterfaceFontFile = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 
   // Face `faceIndex` of a .ttf, .otf or .ttc file. Never null: a missing or broken file
-  // is logged and gives a font that draws boxes.
-  static std::shared_ptr<Font> load(const std::filesystem::path& file, int faceIndex = 0);
-  // WenQuanYi Micro Hei, loaded once per run and shared.
+  // is logged and gives a font that draws boxes. Its glyphs go on `pages` (pages of its
+  // own when null).
+  static std::shared_ptr<Font> load(const std::filesystem::path& file, int faceIndex = 0,
+                                    std::shared_ptr<AtlasPages> pages = nullptr);
+  // WenQuanYi Micro Hei, loaded once per run and shared; its glyphs share the pages of
+  // SpriteAtlas::interfaceAtlas().
   static std::shared_ptr<Font> interfaceFont();
 
   ~Font();
@@ -67,7 +72,7 @@ class Font {
   GlyphBitmap render(char32_t c, float pixelSize) const;
   // The glyph at `pixelSize` (clamped to 1..kMaxPixelSize), put in the atlas on first use.
   const AtlasGlyph& glyph(char32_t c, int pixelSize);
-  const std::vector<std::shared_ptr<Texture>>& pages() const { return pages_; }
+  const std::vector<std::shared_ptr<Texture>>& pages() const { return pages_->pages(); }
   size_t cachedGlyphs() const { return atlas_.size(); }
 
   // Logs "no glyph" once per code point for this font (layout calls it).
@@ -82,15 +87,12 @@ class Font {
   Font() = default;
   const Metrics& metrics(char32_t c) const;
   float scale(float size) const;
-  void addPage();
 
   std::filesystem::path file_;
   std::unique_ptr<Face> face_;
   mutable std::unordered_map<char32_t, Metrics> metrics_;
   std::unordered_map<uint64_t, AtlasGlyph> atlas_;
-  std::vector<std::shared_ptr<Texture>> pages_;
-  struct Packer;
-  std::vector<std::unique_ptr<Packer>> packers_;
+  std::shared_ptr<AtlasPages> pages_;
   std::set<char32_t> reported_;
 };
 

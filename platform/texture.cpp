@@ -28,6 +28,26 @@ std::shared_ptr<Texture> Texture::fromImage(Image image, Filter filter) {
   return t;
 }
 
+std::shared_ptr<Texture> Texture::painted(int width, int height, Painter paint) {
+  auto t = std::shared_ptr<Texture>(new Texture());
+  if (width <= 0 || height <= 0) {
+    log::errorf("Texture of {}x{} refused: 1x1 instead", width, height);
+    width = height = 1;
+  }
+  t->image_.width = width;
+  t->image_.height = height;
+  t->painter_ = std::move(paint);
+  t->stale_ = true;
+  t->id_ = nextTextureId();
+  return t;
+}
+
+void Texture::paintNow() const {
+  stale_ = false;
+  if (image_.rgba.empty()) image_.rgba.assign(static_cast<size_t>(image_.width) * image_.height * 4, 0);
+  if (painter_) painter_(image_);
+}
+
 std::shared_ptr<Texture> Texture::renderTarget(int width, int height) {
   auto t = std::shared_ptr<Texture>(new Texture());
   if (width <= 0 || height <= 0) {

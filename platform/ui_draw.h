@@ -1,6 +1,7 @@
 #pragma once
 // What the interface hands the renderer each frame: textured, coloured triangles in
-// window pixels (origin top-left), in draw order, each run clipped to a rectangle.
+// window pixels (origin top-left), in draw order. Each command is one draw call, so the
+// list keeps as few as the textures allow (the canvas cuts masked geometry itself).
 #include <cstdint>
 #include <vector>
 
@@ -18,7 +19,7 @@ struct UiVertex {
 
 struct UiDrawCommand {
   const Texture* texture = nullptr;  // null: plain colour
-  glm::ivec4 clip{0, 0, 0, 0};       // x, y, width, height in window pixels; 0 size = no clip
+  glm::ivec4 clip{0, 0, 0, 0};       // x, y, width, height in window pixels (a scissor); 0 size = no clip
   uint32_t firstIndex = 0;
   uint32_t indexCount = 0;
 };

@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "platform/log.h"
-#include "platform/ui/shelf_packer.h"
+#include "platform/sprite_atlas.h"
 #include "platform/utf8.h"
 
 namespace mb {
@@ -17,10 +17,6 @@ struct Font::Face {
   stbtt_fontinfo info{};
   int unitsPerEm = 1000;
   int ascent = 800, descent = -200, lineGap = 0;  // font units; descent negative
-};
-
-struct Font::Packer {
-  ui_detail::ShelfPacker shelves{kPageSize, kPageSize, 1};
 };
 
 namespace {
@@ -38,9 +34,11 @@ std::string codePointName(char32_t c) {
 
 }  // namespace
 
-std::shared_ptr<Font> Font::load(const std::filesystem::path& file, int faceIndex) {
+std::shared_ptr<Font> Font::load(const std::filesystem::path& file, int faceIndex,
+                                 std::shared_ptr<AtlasPages> pages) {
   std::shared_ptr<Font> font(new Font());
   font->file_ = file;
+  font->pages_ = pages ? std::move(pages) : std::make_shared<AtlasPages>();
   std::ifstream in(file, std::ios::binary | std::ios::ate);
   std::vector<unsigned char> data;
   if (in) {
@@ -71,7 +69,8 @@ std::shared_ptr<Font> Font::load(const std::filesystem::path& file, int faceInde
 }
 
 std::shared_ptr<Font> Font::interfaceFont() {
-  static const std::shared_ptr<Font> font = load(kInterfaceFontFile, 0);
+  static const std::shared_ptr<Font> font =
+      load(kInterfaceFontFile, 0, SpriteAtlas::interfaceAtlas().sharedPages());
   return font;
 }
 
@@ -153,15 +152,6 @@ GlyphBitmap Font::render(char32_t c, float pixelSize) const {
   return bm;
 }
 
-void Font::addPage() {
-  Image page;
-  page.width = page.height = kPageSize;
-  page.rgba.assign(static_cast<size_t>(kPageSize) * kPageSize * 4, 255);
-  for (size_t i = 3; i < page.rgba.size(); i += 4) page.rgba[i] = 0;  // white, no coverage
-  pages_.push_back(Texture::fromImage(std::move(page)));
-  packers_.push_back(std::make_unique<Packer>());
-}
-
 const AtlasGlyph& Font::glyph(char32_t c, int pixelSize) {
   pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
   const uint64_t key = (static_cast<uint64_t>(c) << 16) | static_cast<uint64_t>(pixelSize);
@@ -174,22 +164,16 @@ const AtlasGlyph& Font::glyph(char32_t c, int pixelSize) {
   g.offset = bm.offset;
   g.size = {bm.width, bm.height};
   if (bm.width > 0 && bm.height > 0) {
-    std::optional<glm::ivec2> at;
-    if (!packers_.empty()) at = packers_.back()->shelves.place(bm.width, bm.height);
-    if (!at) {
-      addPage();
-      at = packers_.back()->shelves.place(bm.width, bm.height);
-    }
-    if (at) {
-      Texture& page = *pages_.back();
-      Image& img = page.editImage();
+    if (const auto spot = pages_->place(bm.width, bm.height)) {
+      const glm::ivec2 at = spot->at;
+      Image& img = spot->page->editImage();
       for (int y = 0; y < bm.height; ++y)
         for (int x = 0; x < bm.width; ++x)
-          img.rgba[(static_cast<size_t>(at->y + y) * kPageSize + at->x + x) * 4 + 3] =
+          img.rgba[(static_cast<size_t>(at.y + y) * kPageSize + at.x + x) * 4 + 3] =
               bm.coverage[static_cast<size_t>(y) * bm.width + x];
       const float inv = 1.f / static_cast<float>(kPageSize);
-      g.texture = &page;
-      g.uv = glm::vec4(at->x, at->y, at->x + bm.width, at->y + bm.height) * inv;
+      g.texture = spot->page;
+      g.uv = glm::vec4(at.x, at.y, at.x + bm.width, at.y + bm.height) * inv;
     }
   }
   return atlas_.emplace(key, g).first->second;

@@ -117,8 +117,12 @@ UiImage& UiImage::setSprite(const Sprite* s) {
 void UiImage::populate(MeshWriter& out, const GraphicContext& ctx) {
   const glm::vec4 c = color * ctx.tint;
   if (c.a <= 0.f) return;
-  out.setTexture(sprite ? sprite->texture : nullptr);
-  const glm::vec4 uv = sprite ? sprite->uv : glm::vec4(0.f, 0.f, 1.f, 1.f);
+  // A plain colour samples the middle of the atlas's white square, so it draws with the
+  // same texture as the sprites and glyphs around it.
+  static const Sprite& white = SpriteAtlas::interfaceAtlas().get("white");  // the atlas lives for the run
+  const glm::vec2 plain = (glm::vec2(white.uv.x, white.uv.y) + glm::vec2(white.uv.z, white.uv.w)) * 0.5f;
+  out.setTexture(sprite ? sprite->texture : white.texture);
+  const glm::vec4 uv = sprite ? sprite->uv : glm::vec4(plain, plain);
   UiRect r = ctx.rect;
   if (preserveAspect && sprite && type != Type::Sliced && sprite->size.y > 0.f && r.height() > 0.f) {
     const float aspect = sprite->size.x / sprite->size.y;

@@ -1,6 +1,8 @@
 #pragma once
-// Appends triangles to a UiDrawList, starting a new command whenever the texture or the
-// clip rectangle changes.
+// Appends triangles to a UiDrawList, starting a new command only when the texture changes:
+// consecutive images and texts on one atlas page are one draw. Geometry is cut to the clip
+// rectangle here (exactly where a scissor would cut it: whole pixels), so masks and scroll
+// views never split a batch.
 #include <optional>
 
 #include "platform/ui.h"
@@ -28,9 +30,10 @@ class MeshWriter {
 
  private:
   UiDrawCommand& command();
+  bool clipping() const { return clip_.z > 0 && clip_.w > 0; }
   UiDrawList& list_;
   const Texture* texture_ = nullptr;
-  glm::ivec4 clip_{0, 0, 0, 0};
+  glm::ivec4 clip_{0, 0, 0, 0};  // x, y, width, height in window pixels; 0 size: none
   float scale_ = 1.f;
   glm::vec2 offset_{0.f};
 };

@@ -7,19 +7,16 @@
 #include "platform/font.h"
 #include "platform/log.h"
 #include "platform/ui/shapes.h"
-#include "platform/ui/shelf_packer.h"
 
 namespace mb {
 
 namespace {
 
-constexpr int kAtlasSize = 1024;
-constexpr int kPadding = 2;  // free pixels around each sprite, filled by extending its edges
-
 struct Entry {
   std::string name;
-  Image image;
+  glm::ivec2 size{0};
   glm::vec4 border{0.f};
+  std::function<Image()> paint;
 };
 
 // An icon's coverage centred in a square, white with coverage in alpha.
@@ -47,6 +44,7 @@ Image iconImage(const Font& font, char32_t codepoint) {
 // Copies `src` to (x, y) of `dst`, its edge pixels repeated `pad` times outwards so that
 // filtering at the sprite's edge never reads a neighbour.
 void blit(Image& dst, const Image& src, int x, int y, int pad) {
+  if (src.width <= 0 || src.height <= 0) return;
   for (int sy = -pad; sy < src.height + pad; ++sy)
     for (int sx = -pad; sx < src.width + pad; ++sx) {
       const int cx = std::clamp(sx, 0, src.width - 1), cy = std::clamp(sy, 0, src.height - 1);
@@ -71,72 +69,80 @@ std::string SpriteAtlas::findIconFont() {
   return {};
 }
 
+// The icon font the icons are rasterised from when they are first drawn.
+struct SpriteAtlas::IconSource {
+  std::shared_ptr<Font> font;
+  Font* get() const { return font && font->valid() ? font.get() : nullptr; }
+};
+
 const SpriteAtlas& SpriteAtlas::interfaceAtlas() {
-  static const std::unique_ptr<SpriteAtlas> atlas = build();
+  static const std::unique_ptr<SpriteAtlas> atlas = build("", std::make_shared<AtlasPages>());
   return *atlas;
 }
 
 std::unique_ptr<SpriteAtlas> SpriteAtlas::build(const std::string& iconFont) {
-  std::vector<Entry> entries;
-  entries.push_back({"white", ui_detail::whiteSquare(8), {}});
-  entries.push_back({"panel", ui_detail::roundedPanel(64, 20.f), glm::vec4(24.f)});
-  entries.push_back({"circle", ui_detail::circle(128), {}});
-  entries.push_back({"star", ui_detail::star(128), {}});
-  entries.push_back({"coin", ui_detail::coin(128), {}});
-  entries.push_back({"bar", ui_detail::capsule(64, 32), glm::vec4(16.f)});
+  return build(iconFont, std::make_shared<AtlasPages>());
+}
 
+std::unique_ptr<SpriteAtlas> SpriteAtlas::build(const std::string& iconFont,
+                                                std::shared_ptr<AtlasPages> pages) {
+  using namespace ui_detail;
+  std::vector<Entry> entries;
+  entries.push_back({"white", {8, 8}, {}, [] { return whiteSquare(8); }});
+  entries.push_back({"panel", {64, 64}, glm::vec4(24.f), [] { return roundedPanel(64, 20.f); }});
+  entries.push_back({"circle", {128, 128}, {}, [] { return circle(128); }});
+  entries.push_back({"star", {128, 128}, {}, [] { return star(128); }});
+  entries.push_back({"coin", {128, 128}, {}, [] { return coin(128); }});
+  entries.push_back({"bar", {64, 32}, glm::vec4(16.f), [] { return capsule(64, 32); }});
+
+  auto icons = std::make_shared<IconSource>();
   const std::string fontFile = iconFont.empty() ? findIconFont() : iconFont;
-  std::shared_ptr<Font> icons;
-  if (fontFile.empty()) {
+  if (fontFile.empty())
     log::error("No Font Awesome font found (fonts-font-awesome): icons show as white squares");
-  } else {
-    icons = Font::load(fontFile);
-  }
+  else
+    icons->font = Font::load(fontFile);  // only reads the file: a bad one is said now
   for (const IconName& icon : interfaceIcons()) {
-    Image img;
-    if (icons && icons->valid()) {
-      if (!icons->hasGlyph(icon.codepoint)) icons->reportMissing(icon.codepoint);
-      img = iconImage(*icons, icon.codepoint);
-    } else {
-      img = ui_detail::whiteSquare(kIconSize);
-    }
-    entries.push_back({std::string(icon.name), std::move(img), {}});
+    const char32_t codepoint = icon.codepoint;
+    entries.push_back({std::string(icon.name), glm::ivec2(kIconSize), {}, [icons, codepoint] {
+                         Font* font = icons->get();
+                         if (!font) return whiteSquare(kIconSize);
+                         if (!font->hasGlyph(codepoint)) font->reportMissing(codepoint);
+                         return iconImage(*font, codepoint);
+                       }});
   }
 
   // Tallest first packs shelves tightly.
   std::stable_sort(entries.begin(), entries.end(),
-                   [](const Entry& a, const Entry& b) { return a.image.height > b.image.height; });
-  Image page{kAtlasSize, kAtlasSize,
-             std::vector<uint8_t>(static_cast<size_t>(kAtlasSize) * kAtlasSize * 4, 0)};
-  ui_detail::ShelfPacker packer(kAtlasSize, kAtlasSize, kPadding);
-  struct Placed {
-    const Entry* entry;
-    glm::ivec2 at;
-  };
-  std::vector<Placed> placed;
-  for (const Entry& e : entries) {
-    auto at = packer.place(e.image.width, e.image.height);
-    if (!at) {
+                   [](const Entry& a, const Entry& b) { return a.size.y > b.size.y; });
+  std::unique_ptr<SpriteAtlas> atlas(new SpriteAtlas());
+  atlas->pages_ = std::move(pages);
+  const float inv = 1.f / static_cast<float>(AtlasPages::kPageSize);
+  for (Entry& e : entries) {
+    const auto spot = atlas->pages_->place(e.size.x, e.size.y);
+    if (!spot) {
       log::errorf("Sprite \"{}\" does not fit the interface atlas and is left out", e.name);
       continue;
     }
-    blit(page, e.image, at->x, at->y, kPadding);
-    placed.push_back({&e, *at});
-  }
-
-  std::unique_ptr<SpriteAtlas> atlas(new SpriteAtlas());
-  atlas->texture_ = Texture::fromImage(std::move(page));
-  const float inv = 1.f / static_cast<float>(kAtlasSize);
-  for (const Placed& p : placed) {
     Sprite s;
-    s.name = p.entry->name;
-    s.texture = atlas->texture_.get();
-    s.size = {p.entry->image.width, p.entry->image.height};
-    s.uv = glm::vec4(p.at.x, p.at.y, p.at.x + s.size.x, p.at.y + s.size.y) * inv;
-    s.border = p.entry->border;
-    if (!atlas->sprites_.emplace(s.name, s).second)
+    s.name = e.name;
+    s.texture = spot->page;
+    s.size = e.size;
+    s.uv = glm::vec4(spot->at.x, spot->at.y, spot->at.x + e.size.x, spot->at.y + e.size.y) * inv;
+    s.border = e.border;
+    if (!atlas->sprites_.emplace(s.name, s).second) {
       log::errorf("Two interface sprites are named \"{}\": the second is left out", s.name);
+      continue;
+    }
+    // Drawn when the page is first read: the first frame a renderer shows (the loading
+    // screen's), never in a headless run.
+    const glm::ivec2 at = spot->at;
+    atlas->pages_->paintLater(*spot, [paint = std::move(e.paint), at](Image& page) {
+      blit(page, paint(), at.x, at.y, AtlasPages::kPadding);
+    });
   }
+  const Sprite* white = atlas->find("white");
+  atlas->texture_ = atlas->pages_->shared(white ? white->texture : nullptr);
+  if (!atlas->texture_) atlas->texture_ = Texture::fromImage(whiteSquare(1));
   return atlas;
 }
 

@@ -6,6 +6,8 @@
 #include "platform/font.h"
 #include "platform/log.h"
 #include "platform/sprite_atlas.h"
+#include "support/play_session.h"
+#include "support/temp_dir.h"
 
 namespace mb {
 namespace {
@@ -155,6 +157,36 @@ TEST(SpriteAtlas, WithoutAnIconFontIconsAreWhiteSquares) {
   const Sprite* heart = atlas->find("heart");
   ASSERT_NE(heart, nullptr);
   EXPECT_EQ(region(atlas->texture(), heart->uv).clear, 0);
+}
+
+TEST(SpriteAtlas, BuildingPlacesTheSpritesAndTheFirstReadOfThePagePaintsThem) {
+  auto atlas = SpriteAtlas::build();
+  const Texture& page = atlas->texture();
+  const Sprite* heart = atlas->find("heart");
+  ASSERT_NE(heart, nullptr);
+  EXPECT_EQ(heart->texture, &page);
+  EXPECT_FALSE(page.hasPixels()) << "building and handing out sprites draws nothing";
+  const uint64_t version = page.version();
+  for (const char* name : {"heart", "lock", "coin", "panel"})
+    EXPECT_GT(region(page, atlas->find(name)->uv).inked, 0) << name << ": reading the page paints them all";
+  EXPECT_EQ(page.version(), version) << "what a renderer uploaded is what it reads";
+}
+
+TEST(SpriteAtlas, AHeadlessRunThroughTheMenuAndAFightNeverMakesThePixels) {
+  log::setConsole(false);
+  test::TempDir dir;
+  test::storeReturningPlayer(dir.path(), 5);
+  test::PlaySession play(dir.path());
+  const test::PlaySession::Chunk chunk =
+      play.run("wait 3\nclick buy\nwait 0.5\nclick start\nwait 3\nstate\n");
+  ASSERT_FALSE(chunk.failed()) << chunk.failure;
+  ASSERT_EQ(chunk.printed.back()["panel"], "GAMEPLAY");
+  const SpriteAtlas& atlas = SpriteAtlas::interfaceAtlas();
+  ASSERT_FALSE(Font::interfaceFont()->pages().empty());
+  EXPECT_EQ(Font::interfaceFont()->pages().front().get(), &atlas.texture())
+      << "glyphs and sprites share the page";
+  EXPECT_FALSE(atlas.texture().hasPixels()) << "no sprite and no glyph was drawn, so no page was made";
+  EXPECT_EQ(Font::interfaceFont()->cachedGlyphs(), 0u);
 }
 
 }  // namespace

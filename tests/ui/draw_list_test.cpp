@@ -196,13 +196,58 @@ TEST_F(CanvasTest, BadTextIsDrawnWithStandInsAndLoggedOnceNotEveryFrame) {
 TEST_F(CanvasTest, AMaskClipsItsChildrenForDrawingAndTaps) {
   GameObject* window = element("window", nullptr, {0.5f, 0.5f}, {400, 400});  // (170, 380)-(370, 580)
   window->addComponent<RectMask>();
-  GameObject* inside = element("inside", window, {1, 0.5f}, {400, 100});  // centred on the right edge
+  // (270, 455)-(470, 505): across the mask's right edge.
+  GameObject* inside = element("inside", window, {1, 0.5f}, {400, 100}, {200, 0});
   inside->addComponent<UiImage>();
   const UiDrawList& list = system().buildDrawList();
   ASSERT_EQ(list.commands.size(), 1u);
-  EXPECT_EQ(list.commands[0].clip, glm::ivec4(170, 380, 200, 200));
+  // Cut to the mask's rectangle, with no scissor to split the batch.
+  EXPECT_EQ(list.commands[0].clip, glm::ivec4(0));
+  EXPECT_NEAR(area(list), 100.f * 50.f, 0.01f);
+  for (const UiVertex& v : list.vertices) {
+    EXPECT_GE(v.position.x, 270.f);
+    EXPECT_LE(v.position.x, 370.f) << "nothing is drawn past the mask";
+    EXPECT_GE(v.position.y, 380.f);
+    EXPECT_LE(v.position.y, 580.f);
+  }
   EXPECT_EQ(system().raycast({360, 480}), inside);
   EXPECT_EQ(system().raycast({400, 480}), nullptr) << "the part outside the mask is not there";
+}
+
+TEST_F(CanvasTest, ImagesPlainColoursAndTextsDrawInOneCommandUntilAnotherTextureComesBetween) {
+  // A panel, a plain bar on it, a label, an icon: all on the interface's atlas page.
+  GameObject* panel = element("panel", nullptr, {0.5f, 0.5f}, {800, 600});
+  panel->addComponent<UiImage>()->setSprite("panel");
+  GameObject* bar = element("bar", panel, {0.5f, 0.5f}, {600, 40});
+  bar->addComponent<UiImage>()->color = {0.2f, 0.8f, 0.2f, 1.f};
+  GameObject* label = element("label", panel, {0.5f, 0.8f}, {700, 100});
+  label->addComponent<Text>()->setText("解锁新士兵！");
+  GameObject* icon = element("icon", panel, {0.5f, 0.2f}, {100, 100});
+  icon->addComponent<UiImage>()->setSprite("heart");
+  GameObject* window = element("window", panel, {0.5f, 0.5f}, {300, 300});
+  window->addComponent<RectMask>();
+  element("clipped", window, {1.f, 0.5f}, {300, 100})->addComponent<UiImage>()->setSprite("coin");
+
+  const UiDrawList& list = system().buildDrawList();
+  ASSERT_EQ(list.commands.size(), 1u);
+  EXPECT_EQ(list.commands[0].texture, &SpriteAtlas::interfaceAtlas().texture());
+  EXPECT_EQ(list.commands[0].indexCount, list.indices.size());
+
+  // A picture of its own (a camera's render target) between the label and the icon.
+  auto target = Texture::renderTarget(64, 64);
+  Sprite shot;
+  shot.texture = target.get();
+  shot.size = {64, 64};
+  GameObject* preview = element("preview", panel, {0.5f, 0.5f}, {200, 200});
+  preview->transform().setSiblingIndex(2);
+  preview->addComponent<UiImage>()->setSprite(&shot);
+  const UiDrawList& split = system().buildDrawList();
+  ASSERT_EQ(split.commands.size(), 3u);
+  EXPECT_EQ(split.commands[0].texture, &SpriteAtlas::interfaceAtlas().texture());
+  EXPECT_EQ(split.commands[1].texture, target.get());
+  EXPECT_EQ(split.commands[1].indexCount, 6u);
+  EXPECT_EQ(split.commands[2].texture, &SpriteAtlas::interfaceAtlas().texture());
+  EXPECT_EQ(split.commands[1].firstIndex, split.commands[0].indexCount) << "in hierarchy order";
 }
 
 TEST_F(CanvasTest, PreservedAspectFitsTheSpriteInsideTheRect) {

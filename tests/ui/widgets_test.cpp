@@ -1,6 +1,8 @@
 // Sliders and scroll views under the pointer.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "canvas_fixture.h"
 
 namespace mb {
@@ -111,12 +113,28 @@ TEST_F(ScrollTest, DraggingScrollsWithinTheEnds) {
 
 TEST_F(ScrollTest, RowsAreClippedToTheViewForDrawingAndForTaps) {
   const UiDrawList& list = system().buildDrawList();
-  // The view's own background, then the rows, clipped to (120, 280)-(420, 680).
-  ASSERT_GE(list.commands.size(), 2u);
+  // The view's own background and the rows in one draw, with no scissor.
+  ASSERT_EQ(list.commands.size(), 1u);
   EXPECT_EQ(list.commands[0].clip, glm::ivec4(0, 0, 0, 0));
-  EXPECT_EQ(list.commands.back().clip, glm::ivec4(120, 280, 300, 400));
   // Rows 0-3 show (each 100 pixels); the others lie wholly below the view and are culled.
   EXPECT_EQ(list.indices.size(), 6u + 4u * 9u * 6u);
+
+  // Half a row further: rows 0 and 4 are cut at the view's edges, (120, 280)-(420, 680).
+  scroll->setNormalizedPosition({0, 100.f / 1200.f});
+  const UiDrawList& cut = system().buildDrawList();
+  ASSERT_EQ(cut.commands.size(), 1u);
+  glm::vec2 lo(1e9f), hi(-1e9f);
+  float rowsArea = 0.f;
+  for (size_t i = 6; i + 2 < cut.indices.size(); i += 3) {  // after the background's quad
+    const glm::vec2 a = cut.vertices[cut.indices[i]].position, b = cut.vertices[cut.indices[i + 1]].position,
+                    c = cut.vertices[cut.indices[i + 2]].position;
+    rowsArea += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
+    for (const glm::vec2& v : {a, b, c}) lo = glm::min(lo, v), hi = glm::max(hi, v);
+  }
+  EXPECT_EQ(lo, glm::vec2(120, 280));
+  EXPECT_EQ(hi, glm::vec2(420, 680));
+  EXPECT_NEAR(rowsArea, 300.f * 400.f, 0.5f) << "the rows fill the view exactly";
+  scroll->setNormalizedPosition({0, 0});
 
   tap({270, 330});  // row 0
   tap({270, 670});  // row 3, at the view's bottom edge
