@@ -69,16 +69,22 @@ TEST_F(InterfaceBatches, ACameraFilmingIntoATextureDrawsNoEffectItCannotSee) {
   // A portrait studio far away, its camera looking further away still.
   Camera& studio = camera({500, 0, 0}, {600, 0, 0});
   studio.targetTexture = Texture::renderTarget(32, 32);
+  // The interface shows the studio's picture in a corner, so the studio films every frame.
+  UiDrawList ui;
+  ui.size = kSize;
+  ui.vertices = {{{0, 0}, {0, 0}, {1, 1, 1, 1}}, {{4, 0}, {1, 0}, {1, 1, 1, 1}}, {{0, 4}, {0, 1}, {1, 1, 1, 1}}};
+  ui.indices = {0, 1, 2};
+  ui.commands = {{studio.targetTexture.get(), {0, 0, 0, 0}, 0, 3}};
 
-  const Image frame = draw();
-  EXPECT_EQ(renderer->lastFrameStats().drawCalls, 1) << "only the camera that sees the star draws it";
+  const Image frame = draw(&ui);
+  EXPECT_EQ(renderer->lastFrameStats().drawCalls, 2) << "only the camera that sees the star draws it, then the picture";
   const glm::vec3 at = Camera::main()->worldToScreenPoint({0, 0, 10});
   EXPECT_GT(pixel(frame, glm::vec2(at)).r, 200) << "and it is there";
 
   // Turned towards it, the studio's camera draws it too.
   studio.transform().lookAt({0, 0, 10});
-  draw();
-  EXPECT_EQ(renderer->lastFrameStats().drawCalls, 2);
+  draw(&ui);
+  EXPECT_EQ(renderer->lastFrameStats().drawCalls, 3);
 }
 
 // The level-40 menu with fifteen soldiers bought, then six seconds into the fight: the
