@@ -55,12 +55,7 @@ class Play {
     std::ostringstream out;
     ScriptRunner runner(in, "fight.script", commands_);
     ScriptContext ctx{session_, out};
-    ScriptRunner::Step step;
-    while ((step = runner.beforeFrame(ctx)) == ScriptRunner::Step::RunFrame) {
-      session_.frame(Session::kHeadlessFrameTime);
-      runner.afterFrame(Session::kHeadlessFrameTime);
-    }
-    EXPECT_NE(step, ScriptRunner::Step::Failed) << runner.failure();
+    EXPECT_NE(runner.runToEnd(ctx, Session::kHeadlessFrameTime), ScriptRunner::Step::Failed) << runner.failure();
     std::vector<json> states;
     std::istringstream printed(out.str());
     for (std::string line; std::getline(printed, line);)

@@ -1,6 +1,6 @@
 // The real game, drawn offscreen: a level-40 fight with fifteen soldiers and the menu before
 // it draw their 3D scene in few calls, because figures of one rig variant, impostors of one
-// life level and alike decor each share one.
+// life level and alike decor each share one; the whole frame keeps to a phone's budget.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -44,12 +44,8 @@ class FightDraws : public ::testing::Test {
     std::ostringstream out;
     app::ScriptRunner runner(in, "fight.script", commands);
     app::ScriptContext ctx{*session, out};
-    app::ScriptRunner::Step step;
-    while ((step = runner.beforeFrame(ctx)) == app::ScriptRunner::Step::RunFrame) {
-      session->frame(app::Session::kHeadlessFrameTime);
-      runner.afterFrame(app::Session::kHeadlessFrameTime);
-    }
-    ASSERT_NE(step, app::ScriptRunner::Step::Failed) << runner.failure();
+    ASSERT_NE(runner.runToEnd(ctx, app::Session::kHeadlessFrameTime), app::ScriptRunner::Step::Failed)
+        << runner.failure();
   }
 
   // What the screen's camera is given to draw this frame, batched as the renderer batches it.
@@ -94,6 +90,8 @@ TEST_F(FightDraws, ALevelFortyFightAndItsMenuDrawTheirSceneWithinBudget) {
     const FrameStats menu = session->renderer().lastFrameStats();
     EXPECT_GT(menu.sceneDrawCalls, 0);
     EXPECT_LE(menu.sceneDrawCalls, 20);
+    EXPECT_LE(menu.drawCalls, 40) << "the whole frame: scene, effects and interface";
+    EXPECT_EQ(session->state()["render"]["drawCalls"], menu.drawCalls) << "as the state report says";
     const RenderQueue q = mainQueue();
     expectAlikeThingsShareABatch(q);
     uint32_t figures = 0;
@@ -107,6 +105,8 @@ TEST_F(FightDraws, ALevelFortyFightAndItsMenuDrawTheirSceneWithinBudget) {
     const FrameStats fight = session->renderer().lastFrameStats();
     EXPECT_GT(fight.sceneDrawCalls, 0);
     EXPECT_LE(fight.sceneDrawCalls, 30);
+    EXPECT_LE(fight.drawCalls, 60) << "the whole frame: scene, effects and interface";
+    EXPECT_EQ(session->state()["render"]["drawCalls"], fight.drawCalls) << "as the state report says";
     const RenderQueue q = mainQueue();
     expectAlikeThingsShareABatch(q);
     uint32_t impostors = 0;

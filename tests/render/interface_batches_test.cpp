@@ -107,12 +107,8 @@ class RealSceneBatches : public ::testing::Test {
     std::ostringstream out;
     app::ScriptRunner runner(in, "batches.script", commands);
     app::ScriptContext ctx{*session, out};
-    app::ScriptRunner::Step step;
-    while ((step = runner.beforeFrame(ctx)) == app::ScriptRunner::Step::RunFrame) {
-      session->frame(app::Session::kHeadlessFrameTime);
-      runner.afterFrame(app::Session::kHeadlessFrameTime);
-    }
-    ASSERT_NE(step, app::ScriptRunner::Step::Failed) << runner.failure();
+    ASSERT_NE(runner.runToEnd(ctx, app::Session::kHeadlessFrameTime), app::ScriptRunner::Step::Failed)
+        << runner.failure();
   }
   // Draw calls of the last frame's interface: one per command that has triangles.
   int interfaceDraws() {
