@@ -15,7 +15,7 @@ namespace mb {
 namespace {
 
 constexpr int kQueryNodes = 2048;
-// The first crowd's room: more than the largest authored wave, so a game's crowd never grows.
+// The first crowd's room: above the largest authored wave (45), so a game's crowd need not grow.
 constexpr int kFirstCrowdCapacity = 128;
 // Searches for the nearest polygon grow through these half extents (metres).
 constexpr float kSearchExtents[][3] = {
