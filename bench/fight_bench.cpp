@@ -73,6 +73,9 @@ void RunFrames(benchmark::State& state, bool soldiers) {
   for (int i = 0; i < 30; ++i) engine.frame(kFrame);  // agents have their paths, soldiers aim
   for (auto _ : state) engine.frame(kFrame);
   state.counters["walking"] = static_cast<double>(registry->listEnnemies.size());
+  // Agents in the navigation crowd (it grows past its first room during the setup frames).
+  const mb::Navigation* nav = mb::Navigation::find(engine);
+  state.counters["on_crowd"] = nav ? nav->crowdSize() : 0;
   state.SetItemsProcessed(state.iterations() * n);
   // Time per enemy and frame: flat across the range when the frame grows linearly with the crowd.
   state.counters["per_enemy"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,

@@ -69,6 +69,7 @@ Navigation& Navigation::of(Engine& engine) {
 }
 
 bool Navigation::hasMesh() const { return world_->ready(); }
+bool Navigation::lastBakeFromCache() const { return world_->lastBakeCached(); }
 int Navigation::crowdSize() const { return world_->agentCount(); }
 
 std::optional<glm::vec3> Navigation::nearestPoint(const glm::vec3& p) const { return world_->nearest(p); }
@@ -97,8 +98,9 @@ bool Navigation::bake() {
                 error);
     return false;
   }
-  log::debugf("Navigation: baked scene '{}' ({} surfaces, {} obstacles) in {:.1f} ms", scene,
-              input.surfaces.size(), input.obstacles.size(), lastBakeSeconds_ * 1e3);
+  log::debugf("Navigation: baked scene '{}' ({} surfaces, {} obstacles) in {:.1f} ms{}", scene,
+              input.surfaces.size(), input.obstacles.size(), lastBakeSeconds_ * 1e3,
+              world_->lastBakeCached() ? " from the cache" : "");
   for (const Ref<NavMeshAgent>& ref : agents_)
     if (NavMeshAgent* a = ref.get(); a && a->isActiveAndEnabled()) {
       a->destinationDirty_ = a->hasDestination_ && !a->arrived_;

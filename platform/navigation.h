@@ -120,6 +120,9 @@ class Navigation final : public Component {
   bool hasMesh() const;
   // Seconds the last bake took (real time).
   double lastBakeSeconds() const { return lastBakeSeconds_; }
+  // The last successful bake found its surfaces, obstacles and settings among the last few
+  // baked and reused that mesh's data (the mesh is the same as a new bake's).
+  bool lastBakeFromCache() const;
 
   // The nearest point of the walkable surface, or nothing without a mesh.
   std::optional<glm::vec3> nearestPoint(const glm::vec3& p) const;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace mb {
 
@@ -40,22 +41,22 @@ constexpr unsigned short kWalkFlag = 1;
 // A grid larger than this would take seconds and hundreds of megabytes.
 constexpr long long kMaxCells = 16'000'000;
 
-dtNavMesh* fail(const BakeContext& ctx, std::string& error, const char* step) {
+bool fail(const BakeContext& ctx, std::string& error, const char* step) {
   error = ctx.firstError.empty() ? std::string(step) : std::string(step) + ": " + ctx.firstError;
-  return nullptr;
+  return false;
 }
 
 }  // namespace
 
-dtNavMesh* bakeNavMesh(const NavBakeInput& input, std::string& error) {
+bool bakeNavMeshData(const NavBakeInput& input, std::vector<unsigned char>& tile, std::string& error) {
   const NavBakeSettings& s = input.settings;
   if (input.surfaces.empty()) {
     error = "there is no NavMeshSurface";
-    return nullptr;
+    return false;
   }
   if (!(s.cellSize > 0.f) || !(s.cellHeight > 0.f) || !(s.agentHeight > 0.f) || s.agentRadius < 0.f) {
     error = "the bake settings need positive cell sizes and agent height";
-    return nullptr;
+    return false;
   }
 
   // Two triangles per surface, wound so that their normals point up.
@@ -67,7 +68,7 @@ dtNavMesh* bakeNavMesh(const NavBakeInput& input, std::string& error) {
     for (const glm::vec3& v : quad) {
       if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) {
         error = "a NavMeshSurface has a non-finite corner";
-        return nullptr;
+        return false;
       }
       verts.insert(verts.end(), {v.x, v.y, v.z});
       lo = glm::min(lo, v);
@@ -116,11 +117,11 @@ dtNavMesh* bakeNavMesh(const NavBakeInput& input, std::string& error) {
   rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
   if (cfg.width <= 0 || cfg.height <= 0) {
     error = "the walkable surfaces have no area";
-    return nullptr;
+    return false;
   }
   if (static_cast<long long>(cfg.width) * cfg.height > kMaxCells) {
     error = "the walkable surfaces are too large for the cell size";
-    return nullptr;
+    return false;
   }
 
   BakeContext ctx;
@@ -174,7 +175,7 @@ dtNavMesh* bakeNavMesh(const NavBakeInput& input, std::string& error) {
     return fail(ctx, error, "detail mesh");
   if (poly->npolys == 0) {
     error = "nothing walkable is left (surfaces too small or covered by obstacles)";
-    return nullptr;
+    return false;
   }
   for (int i = 0; i < poly->npolys; ++i) poly->flags[i] = poly->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
 
@@ -203,8 +204,22 @@ dtNavMesh* bakeNavMesh(const NavBakeInput& input, std::string& error) {
   int size = 0;
   if (!dtCreateNavMeshData(&params, &data, &size)) {
     error = "the Detour mesh data could not be made (too many vertices?)";
+    return false;
+  }
+  tile.assign(data, data + size);
+  dtFree(data);
+  return true;
+}
+
+dtNavMesh* navMeshFromData(const std::vector<unsigned char>& tile, std::string& error) {
+  // Detour writes the tile's links into its data: the mesh gets a copy it frees itself.
+  const int size = static_cast<int>(tile.size());
+  auto* data = static_cast<unsigned char*>(dtAlloc(tile.size(), DT_ALLOC_PERM));
+  if (!data) {
+    error = "out of memory for the Detour mesh";
     return nullptr;
   }
+  std::copy(tile.begin(), tile.end(), data);
   Owned<dtNavMesh> mesh(dtAllocNavMesh());
   if (!mesh) {
     dtFree(data);
@@ -217,6 +232,11 @@ dtNavMesh* bakeNavMesh(const NavBakeInput& input, std::string& error) {
     return nullptr;
   }
   return mesh.release();
+}
+
+dtNavMesh* bakeNavMesh(const NavBakeInput& input, std::string& error) {
+  std::vector<unsigned char> tile;
+  return bakeNavMeshData(input, tile, error) ? navMeshFromData(tile, error) : nullptr;
 }
 
 }  // namespace mb

@@ -6,14 +6,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
-#include "platform/recast/nav_bake.h"
+#include "platform/recast/nav_cache.h"
 
 namespace mb {
 
 namespace {
 
 constexpr int kQueryNodes = 2048;
+// The first crowd's room: above the largest authored wave (45), so a game's crowd need not grow.
+constexpr int kFirstCrowdCapacity = 128;
 // Searches for the nearest polygon grow through these half extents (metres).
 constexpr float kSearchExtents[][3] = {
     {1.f, 4.f, 1.f}, {8.f, 16.f, 8.f}, {64.f, 64.f, 64.f}, {1024.f, 1024.f, 1024.f}};
@@ -44,6 +47,10 @@ struct NavWorld::Impl {
   dtCrowd* crowd = nullptr;
   dtQueryFilter filter;
   float agentHeight = 2.f;
+  float maxAgentRadius = 2.f;
+  int capacity = 0;
+  int maxCapacity = 0;
+  bool lastBakeCached = false;
 
   ~Impl() { free(); }
   void free() {
@@ -53,6 +60,66 @@ struct NavWorld::Impl {
     crowd = nullptr;
     query = nullptr;
     mesh = nullptr;
+    capacity = 0;
+  }
+  // A new crowd on the mesh with room for `agents`, or null.
+  dtCrowd* makeCrowd(int agents) const {
+    dtCrowd* c = dtAllocCrowd();
+    if (!c || !c->init(agents, maxAgentRadius, mesh)) {
+      dtFreeCrowd(c);
+      return nullptr;
+    }
+    // Detour's cheapest usual adaptive sampling (about 11 velocities): enough for hundreds of agents.
+    dtObstacleAvoidanceParams avoid = *c->getObstacleAvoidanceParams(0);
+    avoid.velBias = 0.5f;
+    avoid.adaptiveDivs = 5;
+    avoid.adaptiveRings = 2;
+    avoid.adaptiveDepth = 1;
+    c->setObstacleAvoidanceParams(0, &avoid);
+    return c;
+  }
+  // Moves every agent into a crowd with twice the room (at most maxCapacity), keeping the ids:
+  // Detour gives each new agent the lowest free slot, so slots are filled in order and the
+  // empty ones are freed again afterwards.
+  bool grow() {
+    if (!crowd || capacity >= maxCapacity) return false;
+    const int room = std::min(maxCapacity, capacity * 2);
+    dtCrowd* bigger = makeCrowd(room);
+    if (!bigger) return false;
+    std::vector<int> empty;
+    const dtCrowdAgentParams filler = crowdParams(NavAgentParams{}, agentHeight);
+    for (int id = 0; id < crowd->getAgentCount(); ++id) {
+      const dtCrowdAgent* old = crowd->getAgent(id);
+      const bool active = old && old->active;
+      const float origin[3] = {0.f, 0.f, 0.f};
+      const int placed = bigger->addAgent(active ? old->npos : origin, active ? &old->params : &filler);
+      if (!active) {
+        empty.push_back(placed);
+        continue;
+      }
+      dtCrowdAgent* moved = bigger->getEditableAgent(placed);
+      std::copy(old->vel, old->vel + 3, moved->vel);
+      std::copy(old->nvel, old->nvel + 3, moved->nvel);
+      std::copy(old->dvel, old->dvel + 3, moved->dvel);
+      switch (old->targetState) {
+        case DT_CROWDAGENT_TARGET_REQUESTING:
+        case DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE:
+        case DT_CROWDAGENT_TARGET_WAITING_FOR_PATH:
+        case DT_CROWDAGENT_TARGET_VALID:
+          bigger->requestMoveTarget(placed, old->targetRef, old->targetPos);
+          break;
+        case DT_CROWDAGENT_TARGET_VELOCITY:
+          bigger->requestMoveVelocity(placed, old->targetPos);
+          break;
+        default:
+          break;
+      }
+    }
+    for (int id : empty) bigger->removeAgent(id);
+    dtFreeCrowd(crowd);
+    crowd = bigger;
+    capacity = room;
+    return true;
   }
   dtCrowdAgent* agent(int id) const {
     if (!crowd || id < 0 || id >= crowd->getAgentCount()) return nullptr;
@@ -79,32 +146,31 @@ NavWorld::~NavWorld() = default;
 
 bool NavWorld::bake(const NavBakeInput& input, std::string& error) {
   impl_->free();
-  dtNavMesh* mesh = bakeNavMesh(input, error);
+  bool cached = false;
+  dtNavMesh* mesh = cachedNavMesh(input, error, cached);
   if (!mesh) return false;
   impl_->mesh = mesh;
+  impl_->lastBakeCached = cached;
   impl_->agentHeight = input.settings.agentHeight;
+  impl_->maxAgentRadius = std::max(2.f, input.settings.agentRadius);
+  impl_->maxCapacity = std::max(1, input.settings.maxAgents);
   impl_->query = dtAllocNavMeshQuery();
-  impl_->crowd = dtAllocCrowd();
-  const float maxRadius = std::max(2.f, input.settings.agentRadius);
-  if (!impl_->query || dtStatusFailed(impl_->query->init(mesh, kQueryNodes)) || !impl_->crowd ||
-      !impl_->crowd->init(std::max(1, input.settings.maxAgents), maxRadius, mesh)) {
+  const int room = std::min(kFirstCrowdCapacity, impl_->maxCapacity);
+  if (!impl_->query || dtStatusFailed(impl_->query->init(mesh, kQueryNodes)) ||
+      !(impl_->crowd = impl_->makeCrowd(room))) {
     impl_->free();
     error = "the Detour crowd could not be set up";
     return false;
   }
+  impl_->capacity = room;
   impl_->filter.setIncludeFlags(0xffff);
   impl_->filter.setExcludeFlags(0);
-  // Detour's cheapest usual adaptive sampling (about 11 velocities): enough for hundreds of agents.
-  dtObstacleAvoidanceParams avoid = *impl_->crowd->getObstacleAvoidanceParams(0);
-  avoid.velBias = 0.5f;
-  avoid.adaptiveDivs = 5;
-  avoid.adaptiveRings = 2;
-  avoid.adaptiveDepth = 1;
-  impl_->crowd->setObstacleAvoidanceParams(0, &avoid);
   return true;
 }
 
+bool NavWorld::lastBakeCached() const { return impl_->lastBakeCached; }
 bool NavWorld::ready() const { return impl_->crowd != nullptr; }
+int NavWorld::capacity() const { return impl_->capacity; }
 void NavWorld::clear() { impl_->free(); }
 
 std::optional<glm::vec3> NavWorld::nearest(const glm::vec3& p) const {
@@ -143,6 +209,8 @@ int NavWorld::addAgent(const glm::vec3& position, const NavAgentParams& params) 
   if (!impl_->crowd) return -1;
   const dtCrowdAgentParams c = crowdParams(params, impl_->agentHeight);
   const float pos[3] = {position.x, position.y, position.z};
+  const int id = impl_->crowd->addAgent(pos, &c);
+  if (id >= 0 || !impl_->grow()) return id;
   return impl_->crowd->addAgent(pos, &c);
 }
 

@@ -33,7 +33,10 @@ class NavWorld {
   NavWorld& operator=(const NavWorld&) = delete;
 
   // Replaces the mesh and empties the crowd. On failure there is no mesh and `error` says why.
+  // An input equal to one of the last few baked gets a mesh on the same tile bytes.
   bool bake(const NavBakeInput& input, std::string& error);
+  // The last successful bake's mesh came from the remembered tile bytes.
+  bool lastBakeCached() const;
   bool ready() const;
   void clear();
 
@@ -42,8 +45,13 @@ class NavWorld {
   // radius off the mesh's edges, so a point on an edge is moved inward by that much.
   std::optional<glm::vec3> reachable(const glm::vec3& p, float radius) const;
 
-  // A crowd index, or -1 when the crowd is full.
+  // A crowd index (the lowest free one), or -1 when settings.maxAgents agents walk. The crowd
+  // starts smaller (its every step visits its whole capacity) and doubles when full: the
+  // agents are moved into the larger crowd under the same ids, where they stand, with their
+  // velocities and targets (their paths are planned again).
   int addAgent(const glm::vec3& position, const NavAgentParams& params);
+  // Agents the crowd has room for before it grows again.
+  int capacity() const;
   void removeAgent(int id);
   void setParams(int id, const NavAgentParams& params);
   // `target` must be on the mesh (see nearest); false when there is no path request.
