@@ -28,7 +28,9 @@ bool same(const std::vector<std::array<glm::vec3, N>>& a, const std::vector<std:
   });
 }
 
-// The settings the bake reads (the crowd's capacity is not one of them).
+// The settings the bake reads (the crowd's capacity is not one of them). A new setting must
+// be compared here too, or two different bakes would share a mesh.
+static_assert(sizeof(NavBakeSettings) == 6 * sizeof(float) + sizeof(int), "compare every bake setting");
 bool same(const NavBakeSettings& a, const NavBakeSettings& b) {
   return same(a.cellSize, b.cellSize) && same(a.cellHeight, b.cellHeight) &&
          same(a.agentRadius, b.agentRadius) && same(a.agentHeight, b.agentHeight) &&
