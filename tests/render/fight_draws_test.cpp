@@ -5,49 +5,19 @@
 
 #include <map>
 #include <set>
-#include <sstream>
 #include <tuple>
 
-#include "app/script.h"
-#include "app/session.h"
-#include "platform/log.h"
+#include "level40_game.h"
 #include "platform/material.h"
 #include "platform/render.h"
 #include "platform/render_queue.h"
 #include "platform/skin.h"
-#include "platform/storage.h"
-#include "support/play_session.h"
-#include "support/temp_dir.h"
 
 namespace mb {
 namespace {
 
-class FightDraws : public ::testing::Test {
+class FightDraws : public test::Level40Game {
  protected:
-  void SetUp() override {
-    log::setConsole(false);
-    // A returning player at level 40, rich enough for fifteen soldiers.
-    test::storeReturningPlayer(dir.path(), 40);
-    PrefStore::open(dir.path())->setFloat("TotalCurrencyKey", 1e9f);
-    app::SessionConfig config;
-    config.dataDir = dir.path();
-    config.headless = false;
-    config.offscreen = true;
-    session = std::make_unique<app::Session>(config);
-    std::string error;
-    if (!session->openDisplay(error)) GTEST_SKIP() << "no OpenGL context offscreen: " << error;
-    session->start();
-  }
-
-  void run(const std::string& lines) {
-    std::istringstream in(lines);
-    std::ostringstream out;
-    app::ScriptRunner runner(in, "fight.script", commands);
-    app::ScriptContext ctx{*session, out};
-    ASSERT_NE(runner.runToEnd(ctx, app::Session::kHeadlessFrameTime), app::ScriptRunner::Step::Failed)
-        << runner.failure();
-  }
-
   // What the screen's camera is given to draw this frame, batched as the renderer batches it.
   RenderQueue mainQueue() {
     SceneManager& scenes = session->engine().scenes();
@@ -75,10 +45,6 @@ class FightDraws : public ::testing::Test {
     for (const SkinBatch& b : q.skinBatches())
       EXPECT_TRUE(skins.insert(b.skin).second) << "figures of one variant in two draws";
   }
-
-  test::TempDir dir;
-  std::unique_ptr<app::Session> session;
-  app::CommandTable commands;
 };
 
 TEST_F(FightDraws, ALevelFortyFightAndItsMenuDrawTheirSceneWithinBudget) {

@@ -3,19 +3,12 @@
 // the order they were laid out; a camera never draws the effects it cannot see.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
-#include "app/script.h"
-#include "app/session.h"
 #include "gl_fixture.h"
+#include "level40_game.h"
 #include "platform/effects.h"
 #include "platform/font.h"
-#include "platform/log.h"
 #include "platform/sprite_atlas.h"
-#include "platform/storage.h"
 #include "platform/ui.h"
-#include "support/play_session.h"
-#include "support/temp_dir.h"
 
 namespace mb {
 namespace {
@@ -72,12 +65,14 @@ TEST_F(InterfaceBatches, ACameraFilmingIntoATextureDrawsNoEffectItCannotSee) {
   // The interface shows the studio's picture in a corner, so the studio films every frame.
   UiDrawList ui;
   ui.size = kSize;
-  ui.vertices = {{{0, 0}, {0, 0}, {1, 1, 1, 1}}, {{4, 0}, {1, 0}, {1, 1, 1, 1}}, {{0, 4}, {0, 1}, {1, 1, 1, 1}}};
+  ui.vertices = {
+      {{0, 0}, {0, 0}, {1, 1, 1, 1}}, {{4, 0}, {1, 0}, {1, 1, 1, 1}}, {{0, 4}, {0, 1}, {1, 1, 1, 1}}};
   ui.indices = {0, 1, 2};
   ui.commands = {{studio.targetTexture.get(), {0, 0, 0, 0}, 0, 3}};
 
   const Image frame = draw(&ui);
-  EXPECT_EQ(renderer->lastFrameStats().drawCalls, 2) << "only the camera that sees the star draws it, then the picture";
+  EXPECT_EQ(renderer->lastFrameStats().drawCalls, 2)
+      << "only the camera that sees the star draws it, then the picture";
   const glm::vec3 at = Camera::main()->worldToScreenPoint({0, 0, 10});
   EXPECT_GT(pixel(frame, glm::vec2(at)).r, 200) << "and it is there";
 
@@ -89,27 +84,8 @@ TEST_F(InterfaceBatches, ACameraFilmingIntoATextureDrawsNoEffectItCannotSee) {
 
 // The level-40 menu with fifteen soldiers bought, then six seconds into the fight: the
 // frames the game shows most.
-class RealSceneBatches : public ::testing::Test {
+class RealSceneBatches : public test::Level40Game {
  protected:
-  void SetUp() override {
-    log::setConsole(false);
-    test::storeReturningPlayer(dir.path(), 40);
-    PrefStore::open(dir.path())->setFloat("TotalCurrencyKey", 1e9f);
-    app::SessionConfig config{dir.path(), 7, false};
-    config.offscreen = true;
-    session = std::make_unique<app::Session>(config);
-    std::string error;
-    if (!session->openDisplay(error)) GTEST_SKIP() << "no OpenGL context offscreen: " << error;
-    session->start();
-  }
-  void run(const std::string& lines) {
-    std::istringstream in(lines);
-    std::ostringstream out;
-    app::ScriptRunner runner(in, "batches.script", commands);
-    app::ScriptContext ctx{*session, out};
-    ASSERT_NE(runner.runToEnd(ctx, app::Session::kHeadlessFrameTime), app::ScriptRunner::Step::Failed)
-        << runner.failure();
-  }
   // Draw calls of the last frame's interface: one per command that has triangles.
   int interfaceDraws() {
     int n = 0;
@@ -129,10 +105,6 @@ class RealSceneBatches : public ::testing::Test {
     }
     return n;
   }
-
-  test::TempDir dir;
-  std::unique_ptr<app::Session> session;
-  app::CommandTable commands;
 };
 
 TEST_F(RealSceneBatches, TheMenuAndTheFightDrawTheirInterfaceAndEffectsInAFewCalls) {
