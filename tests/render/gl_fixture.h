@@ -43,6 +43,17 @@ class GlTest : public EngineTest {
   static glm::ivec4 pixel(const Image& image, glm::vec2 p) {
     return pixel(image, static_cast<int>(p.x), static_cast<int>(p.y));
   }
+  // An interface of one small triangle in the top-left corner showing `texture`: enough for
+  // a camera filming into it to count as shown.
+  static UiDrawList pictureInACorner(const Texture& texture) {
+    UiDrawList ui;
+    ui.size = kSize;
+    ui.vertices = {
+        {{0, 0}, {0, 0}, {1, 1, 1, 1}}, {{4, 0}, {1, 0}, {1, 1, 1, 1}}, {{0, 4}, {0, 1}, {1, 1, 1, 1}}};
+    ui.indices = {0, 1, 2};
+    ui.commands = {{&texture, {0, 0, 0, 0}, 0, 3}};
+    return ui;
+  }
   static glm::ivec4 rgb8(glm::vec3 c) { return {glm::ivec3(glm::round(c * 255.f)), 255}; }
 
   Camera& camera(glm::vec3 position, glm::vec3 target) {

@@ -126,12 +126,7 @@ TEST_F(GlRender, ACameraSpendsNoDrawCallOnWhatItCannotSee) {
   box({100, 0, 3}, {1, 1, 1, 1});  // behind its far plane, and off the main camera's screen
 
   // The interface shows the studio's picture in a corner, so the studio films.
-  UiDrawList ui;
-  ui.size = kSize;
-  ui.vertices = {
-      {{0, 0}, {0, 0}, {1, 1, 1, 1}}, {{4, 0}, {1, 0}, {1, 1, 1, 1}}, {{0, 4}, {0, 1}, {1, 1, 1, 1}}};
-  ui.indices = {0, 1, 2};
-  ui.commands = {{studio.targetTexture.get(), {0, 0, 0, 0}, 0, 3}};
+  const UiDrawList ui = pictureInACorner(*studio.targetTexture);
 
   const Image image = draw(&ui);
   EXPECT_TRUE(near(pixel(image, kSize.x / 2, kSize.y / 2), {255, 0, 0, 255}));

@@ -63,12 +63,7 @@ TEST_F(InterfaceBatches, ACameraFilmingIntoATextureDrawsNoEffectItCannotSee) {
   Camera& studio = camera({500, 0, 0}, {600, 0, 0});
   studio.targetTexture = Texture::renderTarget(32, 32);
   // The interface shows the studio's picture in a corner, so the studio films every frame.
-  UiDrawList ui;
-  ui.size = kSize;
-  ui.vertices = {
-      {{0, 0}, {0, 0}, {1, 1, 1, 1}}, {{4, 0}, {1, 0}, {1, 1, 1, 1}}, {{0, 4}, {0, 1}, {1, 1, 1, 1}}};
-  ui.indices = {0, 1, 2};
-  ui.commands = {{studio.targetTexture.get(), {0, 0, 0, 0}, 0, 3}};
+  const UiDrawList ui = pictureInACorner(*studio.targetTexture);
 
   const Image frame = draw(&ui);
   EXPECT_EQ(renderer->lastFrameStats().drawCalls, 2)
