@@ -1,6 +1,38 @@
 #include "platform/gl/shaders.h"
 
+#include <string>
+
 namespace mb::gl {
+
+namespace {
+
+// The scene's light and fog, shared by the lit shaders: shade() lights (unless unlit) and
+// fogs a colour seen at world position `at` with surface normal `normal`.
+const std::string kSceneShading = R"(
+uniform vec3 u_lightDirection;  // the way the light travels
+uniform vec3 u_lightColor;      // colour times intensity; black with no light
+uniform vec3 u_ambient;
+uniform vec3 u_cameraPosition;
+uniform vec3 u_fog;  // on (0 or 1), start distance, end distance
+uniform vec3 u_fogColor;
+
+layout(location = 0) out vec4 o_color;
+
+vec3 shade(vec3 rgb, bool unlit, vec3 normal, vec3 at) {
+  if (!unlit) {
+    float diffuse = max(dot(normalize(normal), -u_lightDirection), 0.0);
+    rgb *= u_ambient + u_lightColor * diffuse;
+  }
+  if (u_fog.x > 0.5) {
+    float d = distance(at, u_cameraPosition);
+    float visible = clamp((u_fog.z - d) / max(u_fog.z - u_fog.y, 0.0001), 0.0, 1.0);
+    rgb = mix(u_fogColor, rgb, visible);
+  }
+  return rgb;
+}
+)";
+
+}  // namespace
 
 const char* const kShaderHeader = "#version 330 core\n";
 const char* const kGles3ShaderHeader = "#version 300 es\nprecision highp float;\n";
@@ -39,7 +71,7 @@ void main() {
 }
 )";
 
-const char* const kSceneFragmentShader = R"(
+const std::string sceneFragment = R"(
 in vec3 v_worldPosition;
 in vec3 v_normal;
 in vec2 v_uv;
@@ -49,34 +81,17 @@ uniform sampler2D u_texture;  // white when the material has none
 uniform vec4 u_color;
 uniform float u_unlit;
 uniform float u_alphaCutoff;  // above 0: a cut-out, opaque where alpha reaches it
-uniform vec3 u_lightDirection;  // the way the light travels
-uniform vec3 u_lightColor;      // colour times intensity; black with no light
-uniform vec3 u_ambient;
-uniform vec3 u_cameraPosition;
-uniform vec3 u_fog;  // on (0 or 1), start distance, end distance
-uniform vec3 u_fogColor;
-
-layout(location = 0) out vec4 o_color;
-
+)" + kSceneShading + R"(
 void main() {
   vec4 base = u_color * v_tint * texture(u_texture, v_uv);
   if (u_alphaCutoff > 0.0) {
     if (base.a < u_alphaCutoff) discard;
     base.a = 1.0;
   }
-  vec3 rgb = base.rgb;
-  if (u_unlit < 0.5) {
-    float diffuse = max(dot(normalize(v_normal), -u_lightDirection), 0.0);
-    rgb *= u_ambient + u_lightColor * diffuse;
-  }
-  if (u_fog.x > 0.5) {
-    float d = distance(v_worldPosition, u_cameraPosition);
-    float visible = clamp((u_fog.z - d) / max(u_fog.z - u_fog.y, 0.0001), 0.0, 1.0);
-    rgb = mix(u_fogColor, rgb, visible);
-  }
-  o_color = vec4(rgb, base.a);
+  o_color = vec4(shade(base.rgb, u_unlit >= 0.5, v_normal, v_worldPosition), base.a);
 }
 )";
+const char* const kSceneFragmentShader = sceneFragment.c_str();
 
 const char* const kSkinVertexShader = R"(
 layout(location = 0) in vec3 a_position;
@@ -118,37 +133,20 @@ void main() {
 }
 )";
 
-const char* const kSkinFragmentShader = R"(
+const std::string skinFragment = R"(
 in vec3 v_worldPosition;
 in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_tint;
 flat in float v_unlit;
 
-uniform vec3 u_lightDirection;  // the way the light travels
-uniform vec3 u_lightColor;      // colour times intensity; black with no light
-uniform vec3 u_ambient;
-uniform vec3 u_cameraPosition;
-uniform vec3 u_fog;  // on (0 or 1), start distance, end distance
-uniform vec3 u_fogColor;
-
-layout(location = 0) out vec4 o_color;
-
+)" + kSceneShading + R"(
 void main() {
   vec4 base = v_tint;
-  vec3 rgb = base.rgb;
-  if (v_unlit < 0.5) {
-    float diffuse = max(dot(normalize(v_normal), -u_lightDirection), 0.0);
-    rgb *= u_ambient + u_lightColor * diffuse;
-  }
-  if (u_fog.x > 0.5) {
-    float d = distance(v_worldPosition, u_cameraPosition);
-    float visible = clamp((u_fog.z - d) / max(u_fog.z - u_fog.y, 0.0001), 0.0, 1.0);
-    rgb = mix(u_fogColor, rgb, visible);
-  }
-  o_color = vec4(rgb, base.a);
+  o_color = vec4(shade(base.rgb, v_unlit >= 0.5, v_normal, v_worldPosition), base.a);
 }
 )";
+const char* const kSkinFragmentShader = skinFragment.c_str();
 
 const char* const kEffectVertexShader = R"(
 layout(location = 0) in vec3 a_position;
