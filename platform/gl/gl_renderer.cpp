@@ -26,9 +26,9 @@ namespace mb {
 
 namespace {
 
+// The scene program's own uniforms; its light and fog are gl::SceneLightingUniforms.
 struct SceneUniforms {
-  GLint viewProjection, uvTransform, flipV, texture, color, unlit, lightDirection, lightColor, ambient,
-      cameraPosition, fog, fogColor, alphaCutoff;
+  GLint uvTransform, flipV, texture, color, unlit, alphaCutoff;
 };
 
 // The frame everything is drawn into before it goes to the window.
@@ -49,11 +49,9 @@ class GlRenderer final : public Renderer {
     program_ = gl::buildProgram("scene", gl::kSceneVertexShader, gl::kSceneFragmentShader);
     if (!program_ || !ui_.init() || !effects_.init() || !skins_.init() || !resources_.init()) return false;
     auto at = [&](const char* name) { return glGetUniformLocation(program_, name); };
-    u_ = {at("u_viewProjection"), at("u_uvTransform"), at("u_flipV"),
-          at("u_texture"),        at("u_color"),       at("u_unlit"),
-          at("u_lightDirection"), at("u_lightColor"),  at("u_ambient"),
-          at("u_cameraPosition"), at("u_fog"),         at("u_fogColor"),
-          at("u_alphaCutoff")};
+    u_ = {at("u_uvTransform"), at("u_flipV"), at("u_texture"),
+          at("u_color"),       at("u_unlit"), at("u_alphaCutoff")};
+    lighting_.find(program_);
     glGenBuffers(1, &instanceBuffer_);
     return true;
   }
@@ -243,14 +241,8 @@ class GlRenderer final : public Renderer {
     skins_.draw(queue_, lighting, stats_);
 
     glUseProgram(program_);
-    glUniformMatrix4fv(u_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform1i(u_.texture, 0);
-    glUniform3fv(u_.lightDirection, 1, glm::value_ptr(lighting.lightDirection));
-    glUniform3fv(u_.lightColor, 1, glm::value_ptr(lighting.lightColor));
-    glUniform3fv(u_.ambient, 1, glm::value_ptr(lighting.ambient));
-    glUniform3fv(u_.cameraPosition, 1, glm::value_ptr(eye));
-    glUniform3fv(u_.fog, 1, glm::value_ptr(lighting.fog));
-    glUniform3fv(u_.fogColor, 1, glm::value_ptr(settings.fogColor));
+    lighting_.set(lighting);
     glActiveTexture(GL_TEXTURE0);
 
     const auto& batches = queue_.batches();
@@ -331,6 +323,7 @@ class GlRenderer final : public Renderer {
 
   GLuint program_ = 0;
   SceneUniforms u_{};
+  gl::SceneLightingUniforms lighting_;
   GLuint instanceBuffer_ = 0;
   gl::GpuResources resources_;
   gl::UiPass ui_;

@@ -27,18 +27,12 @@ bool SkinPass::init() {
   program_ = buildProgram("skin", kSkinVertexShader, kSkinFragmentShader);
   if (!program_) return false;
   auto at = [&](const char* name) { return glGetUniformLocation(program_, name); };
-  viewProjection_ = at("u_viewProjection");
   skinData_ = at("u_skinData");
   firstTexel_ = at("u_firstTexel");
   texelsPerInstance_ = at("u_texelsPerInstance");
   bones_ = at("u_bones");
   slots_ = at("u_slots");
-  lightDirection_ = at("u_lightDirection");
-  lightColor_ = at("u_lightColor");
-  ambient_ = at("u_ambient");
-  cameraPosition_ = at("u_cameraPosition");
-  fog_ = at("u_fog");
-  fogColor_ = at("u_fogColor");
+  lighting_.find(program_);
   glGenTextures(1, &data_);
   glBindTexture(GL_TEXTURE_2D, data_);
   // Fetched texel by texel, never filtered (float textures need not filter on GLES 3).
@@ -101,13 +95,7 @@ void SkinPass::draw(const RenderQueue& queue, const SceneLighting& lighting, Fra
 
   glUseProgram(program_);
   glUniform1i(skinData_, 1);
-  glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(lighting.viewProjection));
-  glUniform3fv(lightDirection_, 1, glm::value_ptr(lighting.lightDirection));
-  glUniform3fv(lightColor_, 1, glm::value_ptr(lighting.lightColor));
-  glUniform3fv(ambient_, 1, glm::value_ptr(lighting.ambient));
-  glUniform3fv(cameraPosition_, 1, glm::value_ptr(lighting.cameraPosition));
-  glUniform3fv(fog_, 1, glm::value_ptr(lighting.fog));
-  glUniform3fv(fogColor_, 1, glm::value_ptr(lighting.fogColor));
+  lighting_.set(lighting);
   for (const SkinBatch& batch : queue.skinBatches()) {
     const GpuSkin& gpu = upload(*batch.skin);
     glBindVertexArray(gpu.vao);

@@ -9,6 +9,8 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/gl/scene_lighting.h"
+
 namespace mb {
 class RenderQueue;
 class SkinnedMesh;
@@ -16,17 +18,6 @@ struct FrameStats;
 }  // namespace mb
 
 namespace mb::gl {
-
-// What the scene's batches are lit and fogged with.
-struct SceneLighting {
-  glm::mat4 viewProjection{1.f};
-  glm::vec3 lightDirection{0.f, -1.f, 0.f};
-  glm::vec3 lightColor{0.f};
-  glm::vec3 ambient{0.f};
-  glm::vec3 cameraPosition{0.f};
-  glm::vec3 fog{0.f};  // on (0 or 1), start distance, end distance
-  glm::vec3 fogColor{0.f};
-};
 
 class SkinPass {
  public:
@@ -49,9 +40,8 @@ class SkinPass {
 
   GLuint program_ = 0, data_ = 0;
   int dataRows_ = 0;
-  GLint viewProjection_ = -1, skinData_ = -1, firstTexel_ = -1, texelsPerInstance_ = -1, bones_ = -1,
-        slots_ = -1, lightDirection_ = -1, lightColor_ = -1, ambient_ = -1, cameraPosition_ = -1, fog_ = -1,
-        fogColor_ = -1;
+  GLint skinData_ = -1, firstTexel_ = -1, texelsPerInstance_ = -1, bones_ = -1, slots_ = -1;
+  SceneLightingUniforms lighting_;
   // Skins are made once per rig variant or shared prop and live for the run: few, never freed
   // before the end.
   std::unordered_map<uint64_t, GpuSkin> skins_;
