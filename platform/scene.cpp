@@ -652,13 +652,26 @@ void SceneManager::flushDestroyed() {
       doomed.insert(doomed.end(), tree.begin(), tree.end());
     }
     if (!doomed.empty()) {
-      for (GameObject* g : doomed) g->doomed_ = true;
-      auto isDoomed = [](const Component* c) { return c->owner_->doomed_; };
+      // The registries are swept once for the whole batch, by address: a sweep that read each
+      // entry's object would touch every live component of the scene whenever anything dies.
+      std::vector<const Component*> doomedComponents;
+      for (const GameObject* g : doomed)
+        for (const auto& c : g->components_) doomedComponents.push_back(c.get());
+      std::sort(doomedComponents.begin(), doomedComponents.end());
+      std::sort(doomed.begin(), doomed.end());
+      // A bit per address class screens out nearly every survivor before the search.
+      auto addressBit = [](const void* p) { return uint64_t{1} << ((reinterpret_cast<uintptr_t>(p) >> 4) & 63); };
+      uint64_t doomedBits = 0;
+      for (const Component* c : doomedComponents) doomedBits |= addressBit(c);
+      auto isDoomed = [&](const Component* c) {
+        return (doomedBits & addressBit(c)) &&
+               std::binary_search(doomedComponents.begin(), doomedComponents.end(), c);
+      };
       std::erase_if(components_, isDoomed);
       for (Members* m : {&startQueue_, &fixedMembers_, &updateMembers_, &lateMembers_})
         std::erase_if(m->list, isDoomed);
       std::erase_if(toWake_, isDoomed);
-      std::erase_if(objects_, [](const auto& g) { return g->doomed_; });
+      std::erase_if(objects_, [&doomed](const auto& g) { return std::binary_search(doomed.begin(), doomed.end(), g.get()); });
     }
   }
 }

@@ -318,7 +318,6 @@ class GameObject final : public Object {
   bool hidden_ = false;
   bool persistent_ = false;
   bool destroyPending_ = false;
-  bool doomed_ = false;  // in this end of frame's batch of freed objects
   Transform* transform_ = nullptr;
   uint32_t componentsVersion_ = 0;
   std::vector<std::unique_ptr<Component>> components_;
