@@ -126,6 +126,7 @@ void ParticleSystem::Awake() {
 void ParticleSystem::Play() {
   if (playing_) return;
   playing_ = true;
+  resume();
   cycleTime_ = 0.f;
   rateCarry_ = 0.f;
   nextBurst_ = 0;
@@ -138,6 +139,7 @@ void ParticleSystem::Stop(bool clear) {
 }
 
 void ParticleSystem::Emit(int count) {
+  if (count > 0) resume();
   for (int i = 0; i < count; ++i) spawnOne();
 }
 
@@ -169,7 +171,14 @@ void ParticleSystem::spawnOne() {
   particles_.push_back(p);
 }
 
-void ParticleSystem::Update() { simulate(engine().time().deltaTime()); }
+void ParticleSystem::Update() {
+  // Stopped with nothing left to show: sleeps until played or emitted from again.
+  if (!isAlive()) {
+    rest();
+    return;
+  }
+  simulate(engine().time().deltaTime());
+}
 
 void ParticleSystem::simulate(float dt) {
   if (dt <= 0.f) return;

@@ -64,6 +64,11 @@ glm::vec3 eulerFromQuat(const glm::quat& qIn) {
 
 Component::~Component() = default;
 
+void Component::resume() {
+  resting_ = false;
+  if (parkedPasses_ && awoken_ && isActiveAndEnabled()) owner_->scenes().unpark(this);
+}
+
 void Component::FixedUpdate() { idlePasses_ |= SceneManager::kFixedPass; }
 void Component::Update() { idlePasses_ |= SceneManager::kUpdatePass; }
 void Component::LateUpdate() { idlePasses_ |= SceneManager::kLatePass; }
@@ -576,7 +581,13 @@ void SceneManager::runPass(Members& members, Call call) {
     if (!c->started_) continue;
     call(c);
     // The walk's position still holds `c`: what was put back meanwhile moved it along.
-    if (c->idlePasses_ & members.pass) dropAtWalk(members);
+    if (c->idlePasses_ & members.pass) {
+      dropAtWalk(members);
+    } else if (c->resting_) {
+      c->resting_ = false;
+      c->parkedPasses_ |= members.pass;
+      dropAtWalk(members);
+    }
   }
   walking_ = nullptr;
 }

@@ -94,6 +94,12 @@ class Component : public Object {
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
+  // From FixedUpdate, Update or LateUpdate: nothing to do until resume() is called, so that
+  // pass leaves the component out meanwhile (a stopped effect costs nothing a frame).
+  void rest() { resting_ = true; }
+  // Back in the passes it rested from, in its place; a no-op unless it rests.
+  void resume();
+
  private:
   friend class GameObject;
   friend class SceneManager;
@@ -105,6 +111,7 @@ class Component : public Object {
   bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
   bool destroyPending_ = false;
   bool interface_ = false;
+  bool resting_ = false;  // asked to rest during the call being made
   // Frame passes whose default ran (SceneManager::Pass bits): the pass drops the component.
   uint8_t idlePasses_ = 0;
   // Passes (and the start queue) it was taken out of while inactive or disabled; it goes

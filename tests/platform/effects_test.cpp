@@ -69,6 +69,31 @@ TEST_F(EffectsTest, StopKeepsLiveParticlesUnlessClearedAndTheCapHolds) {
   EXPECT_GT(p->particleCount(), 0);
 }
 
+TEST_F(EffectsTest, AStoppedEmptySystemWakesWhenPlayedOrEmittedFrom) {
+  ParticleSystem* p = emitter([](ParticleSystem& s) {
+    s.playOnAwake = false;
+    s.startLifetime = {0.5f, 0.5f};
+    s.startSpeed = {1.f, 1.f};
+    s.bursts = {{0.f, 4}};
+  });
+  seconds(1);  // idle long enough to sleep
+  ASSERT_FALSE(p->isAlive());
+
+  p->Emit(3);
+  const glm::vec3 bornAt = p->particles().front().position;
+  frames(2);
+  EXPECT_NE(p->particles().front().position, bornAt) << "particles emitted into a sleeping system move";
+  seconds(0.6);
+  EXPECT_EQ(p->particleCount(), 0) << "and die at their lifetime";
+
+  seconds(1);
+  p->Play();
+  frames(2);
+  EXPECT_EQ(p->particleCount(), 4) << "played again, it fires its burst";
+  seconds(0.6);
+  EXPECT_EQ(p->particleCount(), 0);
+}
+
 TEST_F(EffectsTest, ConeEmissionStaysInsideItsAngleAndGravityPullsDown) {
   ParticleSystem* p = emitter([](ParticleSystem& s) {
     s.shape = ParticleSystem::Shape::Cone;

@@ -75,6 +75,25 @@ class OnlyLate : public Component {
   Log* out_;
 };
 
+// Takes every call; rests from a pass when told to, from within that pass's call.
+class Sleeper : public Component {
+ public:
+  explicit Sleeper(Log* out) : out_(out) {}
+  bool restFromUpdate = false;
+  using Component::resume;
+
+ protected:
+  void FixedUpdate() override { out_->push_back("s.Fixed"); }
+  void Update() override {
+    out_->push_back("s.Update");
+    if (restFromUpdate) rest();
+  }
+  void LateUpdate() override { out_->push_back("s.Late"); }
+
+ private:
+  Log* out_;
+};
+
 class ScenePasses : public EngineTest {
  protected:
   Everything* everything(const std::string& tag, Transform* parent = nullptr) {
@@ -238,6 +257,56 @@ TEST_F(ScenePasses, WaitingStartsSurviveFreedNeighbours) {
   step();
   hold->setActive(true);
   EXPECT_EQ(step(), (Log{"waiting.Start", "waiting.Fixed", "waiting.Update", "waiting.Late"}));
+}
+
+TEST_F(ScenePasses, ARestingComponentMissesOnlyThatPassUntilResumedInItsPlace) {
+  Everything* a = everything("a");
+  Sleeper* s = scenes().create("s")->addComponent<Sleeper>(&log);
+  Everything* c = everything("c");
+  step();
+  s->restFromUpdate = true;
+  const Log all{"a.Fixed", "s.Fixed", "c.Fixed", "a.Update", "s.Update", "c.Update", "a.Late", "s.Late", "c.Late"};
+  const Log resting{"a.Fixed", "s.Fixed", "c.Fixed", "a.Update", "c.Update", "a.Late", "s.Late", "c.Late"};
+  EXPECT_EQ(step(), all) << "the call that asks to rest is made";
+  EXPECT_EQ(step(), resting);
+  EXPECT_EQ(step(), resting);
+
+  struct Case {
+    const char* what;
+    Everything* waker;  // resumes s from its Update
+    Log frame;          // that frame
+  };
+  const std::vector<Case> cases{
+      // a comes before s: the pass has not reached s's place yet.
+      {"resumed ahead of its place", a, all},
+      // c comes after s: the pass has gone by, as it has for anything put back behind it.
+      {"resumed behind its place", c, resting},
+  };
+  for (const Case& k : cases) {
+    s->restFromUpdate = false;
+    bool done = false;
+    k.waker->onUpdate = [&] {
+      if (!done) s->resume();
+      done = true;
+    };
+    EXPECT_EQ(step(), k.frame) << k.what;
+    EXPECT_EQ(step(), all) << k.what << ", a frame later";
+    k.waker->onUpdate = nullptr;
+    s->restFromUpdate = true;
+    step();
+    EXPECT_EQ(step(), resting) << k.what << ", resting again";
+  }
+
+  // Resumed while disabled: it comes back when enabled, not before.
+  s->setEnabled(false);
+  s->resume();
+  EXPECT_EQ(step(), (Log{"a.Fixed", "c.Fixed", "a.Update", "c.Update", "a.Late", "c.Late"}));
+  s->restFromUpdate = false;
+  s->setEnabled(true);
+  EXPECT_EQ(step(), all);
+  // A resume with nothing to resume changes nothing.
+  s->resume();
+  EXPECT_EQ(step(), all);
 }
 
 }  // namespace
