@@ -51,7 +51,7 @@ nlohmann::json fieldReport(const FieldManager& field) {
     const Unit* unit = c ? c->unitOnIt.get() : nullptr;
     if (unit) {
       entry["unit"] = {{"id", unit->IDUnit}, {"level", unit->lvlUnit}, {"stars", unit->lvlStars},
-                       {"price", unit->priceUnit}};
+                       {"price", unit->priceUnit}, {"class", unit->unitClass}};
     } else {
       entry["unit"] = nullptr;
     }

@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "combat/CharacterBehaviour.h"
+#include "data/UnitCatalogueData.h"
 #include "field/UnitKinds.h"
 #include "platform/audio.h"
 #include "platform/object.h"
@@ -43,6 +44,10 @@ struct UnitData {
   float damageLVLUP = 1.5f;
   float powerShootBack = 0.08f;  // recoil, world units
   glm::vec4 uniformColor{0.36f, 0.5f, 0.3f, 1.f};
+  // The class it fights with, as the catalogue names it, and that class's authored values.
+  std::string unitClass = "Unit_1";
+  UnitSpecialRecord special;
+  UnitPremiumRecord premium;
 };
 
 using UnitTemplate = mb::Prefab<UnitData>;

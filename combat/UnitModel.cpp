@@ -9,6 +9,7 @@
 #include "combat/SoldierRig.h"
 #include "combat/Unit.h"
 #include "combat/Unit_1.h"
+#include "combat/UnitClasses.h"
 #include "combat/VehicleRig.h"
 #include "flow/GameLayers.h"
 #include "platform/audio.h"
@@ -122,7 +123,8 @@ void AddRagdollBody(CharacterBehaviour& shooter, mb::GameObject& model, bool veh
 mb::GameObject* BuildUnit(mb::SceneManager& scenes, const UnitData& data) {
   mb::GameObject* root = scenes.create("Unit");
   root->setLayer(GameLayers::Units);
-  Unit* unit = root->addComponent<Unit_1>();
+  Unit* unit = AddUnitClass(*root, data.unitClass);
+  if (!unit) unit = root->addComponent<Unit_1>();
   unit->ApplyData(data);
   unit->audioSources.emplace_back(root->addComponent<mb::AudioSource>());
   auto* body = root->addComponent<mb::CapsuleCollider>();

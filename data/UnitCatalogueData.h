@@ -27,6 +27,22 @@ struct UnitLevelRecord {
 MB_JSON_RECORD(UnitLevelRecord, maxStars, nameUnit, comment, power, range, speed, baseRange, damage,
                fireDelay, rangeLVLUP, fireRateLVLUP, damageLVLUP, powerShootBack)
 
+// How the specialised classes of the army fight, where a kind's class needs it (the sniper's
+// piercing shot, the drone operator's drones).
+struct UnitSpecialRecord {
+  bool ShootInLine = false;  // a sniper's shot pierces the line of enemies
+  int countDrones = 1;       // drones a drone operator releases at the start of a fight
+};
+MB_JSON_RECORD(UnitSpecialRecord, ShootInLine, countDrones)
+
+// How the premium soldiers fight (the ray gun's bursts).
+struct UnitPremiumRecord {
+  bool canSwitchTarget = false;  // the beam follows its target; false: locked where it stood
+  float cooldownDuration = 2.f;  // seconds of charging between bursts
+  float laserDuration = 1.f;     // seconds of one burst
+};
+MB_JSON_RECORD(UnitPremiumRecord, canSwitchTarget, cooldownDuration, laserDuration)
+
 struct UnitKindRecord {
   int IDUnit = 0;
   std::string nameUnit;
@@ -35,10 +51,14 @@ struct UnitKindRecord {
   int waveUnlock = 1;
   int probaToHave = 10;
   std::vector<float> color{0.36f, 0.5f, 0.3f};  // uniform colour, rgb 0..1
+  // The class the kind fights with ("Unit_1", "Unit_Sniper", ...), and its authored values.
+  std::string unitClass = "Unit_1";
+  UnitSpecialRecord special;
+  UnitPremiumRecord premium;
   std::vector<UnitLevelRecord> levels;
 };
 MB_JSON_RECORD(UnitKindRecord, IDUnit, nameUnit, unitEnum, howToGet, waveUnlock, probaToHave, color,
-               levels)
+               unitClass, special, premium, levels)
 
 struct UnitCatalogueRecord {
   std::vector<int> priceUnits;

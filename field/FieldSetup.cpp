@@ -7,6 +7,7 @@
 #include "combat/EffectUP.h"
 #include "combat/SoldierModel.h"
 #include "combat/Unit.h"
+#include "combat/UnitClasses.h"
 #include "data/AuthoredNames.h"
 #include "field/CaseModel.h"
 #include "field/Controller.h"
@@ -168,6 +169,12 @@ void FillCatalogue(UnitsManager& units, const UnitCatalogueRecord& catalogue) {
     entry->waveUnlock = kind.waveUnlock;
     entry->probaToHave = kind.probaToHave;
     const UnitEnum unitEnum = UnitEnumFromName(kind.unitEnum);
+    std::string unitClass = kind.unitClass;
+    if (!IsUnitClass(unitClass)) {
+      mb::log::errorf("Unit {} ({}) names an unknown class \"{}\", using Unit_1", kind.IDUnit, kind.nameUnit,
+                      unitClass);
+      unitClass = "Unit_1";
+    }
     for (size_t level = 0; level < kind.levels.size(); ++level) {
       const UnitLevelRecord& l = kind.levels[level];
       UnitData d;
@@ -188,6 +195,9 @@ void FillCatalogue(UnitsManager& units, const UnitCatalogueRecord& catalogue) {
       d.fireRateLVLUP = l.fireRateLVLUP;
       d.damageLVLUP = l.damageLVLUP;
       d.powerShootBack = l.powerShootBack;
+      d.unitClass = unitClass;
+      d.special = kind.special;
+      d.premium = kind.premium;
       if (kind.color.size() == 3) d.uniformColor = {kind.color[0], kind.color[1], kind.color[2], 1.f};
       entry->levelUnit.push_back(MakeUnitTemplate(d));
     }

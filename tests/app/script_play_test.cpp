@@ -71,6 +71,7 @@ TEST_F(AdOverMenuTest, FingerCommandsWorkWithNoAdAndAreRefusedWhileOneCoversTheM
   ASSERT_EQ(s["state"], "INITIAL_STATE");
   EXPECT_TRUE(s.contains("ad"));
   EXPECT_TRUE(s["ad"].is_null());
+  EXPECT_EQ(s["field"][0]["unit"]["class"], "Unit_1") << "a pistol soldier fights with the plain class";
 
   // No ad: the commands act as before (a swap, a sale, a tap on the field).
   s = play.state("drag-case 1 0\nwait 0.5\n");

@@ -1,6 +1,8 @@
 #include <fstream>
 #include <set>
 
+#include "combat/UnitClasses.h"
+#include "combat/Unit_1.h"
 #include "field/Controller.h"
 #include "field_fixture.h"
 #include "platform/assets.h"
@@ -103,6 +105,29 @@ TEST_F(AuthoredData, FaultyFilesAreLoggedAndFallBackToSafeValues) {
   EXPECT_EQ(logs.count(mb::LogLevel::Error, "Unknown unit kind \"Sniper\""), 1);
 }
 
+TEST_F(AuthoredData, AKindNamingAnUnknownClassFightsAsAPlainSoldier) {
+  UnitKindRecord known, unknown;
+  known.IDUnit = 0;
+  known.unitEnum = "Gun";
+  known.unitClass = "Unit_1";
+  known.levels.resize(1);
+  unknown = known;
+  unknown.IDUnit = 1;
+  unknown.unitEnum = "Rifle";
+  unknown.unitClass = "Unit_Laser";
+  catalogue({known, unknown});
+  EXPECT_EQ(logs.count(mb::LogLevel::Error, "Unit 1 () names an unknown class \"Unit_Laser\", using Unit_1"), 1);
+  for (int id : {0, 1}) {
+    mb::GameObject* go = units->GetUnit(id, 1, 1)->instantiate(scenes());
+    const Unit* u = go->getComponent<Unit>();
+    ASSERT_NE(u, nullptr) << id;
+    EXPECT_EQ(u->unitClass, "Unit_1") << id;
+    EXPECT_NE(go->getComponent<Unit_1>(), nullptr) << id;
+  }
+  EXPECT_FALSE(IsUnitClass("Unit_Laser"));
+  EXPECT_EQ(AddUnitClass(*scenes().create("x"), "Unit_Laser"), nullptr);
+}
+
 TEST_F(AuthoredData, TheBattlefieldIsBuiltFromTheShippedFiles) {
   setLevel(1);
   FieldManager* built = CreateField(scenes());
@@ -142,6 +167,7 @@ TEST_F(AuthoredData, TheBattlefieldIsBuiltFromTheShippedFiles) {
       EXPECT_FALSE(go->getComponentsInChildren<mb::MeshRenderer>().empty());
       EXPECT_TRUE(u->currentStars);
       EXPECT_FALSE(u->nameUnit.empty());
+      EXPECT_TRUE(IsUnitClass(u->unitClass)) << u->unitClass;
       scenes().destroy(go);
     }
   frames(1);
