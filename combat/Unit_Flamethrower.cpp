@@ -13,20 +13,21 @@ void LookLikeFlame(mb::ParticleSystem& ps, float reach) {
   ps.playOnAwake = false;
   ps.duration = 1.f;
   ps.shape = mb::ParticleSystem::Shape::Cone;
-  ps.coneAngle = 11.f;
-  ps.shapeRadius = 0.04f;
-  const float speed = 9.f;
+  ps.coneAngle = 12.f;
+  ps.shapeRadius = 0.05f;
+  const float speed = 8.f;
   ps.startSpeed = {speed * 0.85f, speed * 1.1f};
   ps.startLifetime = {reach / speed * 0.7f, reach / speed};
-  ps.startSize = {0.18f, 0.3f};
+  ps.startSize = {0.3f, 0.45f};
   ps.sizeAtEnd = 4.f;
-  ps.startColor = {1.f, 0.9f, 0.45f, 1.f};
-  ps.colorAtEnd = {0.95f, 0.25f, 0.05f, 0.f};
+  // Blended rather than added: fire must read as orange over pale sand and snow too.
+  ps.startColor = {1.f, 0.88f, 0.3f, 0.95f};
+  ps.colorAtEnd = {0.85f, 0.18f, 0.04f, 0.f};
   ps.gravity = -1.5f;  // hot: it rises a little as it goes
-  ps.rateOverTime = 110.f;
-  ps.maxParticles = 160;
+  ps.rateOverTime = 120.f;
+  ps.maxParticles = 180;
   ps.look.texture = mb::EffectLook::softDot();
-  ps.look.additive = true;
+  ps.look.additive = false;
 }
 
 void Unit_Flamethrower::Awake() {

@@ -1,5 +1,5 @@
-// The premium soldiers' offer on the menu: a narrow panel at the right edge, between the mode
-// tabs and the hero upgrade's tutorial bubble, with one button per premium kind. A button puts
+// The premium soldiers' offer on the menu: a narrow panel at the right edge, below the endless
+// tutorial's bubble and above the hero upgrade's and the rising text of a refused purchase, with one button per premium kind. A button puts
 // that soldier on the field at once; a rewarded offer can later stand in front of it.
 #include "combat/PremiumRoster.h"
 #include "screens/MenuSetupParts.h"
@@ -12,11 +12,11 @@ using namespace menu_ui;
 
 namespace {
 
-constexpr glm::vec2 kPanelSize{210.f, 600.f};
-constexpr glm::vec2 kPanelAt{-14.f, -30.f};  // from the middle of the right edge
-constexpr glm::vec2 kButtonSize{186.f, 150.f};
+constexpr glm::vec2 kPanelSize{210.f, 540.f};
+constexpr glm::vec2 kPanelAt{-14.f, 0.f};  // from the middle of the right edge
+constexpr glm::vec2 kButtonSize{186.f, 136.f};
 constexpr float kTitleHeight = 70.f;
-constexpr float kButtonGap = 24.f;
+constexpr float kButtonGap = 18.f;
 
 constexpr glm::vec4 kKindColors[] = {
     {0.36f, 0.33f, 0.5f, 1.f},   // the spy: night purple
@@ -38,8 +38,8 @@ void BuildPremiumOffer(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObjec
     mb::Button* button = MakeButton(scenes, std::string(kind.button), panel, kKindColors[i], {0.5f, 1.f},
                                     {0.f, -top}, kButtonSize);
     mb::GameObject* face = &button->gameObject();
-    Image(scenes, "Badge", face, "diamond", kWhite, {0.5f, 1.f}, {0.f, -14.f}, {64.f, 64.f})->raycastTarget = false;
-    Label(scenes, "Label", face, std::string(kind.label), 34.f, kWhite, {0.5f, 0.f}, {0.f, 12.f},
+    Image(scenes, "Badge", face, "diamond", kWhite, {0.5f, 1.f}, {0.f, -10.f}, {60.f, 60.f})->raycastTarget = false;
+    Label(scenes, "Label", face, std::string(kind.label), 34.f, kWhite, {0.5f, 0.f}, {0.f, 8.f},
           {kButtonSize.x - 10.f, 56.f});
     const int id = kind.id;
     button->onClick.add([id] { PremiumRoster::Place(id); });
