@@ -74,8 +74,7 @@ mb::LineRenderer* line(mb::SceneManager& scenes, const char* name, mb::Transform
 LaserBeamController* BuildLaserBeam(mb::SceneManager& scenes, mb::Transform& parent) {
   mb::GameObject* go = scenes.create("LaserBeam", &parent);
   auto* beam = go->addComponent<LaserBeamController>();
-  beam->glowRenderer = line(scenes, "Glow", go->transform(), 0.7f, {0.25f, 0.75f, 1.f, 0.55f},
-                            glowTexture());
+  beam->glowRenderer = line(scenes, "Glow", go->transform(), 0.7f, {0.25f, 0.75f, 1.f, 0.55f}, glowTexture());
   beam->beamRenderer = line(scenes, "Beam", go->transform(), 0.2f, {0.8f, 0.97f, 1.f, 1.f}, beamTexture());
   // One dash every 1.5 units along a beam of the ray gun's reach.
   beam->beamRenderer->textureTiling = {8.f, 1.f};

@@ -8,9 +8,9 @@
 namespace PremiumRoster {
 
 struct Kind {
-  int id;                    // catalogue id
-  std::string_view button;   // the menu control's name, as scripts click it
-  std::string_view label;    // what the control reads
+  int id;                   // catalogue id
+  std::string_view button;  // the menu control's name, as scripts click it
+  std::string_view label;   // what the control reads
 };
 
 inline constexpr std::array<Kind, 3> kKinds{{

@@ -58,9 +58,10 @@ const std::shared_ptr<mb::Mesh>& tripod() {
     const auto box = prim::box();
     std::vector<mb::MeshPart> parts;
     for (float yaw : {0.f, 120.f, 240.f})
-      parts.push_back({box, at({0, 0.18f, 0}, {0.07f, 0.5f, 0.07f}, {0.f, yaw, 0.f}) *
-                                glm::rotate(glm::mat4(1.f), glm::radians(35.f), {1, 0, 0}) *
-                                glm::translate(glm::mat4(1.f), {0, -0.1f, 0}),
+      parts.push_back({box,
+                       at({0, 0.18f, 0}, {0.07f, 0.5f, 0.07f}, {0.f, yaw, 0.f}) *
+                           glm::rotate(glm::mat4(1.f), glm::radians(35.f), {1, 0, 0}) *
+                           glm::translate(glm::mat4(1.f), {0, -0.1f, 0}),
                        Dark});
     parts.push_back({prim::cylinder(0.12f, 0.3f, 8), at({0, 0.38f, 0}, glm::vec3(1.f)), Body});
     auto m = prim::combine(parts, "turret-tripod");

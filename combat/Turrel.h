@@ -7,9 +7,9 @@
 #include "platform/scene.h"
 
 struct TurrelData {
-  float range = 6.f;      // world units
-  float fireRate = 0.8f;  // seconds between shots
-  float damage = 15.f;    // per shot
+  float range = 6.f;                          // world units
+  float fireRate = 0.8f;                      // seconds between shots
+  float damage = 15.f;                        // per shot
   glm::vec4 color{0.12f, 0.12f, 0.14f, 1.f};  // the spy's own colour on its casing
 };
 

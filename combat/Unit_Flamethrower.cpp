@@ -81,7 +81,8 @@ void Unit_Flamethrower::Shoot() {
   castJet(physics, from, right, currentRange, layerEnemy, enemyCollidersRight);
 
   listEnemyTouch.clear();
-  for (const std::vector<mb::RaycastHit>* jet : {&enemyCollidersFront, &enemyCollidersLeft, &enemyCollidersRight})
+  for (const std::vector<mb::RaycastHit>* jet :
+       {&enemyCollidersFront, &enemyCollidersLeft, &enemyCollidersRight})
     for (const mb::RaycastHit& hit : *jet) {
       enemy = hit.collider ? hit.collider->gameObject().getComponent<EnemyBehaviour>() : nullptr;
       if (!enemy) continue;

@@ -19,7 +19,7 @@ class Unit_Flamethrower : public Unit_Premium {
   std::vector<mb::RaycastHit> enemyCollidersLeft;
   mb::Ref<EnemyBehaviour> enemy;
   std::vector<mb::Ref<EnemyBehaviour>> listEnemyTouch;  // of the last shot, in jet order
-  bool isShooting = false;                      // the fire sound loop is running
+  bool isShooting = false;                              // the fire sound loop is running
   // The cone of flame from the nozzle, burning while the sound loop runs.
   mb::Ref<mb::ParticleSystem> flameJet;
 

@@ -201,8 +201,8 @@ void Unit_Railgun::Shoot() {
   glm::vec3 toward = aim - from;
   if (glm::dot(toward, toward) < 1e-8f) toward = transform().forward();
   // Through every enemy on the line: a shield stops nothing here.
-  enemyCollidersFront =
-      mb::Physics::of(engine()).sphereCastAll({from, glm::normalize(toward)}, kBeamRadius, currentRange, layerEnemy);
+  enemyCollidersFront = mb::Physics::of(engine()).sphereCastAll({from, glm::normalize(toward)}, kBeamRadius,
+                                                                currentRange, layerEnemy);
   listEnemyTouch.clear();
   for (const mb::RaycastHit& hit : enemyCollidersFront) {
     enemy = hit.collider ? hit.collider->gameObject().getComponent<EnemyBehaviour>() : nullptr;

@@ -132,21 +132,22 @@ void Unit_Spy::ThrowBox() {
     const Bezier curve(from, from + 0.5f * d + 0.3f * kUp, spot - 0.5f * d + kUp, spot, 50);
     mb::Transform* bagTransform = &bag->transform();
     mb::Ref<Unit_Spy> self(this);
-    bagFlight_ = engine()
-                     .tweens()
-                     .value(bagTransform, 0.f, 1.f, 0.4f,
-                            [bagTransform, curve](float t) { bagTransform->setPosition(curve.BezierPosition(t)); })
-                     .onComplete([self, bag, spot] {
-                       if (Unit_Spy* spy = self.get()) {
-                         spy->SpawnTurrel(spot);
-                         if (mb::ParticleSystem* poff = spy->poffCreationTurret.get()) {
-                           poff->transform().setParent(nullptr, true);
-                           poff->transform().setPosition(spot + glm::vec3(0.f, 0.3f, 0.f));
-                           poff->Play();
-                         }
-                       }
-                       bag->scenes().destroy(bag);
-                     });
+    bagFlight_ =
+        engine()
+            .tweens()
+            .value(bagTransform, 0.f, 1.f, 0.4f,
+                   [bagTransform, curve](float t) { bagTransform->setPosition(curve.BezierPosition(t)); })
+            .onComplete([self, bag, spot] {
+              if (Unit_Spy* spy = self.get()) {
+                spy->SpawnTurrel(spot);
+                if (mb::ParticleSystem* poff = spy->poffCreationTurret.get()) {
+                  poff->transform().setParent(nullptr, true);
+                  poff->transform().setPosition(spot + glm::vec3(0.f, 0.3f, 0.f));
+                  poff->Play();
+                }
+              }
+              bag->scenes().destroy(bag);
+            });
   } else if (!bag) {
     SpawnTurrel(spot);
   }

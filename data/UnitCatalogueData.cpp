@@ -35,8 +35,8 @@ void checkUnitCatalogue(UnitCatalogueRecord& c, std::string_view what) {
     }
     UnitPremiumRecord& premium = k.premium;
     if (premium.cooldownDuration < 0.f || premium.laserDuration <= 0.f) {
-      mb::log::errorf("{}: unit {} has a premium burst of {} s every {} s, using 1 s every 2 s", what, k.IDUnit,
-                      premium.laserDuration, premium.cooldownDuration);
+      mb::log::errorf("{}: unit {} has a premium burst of {} s every {} s, using 1 s every 2 s", what,
+                      k.IDUnit, premium.laserDuration, premium.cooldownDuration);
       premium.cooldownDuration = 2.f;
       premium.laserDuration = 1.f;
     }

@@ -41,12 +41,12 @@ struct UnitPremiumRecord {
   float cooldownDuration = 2.f;  // seconds of charging between bursts
   float laserDuration = 1.f;     // seconds of one burst
   // The turret the spy drops fights with its own numbers, whatever the spy's stars.
-  float turretRange = 6.f;     // world units
+  float turretRange = 6.f;      // world units
   float turretFireRate = 0.8f;  // seconds between shots
-  float turretDamage = 15.f;   // per shot
+  float turretDamage = 15.f;    // per shot
 };
-MB_JSON_RECORD(UnitPremiumRecord, canSwitchTarget, cooldownDuration, laserDuration, turretRange, turretFireRate,
-               turretDamage)
+MB_JSON_RECORD(UnitPremiumRecord, canSwitchTarget, cooldownDuration, laserDuration, turretRange,
+               turretFireRate, turretDamage)
 
 struct UnitKindRecord {
   int IDUnit = 0;

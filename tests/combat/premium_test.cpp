@@ -20,7 +20,8 @@ class PremiumTest : public CombatTest {
   // A premium soldier of `unitClass` at the origin facing +z (toward the enemies), 1 damage a
   // hit, past its opening delay.
   template <class T>
-  T* Premium(const char* unitClass, UnitEnum kind, float range, float interval, UnitPremiumRecord premium = {}) {
+  T* Premium(const char* unitClass, UnitEnum kind, float range, float interval,
+             UnitPremiumRecord premium = {}) {
     UnitData d;
     d.unitClass = unitClass;
     d.unitEnum = kind;
@@ -30,7 +31,8 @@ class PremiumTest : public CombatTest {
     d.baseDamage = 1.f;
     d.powerShootBack = 0.f;
     d.premium = premium;
-    mb::GameObject* go = MakeUnitTemplate(d).instantiate(scenes(), glm::vec3(0.f), glm::quat(1.f, 0.f, 0.f, 0.f));
+    mb::GameObject* go =
+        MakeUnitTemplate(d).instantiate(scenes(), glm::vec3(0.f), glm::quat(1.f, 0.f, 0.f, 0.f));
     T* unit = go->getComponent<T>();
     EXPECT_NE(unit, nullptr) << unitClass;
     unit->firstShoot = false;
@@ -47,7 +49,8 @@ TEST_F(PremiumTest, TheRayGunHitsEveryEnemyOnItsLineAboutFourTimesABurstThenRech
   bursts.laserDuration = 1.f;
   auto* gun = Premium<Unit_Railgun>("Unit_Railgun", UnitEnum::RayGun, 11.f, 0.25f, bursts);
   // A row down its line, the nearest to the base in front; a shield among them stops nothing.
-  EnemyBehaviour* row[] = {Enemy({0, 0, 4}, 5.f, kLife), Enemy({0, 0, 6}, 6.f, kLife), Enemy({0, 0, 9}, 7.f, kLife)};
+  EnemyBehaviour* row[] = {Enemy({0, 0, 4}, 5.f, kLife), Enemy({0, 0, 6}, 6.f, kLife),
+                           Enemy({0, 0, 9}, 7.f, kLife)};
   row[1]->BlockShoot = true;
   EnemyBehaviour* aside = Enemy({5, 0, 6}, 8.f, kLife);
   frames(1);
@@ -112,8 +115,8 @@ TEST_F(PremiumTest, TheRayGunLocksWhereItsTargetStoodAndFreezesItsPoseUnlessItMa
     seconds(1.f);
     EXPECT_FALSE(gun->targetLocked) << "the burst has ended";
     EXPECT_FLOAT_EQ(gun->anim.front()->speed(), 1.f) << "the pose moves again";
-    for (mb::GameObject* go : {&gun->gameObject(), &first->gameObject(), &behindOnLine->gameObject(),
-                               &newTarget->gameObject()})
+    for (mb::GameObject* go :
+         {&gun->gameObject(), &first->gameObject(), &behindOnLine->gameObject(), &newTarget->gameObject()})
       scenes().destroy(go);
     frames(1);
   }
@@ -163,7 +166,8 @@ TEST_F(PremiumTest, TheFlamethrowersThreeJetsBurnUpToAShieldAndTwiceWhereTheyCro
   EXPECT_EQ(Hits(crossing), 4.f) << "before the shield on the front jet, and on the +10° one";
 
   // A front jet that finds nothing burns nothing, whatever the side jets would reach.
-  for (EnemyBehaviour* e : {target, shield, crossing}) e->gameObject().getComponent<mb::Collider>()->setEnabled(false);
+  for (EnemyBehaviour* e : {target, shield, crossing})
+    e->gameObject().getComponent<mb::Collider>()->setEnabled(false);
   const float left = Hits(leftJet);
   flamer->Shoot();
   EXPECT_EQ(Hits(leftJet), left);
@@ -258,7 +262,8 @@ TEST_F(PremiumTest, ATurretAlwaysDealsItsAuthoredDamage) {
   data.range = 6.f;
   data.fireRate = 0.5f;
   data.damage = 7.f;
-  mb::GameObject* go = MakeTurrelTemplate(data).instantiate(scenes(), glm::vec3(0.f), glm::quat(1.f, 0.f, 0.f, 0.f));
+  mb::GameObject* go =
+      MakeTurrelTemplate(data).instantiate(scenes(), glm::vec3(0.f), glm::quat(1.f, 0.f, 0.f, 0.f));
   auto* turrel = go->getComponent<Turrel>();
   turrel->firstShoot = false;
   EnemyBehaviour* enemy = Enemy({0, 0, 3}, 1.f, kLife);

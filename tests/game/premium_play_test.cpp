@@ -131,10 +131,13 @@ TEST_F(PremiumPlayTest, TheMenusButtonsPlaceOneOfEachKindAndAFullFieldGivesUpIts
 TEST_F(PremiumPlayTest, InARealFightTheBeamTheFlameAndTheThrownTurretAllWork) {
   PrepareRich(dir.path(), 6);
   Play play(dir.path());
-  json s = play.run("ads unavailable\nwait 2.5\nclick premium-raygun\nclick premium-spy\nclick premium-flamethrower\n"
-                    "wait 0.3\nstate\n")
+  json s = play.run(
+                   "ads unavailable\nwait 2.5\nclick premium-raygun\nclick premium-spy\nclick "
+                   "premium-flamethrower\n"
+                   "wait 0.3\nstate\n")
                .at(0);
-  ASSERT_EQ(countClass(s, "Unit_Railgun") + countClass(s, "Unit_Spy") + countClass(s, "Unit_Flamethrower"), 3);
+  ASSERT_EQ(countClass(s, "Unit_Railgun") + countClass(s, "Unit_Spy") + countClass(s, "Unit_Flamethrower"),
+            3);
   FieldManager* field = FieldManager::instance.get();
   ASSERT_NE(field, nullptr);
   mb::Ref<Unit_Railgun> gun;
