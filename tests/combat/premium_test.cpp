@@ -257,6 +257,30 @@ TEST_F(PremiumTest, ASpyWithoutABagDropsItsTurretAtOnceAndItsDeathRemovesIt) {
   EXPECT_FALSE(turrel) << "the spy's turrets go with it";
 }
 
+TEST_F(PremiumTest, ASpyTakenOffTheFieldTakesItsTurretAndItsBagInFlightAlong) {
+  // Removed rather than killed (the bin, another spy in its place): nothing it threw stays
+  // behind to fight on, or to land later.
+  auto* landed = Premium<Unit_Spy>("Unit_Spy", UnitEnum::Spy, 6.f, 1.f);
+  auto* flying = Premium<Unit_Spy>("Unit_Spy", UnitEnum::Spy, 6.f, 1.f);
+  frames(1);
+  scenes().destroy(landed->bagTurrel.get());
+  frames(1);
+  landed->ThrowBox();
+  mb::Ref<Turrel> turrel = landed->currentTurrel.front();
+  flying->ThrowBox();
+  mb::Ref<mb::GameObject> bag = flying->bagTurrel;
+  ASSERT_TRUE(bag);
+  frames(3);
+  ASSERT_TRUE(bag) << "still in the air";
+  scenes().destroy(&landed->gameObject());
+  scenes().destroy(&flying->gameObject());
+  frames(1);
+  EXPECT_FALSE(turrel);
+  EXPECT_FALSE(bag);
+  seconds(0.5);
+  EXPECT_TRUE(scenes().findObjectsOfType<Turrel>().empty()) << "no turret lands from a bag of a spy gone";
+}
+
 TEST_F(PremiumTest, ATurretAlwaysDealsItsAuthoredDamage) {
   TurrelData data;
   data.range = 6.f;
