@@ -122,6 +122,24 @@ TEST_F(PremiumTest, TheRayGunLocksWhereItsTargetStoodAndFreezesItsPoseUnlessItMa
   }
 }
 
+TEST_F(PremiumTest, ABurstThatOpensWithNobodyInRangeLocksOnItsFirstShot) {
+  // Charged before anyone came: the first shot already goes where the target stands, off the
+  // gun's own forward.
+  UnitPremiumRecord bursts;
+  bursts.cooldownDuration = 0.f;
+  bursts.laserDuration = 3.f;
+  auto* gun = Premium<Unit_Railgun>("Unit_Railgun", UnitEnum::RayGun, 11.f, 0.25f, bursts);
+  frames(1);
+  gun->ReadyToFight();
+  seconds(0.5);
+  ASSERT_FALSE(gun->targetLocked) << "nobody to lock on yet";
+  EnemyBehaviour* target = Enemy({4, 0, 4}, 1.f, kLife);
+  frames(1);
+  EXPECT_EQ(Hits(target), 1.f) << "the first shot";
+  EXPECT_TRUE(gun->targetLocked);
+  EXPECT_NEAR(glm::distance(gun->lockedTarget, glm::vec3(4, 0, 4)), 0.f, 1e-4f);
+}
+
 TEST_F(PremiumTest, TheRayGunsDeathPutsOutItsBeamAndTakesItsImpactGlowAlong) {
   UnitPremiumRecord bursts;
   bursts.cooldownDuration = 0.f;
@@ -279,6 +297,16 @@ TEST_F(PremiumTest, ASpyTakenOffTheFieldTakesItsTurretAndItsBagInFlightAlong) {
   EXPECT_FALSE(bag);
   seconds(0.5);
   EXPECT_TRUE(scenes().findObjectsOfType<Turrel>().empty()) << "no turret lands from a bag of a spy gone";
+}
+
+TEST_F(PremiumTest, ASpyWithNoAnimationToReleaseTheBagThrowsAtOnce) {
+  auto* spy = Premium<Unit_Spy>("Unit_Spy", UnitEnum::Spy, 6.f, 1.f);
+  frames(1);
+  spy->anim.clear();
+  spy->ReadyToFight();
+  EXPECT_TRUE(spy->readyToFight) << "no release event will ever come";
+  seconds(0.6);
+  EXPECT_EQ(spy->currentTurrel.size(), 1u) << "the bag has flown and unfolded";
 }
 
 TEST_F(PremiumTest, ATurretAlwaysDealsItsAuthoredDamage) {
