@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "combat/Turrel.h"
 #include "combat/Unit.h"
 #include "economy/CurrencyManager.h"
 #include "enemies/EnemiesManager.h"
@@ -98,6 +99,10 @@ void addGameState(nlohmann::json& s) {
     s["enemies"] = alive;
     s["kills"] = enemies->countKill;
     s["wave"] = enemies->maxEnemyWave;
+    int turrets = 0;
+    for (const Turrel* t : enemies->gameObject().scenes().findObjectsOfType<Turrel>())
+      if (!t->Dead) ++turrets;
+    s["turrets"] = turrets;
   }
 }
 

@@ -33,6 +33,19 @@ void checkUnitCatalogue(UnitCatalogueRecord& c, std::string_view what) {
       mb::log::errorf("{}: unit {} has a negative probaToHave, using 0", what, k.IDUnit);
       k.probaToHave = 0;
     }
+    UnitPremiumRecord& premium = k.premium;
+    if (premium.cooldownDuration < 0.f || premium.laserDuration <= 0.f) {
+      mb::log::errorf("{}: unit {} has a premium burst of {} s every {} s, using 1 s every 2 s", what,
+                      k.IDUnit, premium.laserDuration, premium.cooldownDuration);
+      premium.cooldownDuration = 2.f;
+      premium.laserDuration = 1.f;
+    }
+    if (premium.turretFireRate <= 0.f || premium.turretRange <= 0.f) {
+      mb::log::errorf("{}: unit {} has a turret range {} and interval {}, using 6 and 0.8 s", what, k.IDUnit,
+                      premium.turretRange, premium.turretFireRate);
+      premium.turretRange = 6.f;
+      premium.turretFireRate = 0.8f;
+    }
     for (UnitLevelRecord& l : k.levels) {
       if (l.maxStars < 1) {
         mb::log::errorf("{}: unit {} has maxStars {}, using 1", what, k.IDUnit, l.maxStars);

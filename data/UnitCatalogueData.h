@@ -35,13 +35,18 @@ struct UnitSpecialRecord {
 };
 MB_JSON_RECORD(UnitSpecialRecord, ShootInLine, countDrones)
 
-// How the premium soldiers fight (the ray gun's bursts).
+// How the premium soldiers fight (the ray gun's bursts, the spy's turret).
 struct UnitPremiumRecord {
   bool canSwitchTarget = false;  // the beam follows its target; false: locked where it stood
   float cooldownDuration = 2.f;  // seconds of charging between bursts
   float laserDuration = 1.f;     // seconds of one burst
+  // The turret the spy drops fights with its own numbers, whatever the spy's stars.
+  float turretRange = 6.f;      // world units
+  float turretFireRate = 0.8f;  // seconds between shots
+  float turretDamage = 15.f;    // per shot
 };
-MB_JSON_RECORD(UnitPremiumRecord, canSwitchTarget, cooldownDuration, laserDuration)
+MB_JSON_RECORD(UnitPremiumRecord, canSwitchTarget, cooldownDuration, laserDuration, turretRange,
+               turretFireRate, turretDamage)
 
 struct UnitKindRecord {
   int IDUnit = 0;

@@ -66,7 +66,7 @@ namespace {
 // A ribbon through `points` (each with its width and colour), turned to face the camera.
 void ribbon(const std::vector<glm::vec3>& points, const std::vector<float>& widths,
             const std::vector<glm::vec4>& colors, const glm::vec3& eye, const EffectLook& look,
-            EffectDrawList& out) {
+            EffectDrawList& out, glm::vec2 tiling = {1.f, 1.f}, glm::vec2 offset = {0.f, 0.f}) {
   if (points.size() < 2) return;
   float widest = 0.f;
   for (float w : widths) widest = std::max(widest, std::abs(w));
@@ -80,9 +80,9 @@ void ribbon(const std::vector<glm::vec3>& points, const std::vector<float>& widt
     const float len = glm::length(side);
     side = len > 1e-6f ? side / len : glm::vec3(1, 0, 0);
     const glm::vec3 half = side * (widths[i] * 0.5f);
-    const float u = static_cast<float>(i) / static_cast<float>(n - 1);
-    out.vertices.push_back({points[i] - half, {u, 1.f}, colors[i]});
-    out.vertices.push_back({points[i] + half, {u, 0.f}, colors[i]});
+    const float u = static_cast<float>(i) / static_cast<float>(n - 1) * tiling.x + offset.x;
+    out.vertices.push_back({points[i] - half, {u, tiling.y + offset.y}, colors[i]});
+    out.vertices.push_back({points[i] + half, {u, offset.y}, colors[i]});
   }
   for (uint32_t i = 0; i + 1 < n; ++i) {
     const uint32_t a = base + 2 * i;
@@ -237,10 +237,10 @@ void LineRenderer::appendGeometry(const Camera& camera, EffectDrawList& out) con
   for (size_t i = 0; i < n; ++i) {
     const float t = static_cast<float>(i) / static_cast<float>(n - 1);
     points[i] = useWorldSpace ? positions[i] : glm::vec3(toWorld * glm::vec4(positions[i], 1.f));
-    widths[i] = startWidth + (endWidth - startWidth) * t;
+    widths[i] = (startWidth + (endWidth - startWidth) * t) * widthMultiplier;
     colors[i] = startColor + (endColor - startColor) * t;
   }
-  ribbon(points, widths, colors, camera.transform().position(), look, out);
+  ribbon(points, widths, colors, camera.transform().position(), look, out, textureTiling, textureOffset);
 }
 
 void TrailRenderer::LateUpdate() {

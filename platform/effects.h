@@ -142,8 +142,13 @@ class LineRenderer final : public Component {
   std::vector<glm::vec3> positions;
   bool useWorldSpace = true;  // false: positions are in the object's local space
   float startWidth = 0.1f, endWidth = 0.1f;
+  float widthMultiplier = 1.f;  // scales both widths (a flicker without touching them)
   glm::vec4 startColor{1.f}, endColor{1.f};
   EffectLook look;
+  // The texture's placement along the line (u runs 0..1 from the first point to the last,
+  // times the tiling, plus the offset): a moving offset pans a repeating texture.
+  glm::vec2 textureTiling{1.f, 1.f};
+  glm::vec2 textureOffset{0.f, 0.f};
 
   void appendGeometry(const Camera& camera, EffectDrawList& out) const;
 };

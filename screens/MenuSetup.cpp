@@ -182,6 +182,7 @@ void BuildPages(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* go) 
   Image(scenes, "Icon", start, "crosshairs", kWhite, {0.5f, 1.f}, {0.f, -22.f}, {90.f, 90.f});
   Label(scenes, "Label", start, "开始战斗", 42.f, kWhite, {0.5f, 0.f}, {0.f, 22.f}, {230.f, 60.f});
   menu.startButton = start;
+  BuildPremiumOffer(scenes, menu, normal);
 
   mb::GameObject* endless = Fill(scenes, "ENDLESS_SubPanel", go);
   menu.ENDLESS_SubPanel = endless;

@@ -31,6 +31,8 @@ void OnClick(mb::Button* button, T* owner, std::type_identity_t<std::function<vo
 Menu_PANEL* BuildMenu(mb::SceneManager& scenes, mb::GameObject* root, mb::GameObject* modals);
 // The pop-ups under `parent`, hidden, and their stage for the unit preview.
 void BuildPopUps(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* parent);
+// The premium soldiers' buttons under `parent` (the menu's normal page).
+void BuildPremiumOffer(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* parent);
 // The settings panel and the notification request under `parent`, hidden.
 void BuildSettings(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* parent);
 GameOver_PANEL* BuildGameOver(mb::SceneManager& scenes, mb::GameObject* root);

@@ -58,6 +58,7 @@ class Menu_PANEL : public UIPanel {
   mb::Ref<mb::Text> textBestScoreEndless;  // inside the counter: "最高纪录：" + best kills
 
   mb::Ref<mb::GameObject> NORMAL_SubPanel;
+  mb::Ref<mb::GameObject> premiumOffer;  // the premium soldiers' buttons, on the normal page
   mb::Ref<mb::GameObject> ENDLESS_SubPanel;
   mb::Ref<mb::GameObject> endless_AccessButton;
   mb::Ref<mb::GameObject> upgradeHERO_AccessButton;

@@ -177,5 +177,28 @@ TEST_F(EffectsTest, LinesBecomeRibbonsOfTheirWidth) {
   EXPECT_TRUE(list.vertices.empty()) << "one point draws nothing";
 }
 
+TEST_F(EffectsTest, ALineScalesItsWidthAndPlacesItsTextureByTilingAndOffset) {
+  LineRenderer* line = scenes().create("beam")->addComponent<LineRenderer>();
+  line->positions = {{0, 0, 5}, {0, 4, 5}};
+  line->startWidth = line->endWidth = 0.5f;
+  line->widthMultiplier = 0.5f;
+  line->textureTiling = {4.f, 1.f};
+  line->textureOffset = {0.25f, 0.1f};
+  EffectDrawList list;
+  line->appendGeometry(*camera, list);
+  ASSERT_EQ(list.vertices.size(), 4u);
+  EXPECT_NEAR(glm::distance(list.vertices[0].position, list.vertices[1].position), 0.25f, 1e-4f)
+      << "the multiplier scales the authored width";
+  struct Corner {
+    size_t vertex;
+    glm::vec2 uv;
+  };
+  for (const Corner& c : {Corner{0, {0.25f, 1.1f}}, Corner{1, {0.25f, 0.1f}}, Corner{2, {4.25f, 1.1f}},
+                          Corner{3, {4.25f, 0.1f}}}) {
+    EXPECT_NEAR(list.vertices[c.vertex].uv.x, c.uv.x, 1e-5f) << "vertex " << c.vertex;
+    EXPECT_NEAR(list.vertices[c.vertex].uv.y, c.uv.y, 1e-5f) << "vertex " << c.vertex;
+  }
+}
+
 }  // namespace
 }  // namespace mb
