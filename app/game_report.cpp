@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "combat/DroneScript.h"
 #include "combat/Unit.h"
 #include "economy/CurrencyManager.h"
 #include "enemies/EnemiesManager.h"
@@ -12,6 +13,7 @@
 #include "flow/GameManager_Game.h"
 #include "hero/Hero.h"
 #include "flow/LevelManager_IDLE.h"
+#include "platform/engine.h"
 #include "platform/render.h"
 #include "screens/Menu_PANEL.h"
 #include "screens/POPUP_NewUnit.h"
@@ -98,6 +100,10 @@ void addGameState(nlohmann::json& s) {
     s["enemies"] = alive;
     s["kills"] = enemies->countKill;
     s["wave"] = enemies->maxEnemyWave;
+    int drones = 0;
+    for (const DroneScript* d : enemies->engine().scenes().findObjectsOfType<DroneScript>())
+      if (!d->Dead) ++drones;
+    s["drones"] = drones;
   }
 }
 
