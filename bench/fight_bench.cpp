@@ -47,15 +47,22 @@ void placeSoldiers(mb::Engine& engine, bool specialised) {
     UnitEnum kind;
     const char* unitClass;
   };
-  const Kind kinds[] = {{UnitEnum::Gun, "Unit_1"},
-                        {UnitEnum::Rifle, "Unit_1"},
-                        {UnitEnum::Gatling, "Unit_1"},
-                        {UnitEnum::Grenade, "Unit_Thrower"},
-                        {UnitEnum::Bazooka, "Unit_Projectile"},
-                        {UnitEnum::Sniper_Expert, "Unit_Sniper"},
-                        {UnitEnum::DroneOperator_Confirmed, "Unit_DroneOperator"},
-                        {UnitEnum::FlameThrower, "Unit_Flamethrower"},
-                        {UnitEnum::Tank, "Unit_Projectile"}};
+  // The plain field keeps the kinds it always had; the specialised one swaps the premium ray
+  // gun for a drone operator and fields the piercing sniper rank.
+  const Kind plain[] = {
+      {UnitEnum::Gun, "Unit_1"},          {UnitEnum::Rifle, "Unit_1"},   {UnitEnum::Gatling, "Unit_1"},
+      {UnitEnum::Grenade, "Unit_1"},      {UnitEnum::Bazooka, "Unit_1"}, {UnitEnum::Sinper_Novice, "Unit_1"},
+      {UnitEnum::FlameThrower, "Unit_1"}, {UnitEnum::RayGun, "Unit_1"},  {UnitEnum::Tank, "Unit_1"}};
+  const Kind classes[] = {{UnitEnum::Gun, "Unit_1"},
+                          {UnitEnum::Rifle, "Unit_1"},
+                          {UnitEnum::Gatling, "Unit_1"},
+                          {UnitEnum::Grenade, "Unit_Thrower"},
+                          {UnitEnum::Bazooka, "Unit_Projectile"},
+                          {UnitEnum::Sniper_Expert, "Unit_Sniper"},
+                          {UnitEnum::DroneOperator_Confirmed, "Unit_DroneOperator"},
+                          {UnitEnum::FlameThrower, "Unit_Flamethrower"},
+                          {UnitEnum::Tank, "Unit_Projectile"}};
+  const Kind* kinds = specialised ? classes : plain;
   for (int i = 0; i < 15; ++i) {
     const Kind& k = kinds[i % 9];
     UnitData d;
@@ -64,8 +71,8 @@ void placeSoldiers(mb::Engine& engine, bool specialised) {
     d.baseRange = 14.f;
     d.baseFireDelay = 0.4f + 0.1f * static_cast<float>(i % 4);
     d.baseDamage = 10.f;
+    d.unitClass = k.unitClass;
     if (specialised) {
-      d.unitClass = k.unitClass;
       d.special.ShootInLine = true;
       d.special.countDrones = 2;
       d.special.droneRange = 14.f;
