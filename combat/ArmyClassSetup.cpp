@@ -35,7 +35,8 @@ void twinMuzzles(mb::SceneManager& scenes, Unit& unit) {
 }  // namespace
 
 void SetUpArmyClass(mb::SceneManager& scenes, Unit& unit, const UnitData& data) {
-  unit.projectile = ArmyProjectiles::For(data.unitEnum);
+  // Kinds that fire none keep whatever their class gave them.
+  if (ProjectileTemplate shot = ArmyProjectiles::For(data.unitEnum); shot.valid()) unit.projectile = shot;
   if (data.unitEnum == UnitEnum::Tank) twinMuzzles(scenes, unit);
   if (data.unitEnum == UnitEnum::Grenade) {
     // The thrower holds each new grenade at its muzzle's own offset from the muzzle, so the
