@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "combat/Turrel.h"
+#include "combat/DroneScript.h"
 #include "combat/Unit.h"
 #include "economy/CurrencyManager.h"
 #include "enemies/EnemiesManager.h"
@@ -13,6 +14,7 @@
 #include "flow/GameManager_Game.h"
 #include "hero/Hero.h"
 #include "flow/LevelManager_IDLE.h"
+#include "platform/engine.h"
 #include "platform/render.h"
 #include "screens/Menu_PANEL.h"
 #include "screens/POPUP_NewUnit.h"
@@ -40,6 +42,15 @@ nlohmann::json openPopup(const Menu_PANEL* menu) {
   if (open(menu->popUp.get())) return "NewUnit";
   if (open(menu->PopUP_Reward_.get())) return "Reward";
   return nullptr;
+}
+
+// The shooters of a kind that are still up (a turret or a drone is no field unit).
+template <class Shooter>
+int standing(mb::SceneManager& scenes) {
+  int n = 0;
+  for (const Shooter* s : scenes.findObjectsOfType<Shooter>())
+    if (!s->Dead) ++n;
+  return n;
 }
 
 nlohmann::json fieldReport(const FieldManager& field) {
@@ -99,10 +110,8 @@ void addGameState(nlohmann::json& s) {
     s["enemies"] = alive;
     s["kills"] = enemies->countKill;
     s["wave"] = enemies->maxEnemyWave;
-    int turrets = 0;
-    for (const Turrel* t : enemies->gameObject().scenes().findObjectsOfType<Turrel>())
-      if (!t->Dead) ++turrets;
-    s["turrets"] = turrets;
+    s["turrets"] = standing<Turrel>(enemies->engine().scenes());
+    s["drones"] = standing<DroneScript>(enemies->engine().scenes());
   }
 }
 

@@ -39,20 +39,47 @@ void placeEnemies(mb::Engine& engine, EnemiesManager& registry, int n, float nea
 
 // A full field: fifteen soldiers of every bought kind (models, aiming rigs, muzzles, bodies)
 // on a 3 x 5 grid before the base, ready to fight; each fires on its own cadence at the enemy
-// nearest the base within 14 m, with direct hits, hit flashes and muzzle flashes.
-void placeSoldiers(mb::Engine& engine) {
-  const UnitEnum kinds[] = {UnitEnum::Gun,     UnitEnum::Rifle,         UnitEnum::Gatling,
-                            UnitEnum::Grenade, UnitEnum::Bazooka,       UnitEnum::Sinper_Novice,
-                            UnitEnum::FlameThrower, UnitEnum::RayGun,   UnitEnum::Tank};
+// nearest the base within 14 m. `specialised`: each kind fights with its catalogue class (the
+// sniper's piercing sphere casts and tracers, thrown grenades, rockets and twin tank shells,
+// drones); otherwise every one hits directly, with hit flashes and muzzle flashes.
+void placeSoldiers(mb::Engine& engine, bool specialised) {
+  struct Kind {
+    UnitEnum kind;
+    const char* unitClass;
+  };
+  // The plain field keeps the kinds it always had; the specialised one swaps the premium ray
+  // gun for a drone operator and fields the piercing sniper rank.
+  const Kind plain[] = {
+      {UnitEnum::Gun, "Unit_1"},          {UnitEnum::Rifle, "Unit_1"},   {UnitEnum::Gatling, "Unit_1"},
+      {UnitEnum::Grenade, "Unit_1"},      {UnitEnum::Bazooka, "Unit_1"}, {UnitEnum::Sinper_Novice, "Unit_1"},
+      {UnitEnum::FlameThrower, "Unit_1"}, {UnitEnum::RayGun, "Unit_1"},  {UnitEnum::Tank, "Unit_1"}};
+  const Kind classes[] = {{UnitEnum::Gun, "Unit_1"},
+                          {UnitEnum::Rifle, "Unit_1"},
+                          {UnitEnum::Gatling, "Unit_1"},
+                          {UnitEnum::Grenade, "Unit_Thrower"},
+                          {UnitEnum::Bazooka, "Unit_Projectile"},
+                          {UnitEnum::Sniper_Expert, "Unit_Sniper"},
+                          {UnitEnum::DroneOperator_Confirmed, "Unit_DroneOperator"},
+                          {UnitEnum::FlameThrower, "Unit_Flamethrower"},
+                          {UnitEnum::Tank, "Unit_Projectile"}};
+  const Kind* kinds = specialised ? classes : plain;
   for (int i = 0; i < 15; ++i) {
+    const Kind& k = kinds[i % 9];
     UnitData d;
-    d.unitEnum = kinds[i % 9];
+    d.unitEnum = k.kind;
     d.lvlUnit = 1 + i % 4;
     d.baseRange = 14.f;
     d.baseFireDelay = 0.4f + 0.1f * static_cast<float>(i % 4);
     d.baseDamage = 10.f;
+    d.unitClass = k.unitClass;
+    if (specialised) {
+      d.special.ShootInLine = true;
+      d.special.countDrones = 2;
+      d.special.droneRange = 14.f;
+    }
     mb::GameObject* go = BuildUnit(engine.scenes(), d);
-    go->transform().setPosition({-2.4f + 2.4f * static_cast<float>(i % 3), 0.f, 1.6f * static_cast<float>(i / 3)});
+    go->transform().setPosition(
+        {-2.4f + 2.4f * static_cast<float>(i % 3), 0.f, 1.6f * static_cast<float>(i / 3)});
     Unit* unit = go->getComponent<Unit>();
     unit->firstShoot = false;
     unit->ReadyToFight();
@@ -61,7 +88,7 @@ void placeSoldiers(mb::Engine& engine) {
 
 // Frames of 1/60 s with `state.range(0)` enemies walking: every enemy's logic, the navigation
 // crowd and the physics step; with `soldiers`, the nearest rows start in range of a full field.
-void RunFrames(benchmark::State& state, bool soldiers) {
+void RunFrames(benchmark::State& state, bool soldiers, bool specialised = true) {
   mb::log::setConsole(false);
   mb::Engine engine;
   GameLayers::Define();
@@ -69,7 +96,7 @@ void RunFrames(benchmark::State& state, bool soldiers) {
   engine.frame(kFrame);
   const int n = static_cast<int>(state.range(0));
   placeEnemies(engine, *registry, n, soldiers ? 12.f : 45.f);
-  if (soldiers) placeSoldiers(engine);
+  if (soldiers) placeSoldiers(engine, specialised);
   for (int i = 0; i < 30; ++i) engine.frame(kFrame);  // agents have their paths, soldiers aim
   for (auto _ : state) engine.frame(kFrame);
   state.counters["walking"] = static_cast<double>(registry->listEnnemies.size());
@@ -92,5 +119,9 @@ BENCHMARK(BM_EnemiesWalkFrame)->RangeMultiplier(2)->Range(50, 800)->Iterations(1
 void BM_FightFrame(benchmark::State& state) { RunFrames(state, true); }
 BENCHMARK(BM_FightFrame)->Arg(300)->Iterations(120)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FightFrame)->RangeMultiplier(2)->Range(50, 800)->Iterations(120)->Unit(benchmark::kMillisecond);
+
+// The same fight with every soldier hitting directly (no projectiles, casts or drones).
+void BM_FightFramePlain(benchmark::State& state) { RunFrames(state, true, false); }
+BENCHMARK(BM_FightFramePlain)->Arg(300)->Iterations(120)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -101,7 +101,7 @@ void CharacterBehaviour::ShootIndividually(int m, const std::vector<mb::Collider
   EnemyBehaviour* target = current_Target.get();
   if (!target) return;
   const size_t index = static_cast<size_t>(m);
-  if (index < scriptIK.size() && scriptIK[index]) scriptIK[index]->SetTarget(*current_Transform_Target);
+  if (index < scriptIK.size() && scriptIK[index]) scriptIK[index]->SetTarget(*target);
   if (index < ObjectLookAt.size() && ObjectLookAt[index]) ObjectLookAt[index]->SetTarget(*target);
   if (fakeShoot && !pivotShoot.empty()) FakeProjectile(m);
   Shoot();

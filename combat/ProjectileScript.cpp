@@ -1,5 +1,8 @@
 #include "combat/ProjectileScript.h"
 
+#include <array>
+#include <map>
+
 #include "combat/ShotSounds.h"
 #include "combat/Unit.h"
 #include "enemies/EnemyBehaviour.h"
@@ -88,6 +91,21 @@ void ProjectileRotator::Update() {
   previousPosition = now;
 }
 
+namespace {
+
+// One unlit material per colour, shared by every glowing projectile of that colour.
+std::shared_ptr<mb::Material> glowMaterial(glm::vec4 color) {
+  static std::map<std::array<float, 4>, std::shared_ptr<mb::Material>> cache;
+  auto& m = cache[{color.r, color.g, color.b, color.a}];
+  if (!m) {
+    m = mb::Material::create(color, "projectile-glow");
+    m->unlit = true;
+  }
+  return m;
+}
+
+}  // namespace
+
 mb::GameObject* BuildProjectile(mb::SceneManager& scenes, const ProjectileLook& look) {
   mb::GameObject* go = scenes.create("Projectile");
   ProjectileScript* script =
@@ -98,13 +116,23 @@ mb::GameObject* BuildProjectile(mb::SceneManager& scenes, const ProjectileLook& 
   script->explosion = MakeParticleTemplate(look.explosion);
   mb::GameObject* model = scenes.create("Model", &go->transform());
   auto* renderer = model->addComponent<mb::MeshRenderer>();
-  renderer->setMesh(mb::primitives::sphere(look.size * 0.5f, 8, 6));
-  renderer->setMaterial(mb::Material::shared(look.color, "projectile"));
+  if (look.length > look.size) {
+    // A body along +z with a rounded nose: the way it flies.
+    renderer->setMesh(mb::primitives::box());
+    model->transform().setLocalScale({look.size, look.size, look.length});
+  } else {
+    renderer->setMesh(mb::primitives::sphere(look.size * 0.5f, 8, 6));
+  }
+  renderer->setMaterial(look.glow ? glowMaterial(look.color)
+                                  : mb::Material::shared(look.color, "projectile"));
   script->Model3D = model;
   if (look.trail) {
     auto* trail = go->addComponent<mb::TrailRenderer>();
-    trail->startWidth = look.size * 0.8f;
-    trail->startColor = {1.f, 0.85f, 0.5f, 0.8f};
+    trail->startWidth = look.trailWidth > 0.f ? look.trailWidth : look.size * 0.8f;
+    if (look.trailWidth > 0.f) trail->endWidth = look.trailWidth / 3.f;
+    trail->startColor = look.trailColor;
+    trail->endColor = {look.trailColor.r, look.trailColor.g, look.trailColor.b, 0.f};
+    trail->time = look.trailTime;
     trail->emitting = false;
     script->trailEffect = trail;
   }

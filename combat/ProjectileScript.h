@@ -63,6 +63,11 @@ class ProjectileRotator : public mb::Component {
 struct ProjectileLook {
   glm::vec4 color{0.25f, 0.28f, 0.2f, 1.f};
   float size = 0.25f;  // world units across the model
+  float length = 0.f;  // world units along +z: a shell or a rocket; 0 for a ball
+  glm::vec4 trailColor{1.f, 0.85f, 0.5f, 0.8f};
+  float trailTime = 0.4f;  // seconds a point of the trail lasts
+  float trailWidth = 0.f;  // world units at its head, narrowing to a third; 0: tapering from 0.8 x size
+  bool glow = false;       // bright whatever the light (a tracer, a bolt)
   float raduisImpact = 1.5f;
   float forceExplosion = 8.f;
   float speed1Unit = 1.5f;

@@ -1,6 +1,10 @@
 #include "combat/UnitClasses.h"
 
 #include "combat/Unit_1.h"
+#include "combat/Unit_DroneOperator.h"
+#include "combat/Unit_Projectile.h"
+#include "combat/Unit_Sniper.h"
+#include "combat/Unit_Thrower.h"
 
 namespace {
 
@@ -16,10 +20,10 @@ const UnitClassEntry* find(std::string_view name) {
 std::span<const UnitClassEntry> ArmyUnitClasses() {
   static const UnitClassEntry table[] = {
       {"Unit_1", AddUnitClassAs<Unit_1>},
-      {"Unit_Projectile", AddUnitClassAs<Unit_1>},
-      {"Unit_Sniper", AddUnitClassAs<Unit_1>},
-      {"Unit_Thrower", AddUnitClassAs<Unit_1>},
-      {"Unit_DroneOperator", AddUnitClassAs<Unit_1>},
+      {"Unit_Projectile", AddUnitClassAs<Unit_Projectile>},
+      {"Unit_Sniper", AddUnitClassAs<Unit_Sniper>},
+      {"Unit_Thrower", AddUnitClassAs<Unit_Thrower>},
+      {"Unit_DroneOperator", AddUnitClassAs<Unit_DroneOperator>},
   };
   return table;
 }

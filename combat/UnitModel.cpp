@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "combat/AnimScript_Unit.h"
+#include "combat/ArmyClassSetup.h"
 #include "combat/CombatEffects.h"
 #include "combat/DroneRig.h"
 #include "combat/IkUnit.h"
@@ -138,6 +139,7 @@ mb::GameObject* BuildUnit(mb::SceneManager& scenes, const UnitData& data) {
   unit->ModelParent = model;
   AddRagdollBody(*unit, *model, data.unitEnum == UnitEnum::Tank);
   ArmShooter(scenes, *unit, *model);
+  SetUpArmyClass(scenes, *unit, data);
   if (auto* animator = model->getComponentInChildren<mb::Animator>())
     animator->gameObject().addComponent<AnimScript_Unit>()->unitScript = unit;
   // Under the model, so the stars rise with a lifted soldier.

@@ -63,7 +63,10 @@ std::shared_ptr<const mb::Rig> rig() {
     b.part("body", box, at({0, 0.3f, 0.77f}, {0.7f, 0.1f, 0.06f}), Dark);
     b.part("turret", box, at({0, 0.72f, -0.05f}, {0.46f, 0.2f, 0.5f}), Body);
     b.part("turret", box, at({0, 0.84f, -0.12f}, {0.2f, 0.06f, 0.2f}), Dark);
-    b.part("gun", wheel, at({0, 0.72f, 0.48f}, {0.07f, 0.6f, 0.07f}, {90, 0, 0}), Metal);
+    // Twin barrels side by side, each firing its own shell.
+    for (float x : {-kBarrelOffset, kBarrelOffset})
+      b.part("gun", wheel, at({x, 0.72f, 0.48f}, {0.07f, 0.6f, 0.07f}, {90, 0, 0}), Metal);
+    b.part("gun", box, at({0, 0.72f, 0.24f}, {0.26f, 0.1f, 0.12f}), Metal);
     return std::make_shared<const mb::Rig>(b.build());
   }();
   return shared;

@@ -27,5 +27,9 @@ std::shared_ptr<const mb::AnimatorController> controller();
 std::shared_ptr<const mb::AnimationClip> clip(std::string_view name);
 
 inline constexpr float kWheelRadius = 0.2f;
+// The gun's twin barrels: each at this sideways offset from the gun's pivot, their mouths
+// kBarrelMouth ahead of it (rig units).
+inline constexpr float kBarrelOffset = 0.085f;
+inline constexpr glm::vec3 kBarrelMouth{0.f, 0.f, 0.6f};
 
 }  // namespace VehicleRig

@@ -46,6 +46,19 @@ void checkUnitCatalogue(UnitCatalogueRecord& c, std::string_view what) {
       premium.turretRange = 6.f;
       premium.turretFireRate = 0.8f;
     }
+    UnitSpecialRecord& sp = k.special;
+    if (sp.countDrones < 0) {
+      mb::log::errorf("{}: unit {} has countDrones {}, using 1", what, k.IDUnit, sp.countDrones);
+      sp.countDrones = 1;
+    }
+    if (sp.speedDrone <= 0.f || sp.droneRange <= 0.f || sp.droneFireRate <= 0.f || sp.droneDamage < 0.f) {
+      mb::log::errorf("{}: unit {} has a drone stat out of range, using the default", what, k.IDUnit);
+      const UnitSpecialRecord def;
+      if (sp.speedDrone <= 0.f) sp.speedDrone = def.speedDrone;
+      if (sp.droneRange <= 0.f) sp.droneRange = def.droneRange;
+      if (sp.droneFireRate <= 0.f) sp.droneFireRate = def.droneFireRate;
+      if (sp.droneDamage < 0.f) sp.droneDamage = def.droneDamage;
+    }
     for (UnitLevelRecord& l : k.levels) {
       if (l.maxStars < 1) {
         mb::log::errorf("{}: unit {} has maxStars {}, using 1", what, k.IDUnit, l.maxStars);

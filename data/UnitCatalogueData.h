@@ -32,8 +32,14 @@ MB_JSON_RECORD(UnitLevelRecord, maxStars, nameUnit, comment, power, range, speed
 struct UnitSpecialRecord {
   bool ShootInLine = false;  // a sniper's shot pierces the line of enemies
   int countDrones = 1;       // drones a drone operator releases at the start of a fight
+  // Each drone's own stats, whatever its operator's stars.
+  float speedDrone = 2.f;      // share of the way to its hovering spot covered per second
+  float droneRange = 7.f;      // world units
+  float droneFireRate = 0.6f;  // seconds between shots
+  float droneDamage = 5.f;     // per shot
 };
-MB_JSON_RECORD(UnitSpecialRecord, ShootInLine, countDrones)
+MB_JSON_RECORD(UnitSpecialRecord, ShootInLine, countDrones, speedDrone, droneRange, droneFireRate,
+               droneDamage)
 
 // How the premium soldiers fight (the ray gun's bursts, the spy's turret).
 struct UnitPremiumRecord {

@@ -128,6 +128,60 @@ TEST_F(AuthoredData, AKindNamingAnUnknownClassFightsAsAPlainSoldier) {
   EXPECT_EQ(AddUnitClass(*scenes().create("x"), "Unit_Laser"), nullptr);
 }
 
+TEST_F(AuthoredData, EachShippedKindFightsWithItsOwnClass) {
+  UnitCatalogueRecord c;
+  ASSERT_TRUE(loadUnitCatalogue(c));
+  struct Expected {
+    const char* unitEnum;
+    const char* unitClass;
+    bool ShootInLine;
+    int countDrones;
+  };
+  // Higher sniper ranks pierce; each drone rank releases one more drone.
+  const Expected table[] = {{"Gun", "Unit_1", false, 1},
+                            {"Rifle", "Unit_1", false, 1},
+                            {"Gatling", "Unit_1", false, 1},
+                            {"Grenade", "Unit_Thrower", false, 1},
+                            {"Bazooka", "Unit_Projectile", false, 1},
+                            {"Tank", "Unit_Projectile", false, 1},
+                            {"Sinper_Novice", "Unit_Sniper", false, 1},
+                            {"Sniper_Confirmed", "Unit_Sniper", true, 1},
+                            {"Sniper_Expert", "Unit_Sniper", true, 1},
+                            {"DroneOperator_Novice", "Unit_DroneOperator", false, 1},
+                            {"DroneOperator_Confirmed", "Unit_DroneOperator", false, 2},
+                            {"DroneOperator_Expert", "Unit_DroneOperator", false, 3}};
+  for (const Expected& e : table) {
+    SCOPED_TRACE(e.unitEnum);
+    const UnitKindRecord* kind = nullptr;
+    for (const UnitKindRecord& k : c.units)
+      if (k.unitEnum == e.unitEnum) kind = &k;
+    ASSERT_NE(kind, nullptr);
+    EXPECT_EQ(kind->unitClass, e.unitClass);
+    EXPECT_EQ(kind->special.ShootInLine, e.ShootInLine);
+    EXPECT_EQ(kind->special.countDrones, e.countDrones);
+  }
+}
+
+TEST_F(AuthoredData, DroneValuesOutOfRangeAreLoggedAndDefaulted) {
+  UnitCatalogueRecord c;
+  c.priceUnits = {10};
+  UnitKindRecord k;
+  k.IDUnit = 6;
+  k.levels.resize(1);
+  k.special.countDrones = -2;
+  k.special.speedDrone = 0.f;
+  k.special.droneDamage = 4.f;
+  c.units.push_back(k);
+  checkUnitCatalogue(c, "units.json");
+  ASSERT_EQ(c.units.size(), 1u);
+  const UnitSpecialRecord def;
+  EXPECT_EQ(c.units[0].special.countDrones, 1);
+  EXPECT_FLOAT_EQ(c.units[0].special.speedDrone, def.speedDrone);
+  EXPECT_FLOAT_EQ(c.units[0].special.droneDamage, 4.f) << "a sound value stays";
+  EXPECT_EQ(logs.count(mb::LogLevel::Error, "countDrones"), 1);
+  EXPECT_EQ(logs.count(mb::LogLevel::Error, "drone stat"), 1);
+}
+
 TEST_F(AuthoredData, TheBattlefieldIsBuiltFromTheShippedFiles) {
   setLevel(1);
   FieldManager* built = CreateField(scenes());
