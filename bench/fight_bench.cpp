@@ -1,7 +1,10 @@
 #include <benchmark/benchmark.h>
 
+#include <iterator>
 #include <vector>
 
+#include "combat/DroneScript.h"
+#include "combat/Turrel.h"
 #include "combat/Unit.h"
 #include "enemies/EnemiesManager.h"
 #include "enemies/EnemiesSetup.h"
@@ -41,14 +44,15 @@ void placeEnemies(mb::Engine& engine, EnemiesManager& registry, int n, float nea
 // on a 3 x 5 grid before the base, ready to fight; each fires on its own cadence at the enemy
 // nearest the base within 14 m. `specialised`: each kind fights with its catalogue class (the
 // sniper's piercing sphere casts and tracers, thrown grenades, rockets and twin tank shells,
-// drones); otherwise every one hits directly, with hit flashes and muzzle flashes.
+// drones, the ray gun's beam, the flamethrower's three jets, the spy's turret); otherwise every
+// one hits directly, with hit flashes and muzzle flashes.
 void placeSoldiers(mb::Engine& engine, bool specialised) {
   struct Kind {
     UnitEnum kind;
     const char* unitClass;
   };
-  // The plain field keeps the kinds it always had; the specialised one swaps the premium ray
-  // gun for a drone operator and fields the piercing sniper rank.
+  // The plain field keeps the kinds it always had; the specialised one adds a drone operator,
+  // the piercing sniper rank and the premium soldiers, one of each (the spy's turret too).
   const Kind plain[] = {
       {UnitEnum::Gun, "Unit_1"},          {UnitEnum::Rifle, "Unit_1"},   {UnitEnum::Gatling, "Unit_1"},
       {UnitEnum::Grenade, "Unit_1"},      {UnitEnum::Bazooka, "Unit_1"}, {UnitEnum::Sinper_Novice, "Unit_1"},
@@ -61,10 +65,13 @@ void placeSoldiers(mb::Engine& engine, bool specialised) {
                           {UnitEnum::Sniper_Expert, "Unit_Sniper"},
                           {UnitEnum::DroneOperator_Confirmed, "Unit_DroneOperator"},
                           {UnitEnum::FlameThrower, "Unit_Flamethrower"},
-                          {UnitEnum::Tank, "Unit_Projectile"}};
+                          {UnitEnum::Tank, "Unit_Projectile"},
+                          {UnitEnum::RayGun, "Unit_Railgun"},
+                          {UnitEnum::Spy, "Unit_Spy"}};
   const Kind* kinds = specialised ? classes : plain;
+  const int kindCount = specialised ? static_cast<int>(std::size(classes)) : static_cast<int>(std::size(plain));
   for (int i = 0; i < 15; ++i) {
-    const Kind& k = kinds[i % 9];
+    const Kind& k = kinds[i % kindCount];
     UnitData d;
     d.unitEnum = k.kind;
     d.lvlUnit = 1 + i % 4;
@@ -100,6 +107,9 @@ void RunFrames(benchmark::State& state, bool soldiers, bool specialised = true) 
   for (int i = 0; i < 30; ++i) engine.frame(kFrame);  // agents have their paths, soldiers aim
   for (auto _ : state) engine.frame(kFrame);
   state.counters["walking"] = static_cast<double>(registry->listEnnemies.size());
+  // The field's helpers in the air and on the ground at the end of the run.
+  state.counters["drones"] = static_cast<double>(engine.scenes().findObjectsOfType<DroneScript>().size());
+  state.counters["turrets"] = static_cast<double>(engine.scenes().findObjectsOfType<Turrel>().size());
   // Agents in the navigation crowd (it grows past its first room during the setup frames).
   const mb::Navigation* nav = mb::Navigation::find(engine);
   state.counters["on_crowd"] = nav ? nav->crowdSize() : 0;
