@@ -79,6 +79,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  owner_->interfaceChanged();
   owner_->scenes().setEnabledState(this, enabled);
 }
 
@@ -101,6 +102,7 @@ bool Component::IsInvoking(std::string_view name) const {
 
 void Transform::detachFromParent() {
   if (!parent_) return;
+  gameObject().interfaceChanged();  // while the tree it leaves is still above it
   auto& siblings = parent_->children_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   parent_ = nullptr;
@@ -126,6 +128,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
   if (parent) {
     parent_ = parent;
     parent->children_.push_back(this);
+    if (parent->gameObject().interfaceTree_) go.markInterfaceTree();
     touch();
     go.refreshActiveInHierarchy();
     // A child lives and dies with its root: it is kept across loads exactly when the root is.
@@ -185,6 +188,7 @@ void Transform::setSiblingIndex(int index) {
   s.erase(std::remove(s.begin(), s.end(), this), s.end());
   index = std::clamp(index, 0, static_cast<int>(s.size()));
   s.insert(s.begin() + index, this);
+  gameObject().interfaceChanged();  // draw order is sibling order
 }
 
 bool Transform::isChildOf(const Transform& other) const {
@@ -304,8 +308,16 @@ void GameObject::setActive(bool active) {
   const bool was = activeInHierarchy();
   activeSelf_ = active;
   refreshActiveInHierarchy();
+  interfaceChanged();
   const bool now = activeInHierarchy();
   if (was != now) scenes_->onHierarchyActivation(*this, now);
+}
+
+void GameObject::markInterfaceTree() {
+  if (interfaceTree_) return;  // and so is everything below it
+  interfaceTree_ = true;
+  if (transform_)
+    for (Transform* c : transform_->children()) c->gameObject().markInterfaceTree();
 }
 
 void GameObject::attach(std::unique_ptr<Component> c) {
@@ -314,6 +326,8 @@ void GameObject::attach(std::unique_ptr<Component> c) {
   raw->createdFrame_ = scenes_->frame();
   components_.push_back(std::move(c));
   ++componentsVersion_;
+  if (raw->isInterface()) markInterfaceTree();
+  interfaceChanged();
   scenes_->registerComponent(raw);
   if (activeInHierarchy()) scenes_->wake(raw);
 }
@@ -387,6 +401,7 @@ void SceneManager::destroy(GameObject* go, float delay) {
   }
   markDestroy(*go);
   destroyQueue_.push_back(go);
+  go->interfaceChanged();
 }
 
 void SceneManager::destroy(Component* c, float delay) {
@@ -404,6 +419,7 @@ void SceneManager::destroy(Component* c, float delay) {
   }
   c->destroyPending_ = true;
   componentDestroyQueue_.push_back(c);
+  c->owner_->interfaceChanged();
 }
 
 void SceneManager::markDestroy(GameObject& go) {
@@ -618,6 +634,7 @@ void SceneManager::flushDestroyed() {
       dropFromRegistry(c);
       std::erase_if(owner.components_, [c](const auto& p) { return p.get() == c; });
       ++owner.componentsVersion_;
+      owner.interfaceChanged();
     }
 
     std::vector<GameObject*> roots;
@@ -751,6 +768,7 @@ void SceneManager::unloadScene() {
     if (!go->persistent_ && !go->transform().parent() && !go->destroyPending_) {
       markDestroy(*go);
       destroyQueue_.push_back(go.get());
+      go->interfaceChanged();
     }
   flushDestroyed();
 }

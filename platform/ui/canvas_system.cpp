@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -46,13 +47,13 @@ Parts partsOf(const GameObject& go) {
       case UiComponent::Kind::Group:
         if (u->enabled()) {
           const auto* g = static_cast<const CanvasGroup*>(u);
-          p.alpha *= g->alpha;
-          p.interactable = p.interactable && g->interactable;
-          p.blocks = p.blocks && g->blocksRaycasts;
+          p.alpha *= g->alpha();
+          p.interactable = p.interactable && g->interactable();
+          p.blocks = p.blocks && g->blocksRaycasts();
         }
         break;
       case UiComponent::Kind::Graphic:
-        p.catches = p.catches || (u->enabled() && static_cast<const Graphic*>(u)->raycastTarget);
+        p.catches = p.catches || (u->enabled() && static_cast<const Graphic*>(u)->raycastTarget());
         break;
       case UiComponent::Kind::Button:
         if (u->enabled()) p.button = static_cast<Button*>(u);
@@ -101,6 +102,7 @@ CanvasSystem& CanvasSystem::of(Engine& engine) {
   engine.scenes().dontDestroyOnLoad(*holder);
   CanvasSystem* system = holder->addComponent<CanvasSystem>();
   Ref<CanvasSystem> ref(system);
+  GameObject::setInterfaceListener(&CanvasSystem::treeChanged);
   engine.input().setInterfaceHandler([ref](const PointerEvent& e) {
     CanvasSystem* s = ref.get();
     return s && s->handlePointer(e);
@@ -114,20 +116,82 @@ CanvasSystem& CanvasSystem::of(Engine& engine) {
 
 // ---------------------------------------------------------------- layout
 
-void CanvasSystem::layout() {
-  nodes_.clear();
-  targets_.clear();
-  std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
-  std::vector<Canvas*> canvases;
-  for (const Ref<Canvas>& ref : canvases_)
-    if (Canvas* c = ref.get(); c->isActiveAndEnabled() && !hasCanvasAbove(c->gameObject()))
-      canvases.push_back(c);
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-  for (Canvas* c : canvases) layoutCanvas(*c);
+void CanvasSystem::treeChanged(GameObject& go) {
+  // Every canvas on the way up: the top-most one is the one laid out, and one that is nested
+  // now may stand alone later.
+  for (Transform* t = &go.transform(); t; t = t->parent())
+    for (const auto& c : t->gameObject().components())
+      if (c->isInterface() && static_cast<UiComponent*>(c.get())->uiKind() == UiComponent::Kind::Canvas)
+        static_cast<Canvas*>(c.get())->layoutDirty_ = true;
 }
 
-void CanvasSystem::layoutCanvas(Canvas& canvas) {
+void CanvasSystem::layout() {
+  ++counts_.passes;
+  runLayout(false);
+  if (verify_) verifyLayout();
+}
+
+void CanvasSystem::runLayout(bool everything) {
+  std::erase_if(canvases_, [](const CanvasLayout& c) { return !c.canvas; });
+  const glm::ivec2 screen = engine().screen().size();
+  const glm::ivec4 safe = engine().screen().safeArea();
+
+  std::vector<CanvasLayout*> active;
+  for (CanvasLayout& c : canvases_)
+    if (Canvas* canvas = c.canvas.get();
+        canvas->isActiveAndEnabled() && !hasCanvasAbove(canvas->gameObject()))
+      active.push_back(&c);
+  std::stable_sort(active.begin(), active.end(), [](const CanvasLayout* a, const CanvasLayout* b) {
+    return a->canvas->sortingOrder < b->canvas->sortingOrder;
+  });
+
+  bool regather = active.size() != gathered_.size();
+  for (size_t i = 0; i < active.size(); ++i) {
+    CanvasLayout& c = *active[i];
+    Canvas& canvas = *c.canvas;
+    regather = regather || gathered_[i] != &canvas;
+    // A slider puts its parts where its value says; a change there is a change of the tree.
+    for (const Ref<Slider>& slider : c.sliders)
+      if (Slider* sl = slider.get()) sl->applyVisuals();
+    if (everything || !c.laidOut || canvas.layoutDirty_ || screen != c.screen || safe != c.safeArea ||
+        canvas.referenceResolution != c.reference || canvas.matchWidthOrHeight != c.match) {
+      layoutCanvas(c);
+      regather = true;
+    }
+  }
+  if (!regather) return;
+
+  nodes_.clear();
+  targets_.clear();
+  gathered_.clear();
+  for (const CanvasLayout* c : active) {
+    const int base = static_cast<int>(nodes_.size());
+    for (Node n : c->nodes) {
+      if (n.parent >= 0) n.parent += base;
+      nodes_.push_back(n);
+    }
+    for (Target t : c->targets) {
+      t.node += base;
+      targets_.push_back(t);
+    }
+    gathered_.push_back(c->canvas.get());
+  }
+}
+
+void CanvasSystem::layoutCanvas(CanvasLayout& out) {
+  Canvas& canvas = *out.canvas;
+  // Cleared first: whatever the pass itself changes (a slider's parts) is seen next time.
+  canvas.layoutDirty_ = false;
+  out.laidOut = true;
+  out.screen = engine().screen().size();
+  out.safeArea = engine().screen().safeArea();
+  out.reference = canvas.referenceResolution;
+  out.match = canvas.matchWidthOrHeight;
+  out.nodes.clear();
+  out.targets.clear();
+  out.sliders.clear();
+  ++counts_.canvases;
+
   const glm::vec2 screen(engine().screen().size());
   const float s = canvasScaleFactor(screen, canvas.referenceResolution, canvas.matchWidthOrHeight);
   canvas.scale_ = s;
@@ -145,16 +209,16 @@ void CanvasSystem::layoutCanvas(Canvas& canvas) {
     rt->rectSize_ = canvas.size_;
     rt->canvasScale_ = s;
   }
-  nodes_.push_back(n);
-  const int index = static_cast<int>(nodes_.size()) - 1;
-  if (parts.catches && n.blocks) targets_.push_back({index, n.rect});
-  layoutChildren(index);
+  out.nodes.push_back(n);
+  ++counts_.nodes;
+  if (parts.catches && n.blocks) out.targets.push_back({0, n.rect});
+  layoutChildren(out, 0);
 }
 
-void CanvasSystem::layoutChildren(int parentIndex) {
-  // A copy: nodes_ grows below us. The hierarchy itself does not change during the pass
+void CanvasSystem::layoutChildren(CanvasLayout& out, int parentIndex) {
+  // A copy: the nodes grow below us. The hierarchy itself does not change during the pass
   // (a slider only moves its parts' anchors), so the children are walked in place.
-  const Node parent = nodes_[parentIndex];
+  const Node parent = out.nodes[static_cast<size_t>(parentIndex)];
   const std::vector<Transform*>& children = parent.object->transform().children();
   const float s = parent.canvasScale;
   for (size_t ci = 0; ci < children.size(); ++ci) {
@@ -162,18 +226,21 @@ void CanvasSystem::layoutChildren(int parentIndex) {
     GameObject& go = child->gameObject();
     if (!go.activeSelf() || go.destroyPending()) continue;
     const Parts parts = partsOf(go);
-    if (parts.slider) parts.slider->applyVisuals();
+    if (parts.slider) {
+      parts.slider->applyVisuals();
+      out.sliders.emplace_back(parts.slider);
+    }
 
     // Anchors, pivot and offsets in the parent's frame: pixels, y down.
     glm::vec2 aMin(0.f), aMax(1.f), pv(0.5f), ap(0.f), sd(0.f);
     const glm::vec3 lp = child->localPosition();
     RectTransform* rt = parts.rect;
     if (rt) {
-      aMin = {rt->anchorMin.x, 1.f - rt->anchorMax.y};
-      aMax = {rt->anchorMax.x, 1.f - rt->anchorMin.y};
-      pv = {rt->pivot.x, 1.f - rt->pivot.y};
-      ap = glm::vec2(rt->anchoredPosition.x, -rt->anchoredPosition.y) * s;
-      sd = rt->sizeDelta * s;
+      aMin = {rt->anchorMin_.x, 1.f - rt->anchorMax_.y};
+      aMax = {rt->anchorMax_.x, 1.f - rt->anchorMin_.y};
+      pv = {rt->pivot_.x, 1.f - rt->pivot_.y};
+      ap = glm::vec2(rt->anchoredPosition_.x, -rt->anchoredPosition_.y) * s;
+      sd = rt->sizeDelta_ * s;
     }
     ap += glm::vec2(lp.x, -lp.y) * s;
     const glm::vec2 pMin = parent.local.min, pSize = parent.local.size();
@@ -207,13 +274,13 @@ void CanvasSystem::layoutChildren(int parentIndex) {
     n.interactable = n.interactable && parts.interactable;
     n.blocks = n.blocks && parts.blocks;
     if (const Button* b = parts.button) {
-      if (!b->interactable || !n.interactable) {
-        n.tint *= glm::vec4(glm::vec3(b->disabledTint), 1.f);
+      if (!b->interactable() || !n.interactable) {
+        n.tint *= glm::vec4(glm::vec3(b->disabledTint()), 1.f);
       } else if (b->showsPressed()) {
-        n.tint *= glm::vec4(glm::vec3(b->pressedTint), 1.f);
+        n.tint *= glm::vec4(glm::vec3(b->pressedTint()), 1.f);
         // Shrink about the button's centre as drawn.
         const glm::vec2 c = n.rect.center();
-        const float k = b->pressedScale;
+        const float k = b->pressedScale();
         n.drawOffset = n.drawScale * c * (1.f - k) + n.drawOffset;
         n.drawScale *= k;
       }
@@ -224,15 +291,97 @@ void CanvasSystem::layoutChildren(int parentIndex) {
       rt->rectSize_ = size / s;
       rt->canvasScale_ = s;
     }
-    nodes_.push_back(n);
-    const int index = static_cast<int>(nodes_.size()) - 1;
+    out.nodes.push_back(n);
+    ++counts_.nodes;
+    const int index = static_cast<int>(out.nodes.size()) - 1;
 
     if (n.blocks && parts.catches) {
       const UiRect area = n.clip ? UiRect::intersect(n.rect, *n.clip) : n.rect;
-      if (!area.empty()) targets_.push_back({index, area});
+      if (!area.empty()) out.targets.push_back({index, area});
     }
-    if (!child->children().empty()) layoutChildren(index);  // most elements are leaves
+    if (!child->children().empty()) layoutChildren(out, index);  // most elements are leaves
   }
+}
+
+namespace {
+
+// Exact equality, NaN equal to NaN: the checking mode compares two runs of the same arithmetic.
+bool same(float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+template <int N>
+bool same(const glm::vec<N, float>& a, const glm::vec<N, float>& b) {
+  for (int i = 0; i < N; ++i)
+    if (!same(a[i], b[i])) return false;
+  return true;
+}
+bool same(const UiRect& a, const UiRect& b) { return same(a.min, b.min) && same(a.max, b.max); }
+bool same(const std::optional<UiRect>& a, const std::optional<UiRect>& b) {
+  return a.has_value() == b.has_value() && (!a || same(*a, *b));
+}
+
+}  // namespace
+
+void CanvasSystem::verifyLayout() {
+  struct Kept {
+    RectTransform* rect;
+    UiRect screenRect;
+    glm::vec2 rectSize;
+    float canvasScale;
+  };
+  const std::vector<Node> nodes = nodes_;
+  const std::vector<Target> targets = targets_;
+  std::vector<Kept> rects;
+  for (const Node& n : nodes)
+    if (RectTransform* rt = partsOf(*n.object).rect)
+      rects.push_back({rt, rt->screenRect_, rt->rectSize_, rt->canvasScale_});
+  std::vector<std::pair<float, glm::vec2>> scales;
+  for (const Canvas* c : gathered_) scales.emplace_back(c->scale_, c->size_);
+
+  const LayoutCounts counts = counts_;  // the counts tell of the incremental passes only
+  runLayout(true);
+  counts_ = counts;
+
+  auto report = [this](const GameObject* go, std::string_view what) {
+    ++mismatches_;
+    log::errorf("The layout of '{}' differs from a full layout: {}", go ? go->name() : std::string("?"),
+                what);
+  };
+  if (nodes.size() != nodes_.size()) {
+    report(nullptr, fmt::format("{} elements instead of {}", nodes.size(), nodes_.size()));
+    return;
+  }
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    const Node &a = nodes[i], &b = nodes_[i];
+    const char* field = a.object != b.object                  ? "object"
+                        : a.parent != b.parent                ? "parent"
+                        : !same(a.rect, b.rect)               ? "rect"
+                        : !same(a.local, b.local)             ? "local rect"
+                        : !same(a.scale, b.scale)             ? "scale"
+                        : !same(a.offset, b.offset)           ? "offset"
+                        : !same(a.canvasScale, b.canvasScale) ? "canvas scale"
+                        : !same(a.tint, b.tint)               ? "tint"
+                        : a.interactable != b.interactable    ? "interactable"
+                        : a.blocks != b.blocks                ? "blocks"
+                        : !same(a.clip, b.clip)               ? "clip"
+                        : !same(a.childClip, b.childClip)     ? "children's clip"
+                        : !same(a.drawScale, b.drawScale)     ? "draw scale"
+                        : !same(a.drawOffset, b.drawOffset)   ? "draw offset"
+                                                              : nullptr;
+    if (field) report(b.object, field);
+  }
+  if (targets.size() != targets_.size()) {
+    report(nullptr, fmt::format("{} hit targets instead of {}", targets.size(), targets_.size()));
+  } else {
+    for (size_t i = 0; i < targets.size(); ++i)
+      if (targets[i].node != targets_[i].node || !same(targets[i].area, targets_[i].area))
+        report(nodes_[static_cast<size_t>(targets_[i].node)].object, "hit target");
+  }
+  for (const Kept& k : rects)
+    if (!same(k.screenRect, k.rect->screenRect_) || !same(k.rectSize, k.rect->rectSize_) ||
+        !same(k.canvasScale, k.rect->canvasScale_))
+      report(&k.rect->gameObject(), "rect transform");
+  for (size_t i = 0; i < scales.size() && i < gathered_.size(); ++i)
+    if (!same(scales[i].first, gathered_[i]->scale_) || !same(scales[i].second, gathered_[i]->size_))
+      report(&gathered_[i]->gameObject(), "canvas scale");
 }
 
 // ---------------------------------------------------------------- drawing
@@ -343,7 +492,7 @@ Button* CanvasSystem::findButton(std::string_view name) {
   for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
     if (it->object->name() != name) continue;
     for (Button* b : it->object->getComponents<Button>())
-      if (b->isActiveAndEnabled() && b->interactable && it->interactable) return b;
+      if (b->isActiveAndEnabled() && b->interactable() && it->interactable) return b;
   }
   return nullptr;
 }
@@ -364,9 +513,9 @@ bool CanvasSystem::clickButton(std::string_view name, std::string& error) {
 
 Canvas* CanvasSystem::topCanvas() {
   Canvas* top = nullptr;
-  for (const Ref<Canvas>& ref : canvases_)
-    if (Canvas* c = ref.get(); c && c->isActiveAndEnabled() && !hasCanvasAbove(c->gameObject()) &&
-                               (!top || c->sortingOrder >= top->sortingOrder))
+  for (const CanvasLayout& entry : canvases_)
+    if (Canvas* c = entry.canvas.get(); c && c->isActiveAndEnabled() && !hasCanvasAbove(c->gameObject()) &&
+                                        (!top || c->sortingOrder >= top->sortingOrder))
       top = c;
   return top;
 }
