@@ -308,7 +308,11 @@ void GameObject::setActive(bool active) {
   const bool was = activeInHierarchy();
   activeSelf_ = active;
   refreshActiveInHierarchy();
-  interfaceChanged();
+  // Whether it is laid out at all is a change of its parent's tree.
+  if (Transform* parent = transform_->parent())
+    parent->gameObject().interfaceChanged();
+  else
+    interfaceChanged();
   const bool now = activeInHierarchy();
   if (was != now) scenes_->onHierarchyActivation(*this, now);
 }

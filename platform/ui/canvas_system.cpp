@@ -118,11 +118,15 @@ CanvasSystem& CanvasSystem::of(Engine& engine) {
 
 void CanvasSystem::treeChanged(GameObject& go) {
   // Every canvas on the way up: the top-most one is the one laid out, and one that is nested
-  // now may stand alone later.
-  for (Transform* t = &go.transform(); t; t = t->parent())
-    for (const auto& c : t->gameObject().components())
+  // now may stand alone later. A change at or below an inactive object is out of sight: the
+  // layout skips that object's subtree until it is activated, which its parent reports.
+  for (Transform* t = &go.transform(); t; t = t->parent()) {
+    GameObject& at = t->gameObject();
+    for (const auto& c : at.components())
       if (c->isInterface() && static_cast<UiComponent*>(c.get())->uiKind() == UiComponent::Kind::Canvas)
         static_cast<Canvas*>(c.get())->layoutDirty_ = true;
+    if (!at.activeSelf()) return;
+  }
 }
 
 void CanvasSystem::layout() {
@@ -152,7 +156,8 @@ void CanvasSystem::runLayout(bool everything) {
     regather = regather || gathered_[i] != &canvas;
     // A slider puts its parts where its value says; a change there is a change of the tree.
     for (const Ref<Slider>& slider : c.sliders)
-      if (Slider* sl = slider.get()) sl->applyVisuals();
+      if (Slider* sl = slider.get(); sl && sl->isActiveAndEnabled() && !sl->gameObject().destroyPending())
+        sl->applyVisuals();
     if (everything || !c.laidOut || canvas.layoutDirty_ || screen != c.screen || safe != c.safeArea ||
         canvas.referenceResolution != c.reference || canvas.matchWidthOrHeight != c.match) {
       layoutCanvas(c);
