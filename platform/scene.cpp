@@ -102,7 +102,8 @@ bool Component::IsInvoking(std::string_view name) const {
 
 void Transform::detachFromParent() {
   if (!parent_) return;
-  gameObject().interfaceChanged();  // while the tree it leaves is still above it
+  // The tree it leaves has one child fewer (which matters only if it was laid out).
+  if (gameObject().activeSelf()) parent_->gameObject().interfaceChanged();
   auto& siblings = parent_->children_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   parent_ = nullptr;
@@ -129,6 +130,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     parent_ = parent;
     parent->children_.push_back(this);
     if (parent->gameObject().interfaceTree_) go.markInterfaceTree();
+    if (go.activeSelf()) parent->gameObject().interfaceChanged();  // one child more
     touch();
     go.refreshActiveInHierarchy();
     // A child lives and dies with its root: it is kept across loads exactly when the root is.
@@ -188,7 +190,7 @@ void Transform::setSiblingIndex(int index) {
   s.erase(std::remove(s.begin(), s.end(), this), s.end());
   index = std::clamp(index, 0, static_cast<int>(s.size()));
   s.insert(s.begin() + index, this);
-  gameObject().interfaceChanged();  // draw order is sibling order
+  parent_->gameObject().interfaceChanged();  // draw order is sibling order
 }
 
 bool Transform::isChildOf(const Transform& other) const {
@@ -405,7 +407,11 @@ void SceneManager::destroy(GameObject* go, float delay) {
   }
   markDestroy(*go);
   destroyQueue_.push_back(go);
-  go->interfaceChanged();
+  // Its parent's tree loses it (the layout skips what is being destroyed).
+  if (go->activeSelf() && go->transform().parent())
+    go->transform().parent()->gameObject().interfaceChanged();
+  else
+    go->interfaceChanged();
 }
 
 void SceneManager::destroy(Component* c, float delay) {

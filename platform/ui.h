@@ -23,6 +23,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -103,8 +104,12 @@ class Canvas : public UiComponent {
   friend class CanvasSystem;
   float scale_ = 1.f;
   glm::vec2 size_{1080.f, 1920.f};
-  // Something in its tree changed since its last layout (it starts so).
+  // Something in its tree changed since its last layout (it starts so), and the objects
+  // that reported it (instance ids; each one's subtree is to be laid out again), unless there
+  // were too many to keep.
   bool layoutDirty_ = true;
+  bool manyChanged_ = false;
+  std::vector<uint64_t> changed_;
 };
 
 class RectTransform : public UiComponent {
@@ -442,14 +447,16 @@ class CanvasSystem : public Component {
 
   // Brings every rect of every active canvas up to date now (also done in the Render phase
   // and before each pointer event). A canvas in which nothing the layout reads changed since
-  // its last layout keeps what it has; one in which anything changed is laid out afresh.
+  // its last layout keeps what it has; in one where something changed, the subtrees of the
+  // elements that changed are laid out again, or the whole canvas when its shape changed.
   void layout();
 
   // What the layout passes did, for tests and benches: calls of layout(), canvases laid
-  // out afresh, elements visited.
+  // out whole, subtrees laid out again on their own, elements visited.
   struct LayoutCounts {
     uint64_t passes = 0;
     uint64_t canvases = 0;
+    uint64_t subtrees = 0;
     uint64_t nodes = 0;
   };
   const LayoutCounts& layoutCounts() const { return counts_; }
@@ -498,6 +505,7 @@ class CanvasSystem : public Component {
     // Drawing only (pressed buttons shrink; hit tests do not): drawn = drawScale * p + drawOffset.
     float drawScale = 1.f;
     glm::vec2 drawOffset{0.f};
+    int end = 0;  // one past its last descendant's index
   };
   // A node that catches the pointer, in draw order.
   struct Target {
@@ -518,7 +526,9 @@ class CanvasSystem : public Component {
     Ref<Canvas> canvas;
     std::vector<Node> nodes;
     std::vector<Target> targets;
+    std::unordered_map<uint64_t, int> index;  // node of each object, by instance id
     std::vector<Ref<Slider>> sliders;
+    int gatheredNode = 0, gatheredTarget = 0;  // where its nodes and targets start in nodes_, targets_
     glm::ivec2 screen{0};
     glm::ivec4 safeArea{0};
     glm::vec2 reference{0.f};
@@ -534,7 +544,14 @@ class CanvasSystem : public Component {
   // Compares the present results with those of a layout afresh, logging each difference.
   void verifyLayout();
   void layoutCanvas(CanvasLayout& out);
+  // Lays out again the subtrees of the objects that reported changes, in place; false (having
+  // changed nothing that a whole layout would not redo) when the canvas must be laid out whole:
+  // the tree's shape changed, or a change lies outside what the last layout holds.
+  bool layoutChanged(CanvasLayout& out, bool patchGathered);
   void layoutChildren(CanvasLayout& out, int parentIndex);
+  // One child of the node at `parentIndex` and its subtree, appended (nothing when it is not
+  // laid out).
+  void layoutChild(CanvasLayout& out, int parentIndex, const Node& parent, Transform& child);
   int hitNode(glm::vec2 screen) const;
   UiPointerHandler* handlerAbove(int node, bool wantDrag, Ref<Component>& owner) const;
   Canvas* topCanvas();

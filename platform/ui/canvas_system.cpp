@@ -122,9 +122,20 @@ void CanvasSystem::treeChanged(GameObject& go) {
   // layout skips that object's subtree until it is activated, which its parent reports.
   for (Transform* t = &go.transform(); t; t = t->parent()) {
     GameObject& at = t->gameObject();
-    for (const auto& c : at.components())
-      if (c->isInterface() && static_cast<UiComponent*>(c.get())->uiKind() == UiComponent::Kind::Canvas)
-        static_cast<Canvas*>(c.get())->layoutDirty_ = true;
+    for (const auto& c : at.components()) {
+      if (!c->isInterface() || static_cast<UiComponent*>(c.get())->uiKind() != UiComponent::Kind::Canvas)
+        continue;
+      auto* canvas = static_cast<Canvas*>(c.get());
+      canvas->layoutDirty_ = true;
+      // A few distinct reports are laid out one subtree each; beyond that, the whole canvas.
+      constexpr size_t kMostKept = 32;
+      std::vector<uint64_t>& changed = canvas->changed_;
+      if (!changed.empty() && changed.back() == go.instanceId()) continue;
+      if (changed.size() < kMostKept)
+        changed.push_back(go.instanceId());
+      else
+        canvas->manyChanged_ = true;
+    }
     if (!at.activeSelf()) return;
   }
 }
@@ -158,8 +169,9 @@ void CanvasSystem::runLayout(bool everything) {
     for (const Ref<Slider>& slider : c.sliders)
       if (Slider* sl = slider.get(); sl && sl->isActiveAndEnabled() && !sl->gameObject().destroyPending())
         sl->applyVisuals();
-    if (everything || !c.laidOut || canvas.layoutDirty_ || screen != c.screen || safe != c.safeArea ||
-        canvas.referenceResolution != c.reference || canvas.matchWidthOrHeight != c.match) {
+    if (everything || !c.laidOut || screen != c.screen || safe != c.safeArea ||
+        canvas.referenceResolution != c.reference || canvas.matchWidthOrHeight != c.match ||
+        (canvas.layoutDirty_ && !layoutChanged(c, !regather))) {
       layoutCanvas(c);
       regather = true;
     }
@@ -169,8 +181,10 @@ void CanvasSystem::runLayout(bool everything) {
   nodes_.clear();
   targets_.clear();
   gathered_.clear();
-  for (const CanvasLayout* c : active) {
+  for (CanvasLayout* c : active) {
     const int base = static_cast<int>(nodes_.size());
+    c->gatheredNode = base;
+    c->gatheredTarget = static_cast<int>(targets_.size());
     for (Node n : c->nodes) {
       if (n.parent >= 0) n.parent += base;
       nodes_.push_back(n);
@@ -187,6 +201,8 @@ void CanvasSystem::layoutCanvas(CanvasLayout& out) {
   Canvas& canvas = *out.canvas;
   // Cleared first: whatever the pass itself changes (a slider's parts) is seen next time.
   canvas.layoutDirty_ = false;
+  canvas.manyChanged_ = false;
+  canvas.changed_.clear();
   out.laidOut = true;
   out.screen = engine().screen().size();
   out.safeArea = engine().screen().safeArea();
@@ -218,18 +234,97 @@ void CanvasSystem::layoutCanvas(CanvasLayout& out) {
   ++counts_.nodes;
   if (parts.catches && n.blocks) out.targets.push_back({0, n.rect});
   layoutChildren(out, 0);
+  out.nodes[0].end = static_cast<int>(out.nodes.size());
+  out.index.clear();
+  for (size_t i = 0; i < out.nodes.size(); ++i)
+    out.index[out.nodes[i].object->instanceId()] = static_cast<int>(i);
+}
+
+bool CanvasSystem::layoutChanged(CanvasLayout& out, bool patchGathered) {
+  Canvas& canvas = *out.canvas;
+  if (canvas.manyChanged_) return false;
+  // The subtrees to lay out again, by their first node; one inside another goes with it.
+  std::vector<int> roots;
+  for (const uint64_t id : canvas.changed_) {
+    const auto found = out.index.find(id);
+    if (found == out.index.end()) return false;  // new to this canvas
+    if (found->second == 0) return false;        // the canvas itself
+    roots.push_back(found->second);
+  }
+  std::sort(roots.begin(), roots.end());
+  canvas.layoutDirty_ = false;
+  canvas.changed_.clear();
+
+  CanvasLayout scratch;
+  int done = 0;  // nodes before this are laid out or untouched
+  for (const int root : roots) {
+    if (root < done) continue;
+    const Node old = out.nodes[static_cast<size_t>(root)];
+    const int count = old.end - root;
+    // The subtree again, under its parent as it stands: the parent did not change (or it
+    // would be the subtree laid out), so neither did what it hands down.
+    const Node parent = out.nodes[static_cast<size_t>(old.parent)];
+    scratch.nodes.assign(1, parent);
+    scratch.targets.clear();
+    scratch.sliders.clear();
+    layoutChild(scratch, 0, parent, old.object->transform());
+    if (static_cast<int>(scratch.nodes.size()) - 1 != count) return false;
+    for (int k = 0; k < count; ++k)
+      if (scratch.nodes[static_cast<size_t>(k + 1)].object != out.nodes[static_cast<size_t>(root + k)].object)
+        return false;
+    ++counts_.subtrees;
+    // Into place: scratch index j is node root + j - 1, and scratch 0 the parent.
+    auto placed = [&](int j) { return j == 0 ? old.parent : root + j - 1; };
+    for (int k = 0; k < count; ++k) {
+      Node n = scratch.nodes[static_cast<size_t>(k + 1)];
+      n.parent = placed(n.parent);
+      n.end = placed(n.end);
+      out.nodes[static_cast<size_t>(root + k)] = n;
+      if (patchGathered) {
+        n.parent += out.gatheredNode;
+        n.end += out.gatheredNode;
+        nodes_[static_cast<size_t>(out.gatheredNode + root + k)] = n;
+      }
+    }
+    auto byNode = [](const Target& t, int node) { return t.node < node; };
+    const auto first = std::lower_bound(out.targets.begin(), out.targets.end(), root, byNode);
+    const auto last = std::lower_bound(first, out.targets.end(), root + count, byNode);
+    const ptrdiff_t from = first - out.targets.begin(), removed = last - first;
+    for (Target& t : scratch.targets) t.node = placed(t.node);
+    out.targets.erase(first, last);
+    out.targets.insert(out.targets.begin() + from, scratch.targets.begin(), scratch.targets.end());
+    if (patchGathered) {
+      const auto at = targets_.begin() + out.gatheredTarget + from;
+      targets_.erase(at, at + removed);
+      std::vector<Target> moved = scratch.targets;
+      for (Target& t : moved) t.node += out.gatheredNode;
+      targets_.insert(targets_.begin() + out.gatheredTarget + from, moved.begin(), moved.end());
+      const int grown = static_cast<int>(scratch.targets.size()) - static_cast<int>(removed);
+      for (CanvasLayout& other : canvases_)
+        if (&other != &out && other.gatheredTarget > out.gatheredTarget) other.gatheredTarget += grown;
+    }
+    for (const Ref<Slider>& sl : scratch.sliders)
+      if (std::find(out.sliders.begin(), out.sliders.end(), sl) == out.sliders.end())
+        out.sliders.push_back(sl);
+    done = root + count;
+  }
+  return true;
 }
 
 void CanvasSystem::layoutChildren(CanvasLayout& out, int parentIndex) {
   // A copy: the nodes grow below us. The hierarchy itself does not change during the pass
   // (a slider only moves its parts' anchors), so the children are walked in place.
   const Node parent = out.nodes[static_cast<size_t>(parentIndex)];
-  const std::vector<Transform*>& children = parent.object->transform().children();
+  for (Transform* child : parent.object->transform().children())
+    layoutChild(out, parentIndex, parent, *child);
+}
+
+void CanvasSystem::layoutChild(CanvasLayout& out, int parentIndex, const Node& parent, Transform& childRef) {
+  Transform* child = &childRef;
   const float s = parent.canvasScale;
-  for (size_t ci = 0; ci < children.size(); ++ci) {
-    Transform* child = children[ci];
+  {
     GameObject& go = child->gameObject();
-    if (!go.activeSelf() || go.destroyPending()) continue;
+    if (!go.activeSelf() || go.destroyPending()) return;
     const Parts parts = partsOf(go);
     if (parts.slider) {
       parts.slider->applyVisuals();
@@ -305,6 +400,7 @@ void CanvasSystem::layoutChildren(CanvasLayout& out, int parentIndex) {
       if (!area.empty()) out.targets.push_back({index, area});
     }
     if (!child->children().empty()) layoutChildren(out, index);  // most elements are leaves
+    out.nodes[static_cast<size_t>(index)].end = static_cast<int>(out.nodes.size());
   }
 }
 
@@ -358,6 +454,7 @@ void CanvasSystem::verifyLayout() {
     const Node &a = nodes[i], &b = nodes_[i];
     const char* field = a.object != b.object                  ? "object"
                         : a.parent != b.parent                ? "parent"
+                        : a.end != b.end                      ? "extent"
                         : !same(a.rect, b.rect)               ? "rect"
                         : !same(a.local, b.local)             ? "local rect"
                         : !same(a.scale, b.scale)             ? "scale"

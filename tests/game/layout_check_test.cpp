@@ -3,7 +3,7 @@
 // afresh, and the two must agree on every rect, tint, clip and hit target — through a first
 // attempt with its slowed start and its win, the title screen with its tutorial, purchases
 // and their pop-ups, merges, the settings, a level-40 fight with its tweens, its win and
-// the collection. Meanwhile most layouts find nothing to redo.
+// the collection. Meanwhile few layouts lay out a whole canvas.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -55,7 +55,8 @@ TEST_F(LayoutCheckTest, AFirstAttemptItsWinAndTheTitleScreenLayOutAsAFullLayoutW
   const uint64_t passes = ui.layoutCounts().passes - before.passes;
   const uint64_t canvases = ui.layoutCounts().canvases - before.canvases;
   EXPECT_GT(passes, 600u) << "the checks ran every frame";
-  EXPECT_LT(canvases, passes) << "most layouts lay out no canvas at all";
+  EXPECT_LT(canvases * 10, passes)
+      << "few layouts lay out a whole canvas: most redo a few subtrees, or nothing";
 }
 
 TEST_F(LayoutCheckTest, ALevelFortyMenuAndFightLayOutAsAFullLayoutWould) {
@@ -85,7 +86,8 @@ TEST_F(LayoutCheckTest, ALevelFortyMenuAndFightLayOutAsAFullLayoutWould) {
   const uint64_t passes = ui.layoutCounts().passes - before.passes;
   const uint64_t canvases = ui.layoutCounts().canvases - before.canvases;
   EXPECT_GT(passes, 1000u) << "the checks ran every frame";
-  EXPECT_LT(canvases, passes) << "most layouts lay out no canvas at all";
+  EXPECT_LT(canvases * 10, passes)
+      << "few layouts lay out a whole canvas: most redo a few subtrees, or nothing";
 }
 
 }  // namespace
