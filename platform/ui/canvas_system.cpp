@@ -187,6 +187,7 @@ void CanvasSystem::runLayout(bool everything) {
     c->gatheredTarget = static_cast<int>(targets_.size());
     for (Node n : c->nodes) {
       if (n.parent >= 0) n.parent += base;
+      n.end += base;
       nodes_.push_back(n);
     }
     for (Target t : c->targets) {

@@ -286,10 +286,13 @@ TEST_F(IncrementalLayout, OnlyTheCanvasThatChangedIsLaidOutAgain) {
 
   // Moving the overlay's element lays out that element again, nothing else.
   const CanvasSystem::LayoutCounts moving = system().layoutCounts();
+  system().setVerifyLayout(true);  // in place, where the overlay's nodes follow the main canvas's
   for (int i = 1; i <= 10; ++i) {
     cover->transform().setLocalPosition({0.f, -10.f * static_cast<float>(i), 0.f});
     frames(1);
   }
+  system().setVerifyLayout(false);
+  EXPECT_EQ(system().layoutMismatches(), 0u);
   EXPECT_EQ(system().layoutCounts().canvases, moving.canvases);
   EXPECT_EQ(system().layoutCounts().subtrees - moving.subtrees, 10u);
   EXPECT_EQ(system().layoutCounts().nodes - moving.nodes, 10u) << "the one element, once a frame";
