@@ -91,7 +91,8 @@ class Canvas : public UiComponent {
   // towards 1 blend in the height ratio, for layouts that must keep their height.
   float matchWidthOrHeight = 0.f;
   int sortingOrder = 0;  // higher draws on top and is hit first
-  // (The layout compares these three with the values it last used, so they stay plain fields.)
+  // (Plain fields: every layout sorts the canvases afresh and compares the resolution and the
+  // match with those it last laid the canvas out with.)
 
   // From the last layout: pixels per canvas unit and the canvas's size in canvas units.
   float scaleFactor() const { return scale_; }
@@ -460,8 +461,9 @@ class CanvasSystem : public Component {
     uint64_t nodes = 0;
   };
   const LayoutCounts& layoutCounts() const { return counts_; }
-  // Checking mode (tests): after every layout, lays everything out afresh as well and logs
-  // each way in which the two differ, counted by layoutMismatches(). The afresh results stay.
+  // Checking mode (tests): after every layout, lays everything out afresh as well, on the
+  // side, and logs each way in which the two differ, counted by layoutMismatches(). The
+  // incremental results stay, so later layouts build on them as they would unchecked.
   void setVerifyLayout(bool on) { verify_ = on; }
   uint64_t layoutMismatches() const { return mismatches_; }
   // Lays out and builds the frame's triangles: the renderer calls this once per frame;
@@ -547,7 +549,7 @@ class CanvasSystem : public Component {
   // Lays out again the subtrees of the objects that reported changes, in place; false (having
   // changed nothing that a whole layout would not redo) when the canvas must be laid out whole:
   // the tree's shape changed, or a change lies outside what the last layout holds.
-  bool layoutChanged(CanvasLayout& out, bool patchGathered);
+  bool relayoutChanged(CanvasLayout& out, bool patchGathered);
   void layoutChildren(CanvasLayout& out, int parentIndex);
   // One child of the node at `parentIndex` and its subtree, appended (nothing when it is not
   // laid out).

@@ -171,7 +171,7 @@ void CanvasSystem::runLayout(bool everything) {
         sl->applyVisuals();
     if (everything || !c.laidOut || screen != c.screen || safe != c.safeArea ||
         canvas.referenceResolution != c.reference || canvas.matchWidthOrHeight != c.match ||
-        (canvas.layoutDirty_ && !layoutChanged(c, !regather))) {
+        (canvas.layoutDirty_ && !relayoutChanged(c, !regather))) {
       layoutCanvas(c);
       regather = true;
     }
@@ -241,7 +241,7 @@ void CanvasSystem::layoutCanvas(CanvasLayout& out) {
     out.index[out.nodes[i].object->instanceId()] = static_cast<int>(i);
 }
 
-bool CanvasSystem::layoutChanged(CanvasLayout& out, bool patchGathered) {
+bool CanvasSystem::relayoutChanged(CanvasLayout& out, bool patchGathered) {
   Canvas& canvas = *out.canvas;
   if (canvas.manyChanged_) return false;
   // The subtrees to lay out again, by their first node; one inside another goes with it.
@@ -301,8 +301,8 @@ bool CanvasSystem::layoutChanged(CanvasLayout& out, bool patchGathered) {
       for (Target& t : moved) t.node += out.gatheredNode;
       targets_.insert(targets_.begin() + out.gatheredTarget + from, moved.begin(), moved.end());
       const int grown = static_cast<int>(scratch.targets.size()) - static_cast<int>(removed);
-      for (CanvasLayout& other : canvases_)
-        if (&other != &out && other.gatheredTarget > out.gatheredTarget) other.gatheredTarget += grown;
+      for (CanvasLayout& other : canvases_)  // those gathered after it (every canvas has a node)
+        if (other.gatheredNode > out.gatheredNode) other.gatheredTarget += grown;
     }
     for (const Ref<Slider>& sl : scratch.sliders)
       if (std::find(out.sliders.begin(), out.sliders.end(), sl) == out.sliders.end())
@@ -438,20 +438,46 @@ void CanvasSystem::verifyLayout() {
   std::vector<std::pair<float, glm::vec2>> scales;
   for (const Canvas* c : gathered_) scales.emplace_back(c->scale_, c->size_);
 
+  // Every gathered canvas laid out afresh on the side, leaving the incremental state as it
+  // is (its caches, its canvases' reports) for the next layout to build on: a fault that
+  // shows only after several incremental layouts in a row is caught too.
   const LayoutCounts counts = counts_;  // the counts tell of the incremental passes only
-  runLayout(true);
+  std::vector<Node> full;
+  std::vector<Target> fullTargets;
+  for (const Canvas* g : gathered_)
+    for (CanvasLayout& c : canvases_) {
+      if (c.canvas.get() != g) continue;
+      Canvas& canvas = *c.canvas;
+      const bool dirty = canvas.layoutDirty_, many = canvas.manyChanged_;
+      const std::vector<uint64_t> changed = canvas.changed_;
+      CanvasLayout fresh;
+      fresh.canvas = c.canvas;
+      layoutCanvas(fresh);
+      canvas.layoutDirty_ = dirty;
+      canvas.manyChanged_ = many;
+      canvas.changed_ = changed;
+      const int base = static_cast<int>(full.size());
+      for (Node n : fresh.nodes) {
+        if (n.parent >= 0) n.parent += base;
+        n.end += base;
+        full.push_back(n);
+      }
+      for (Target t : fresh.targets) {
+        t.node += base;
+        fullTargets.push_back(t);
+      }
+    }
   counts_ = counts;
-
+  nodes_.swap(full);  // compared as `nodes` (incremental) against nodes_ (afresh), then put back
+  targets_.swap(fullTargets);
   auto report = [this](const GameObject* go, std::string_view what) {
     ++mismatches_;
     log::errorf("The layout of '{}' differs from a full layout: {}", go ? go->name() : std::string("?"),
                 what);
   };
-  if (nodes.size() != nodes_.size()) {
+  if (nodes.size() != nodes_.size())
     report(nullptr, fmt::format("{} elements instead of {}", nodes.size(), nodes_.size()));
-    return;
-  }
-  for (size_t i = 0; i < nodes.size(); ++i) {
+  for (size_t i = 0; i < nodes.size() && i < nodes_.size(); ++i) {
     const Node &a = nodes[i], &b = nodes_[i];
     const char* field = a.object != b.object                  ? "object"
                         : a.parent != b.parent                ? "parent"
@@ -485,6 +511,20 @@ void CanvasSystem::verifyLayout() {
   for (size_t i = 0; i < scales.size() && i < gathered_.size(); ++i)
     if (!same(scales[i].first, gathered_[i]->scale_) || !same(scales[i].second, gathered_[i]->size_))
       report(&gathered_[i]->gameObject(), "canvas scale");
+
+  // Back to the incremental results, which the next layout goes on from.
+  nodes_ = nodes;
+  targets_ = targets;
+  for (const Kept& k : rects) {
+    k.rect->screenRect_ = k.screenRect;
+    k.rect->rectSize_ = k.rectSize;
+    k.rect->canvasScale_ = k.canvasScale;
+  }
+  for (size_t i = 0; i < scales.size() && i < gathered_.size(); ++i) {
+    auto* canvas = const_cast<Canvas*>(gathered_[i]);
+    canvas->scale_ = scales[i].first;
+    canvas->size_ = scales[i].second;
+  }
 }
 
 // ---------------------------------------------------------------- drawing

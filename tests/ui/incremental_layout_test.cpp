@@ -323,5 +323,27 @@ TEST_F(IncrementalLayout, OnlyTheCanvasThatChangedIsLaidOutAgain) {
   EXPECT_EQ(rect(btn).screenRect(), (UiRect{{445, 855}, {645, 1055}}));
 }
 
+TEST_F(IncrementalLayout, HitTargetsGainedInOneCanvasKeepTheNextCanvasTargetsInPlace) {
+  // The first canvas catches nothing yet; the second canvas's targets follow its (none).
+  GameObject* word = element("word", nullptr, {0.5f, 0.5f}, {200, 100});
+  Text* text = word->addComponent<Text>();
+  text->setText("Hi");
+  GameObject* top = ui::createCanvas(scenes(), "Top");
+  top->getComponent<Canvas>()->sortingOrder = 1;
+  GameObject* badge = ui::create(scenes(), "badge", top);
+  rect(badge).anchorAt({0.f, 1.f}).setSize({100, 100});
+  badge->addComponent<UiImage>();
+  frames(1);
+  system().setVerifyLayout(true);
+  text->setRaycastTarget(true);
+  frames(1);
+  EXPECT_EQ(system().raycast({540, 960}), word);
+  badge->transform().setLocalPosition({10, 0, 0});
+  frames(1);
+  EXPECT_EQ(system().raycast({105, 50}), badge);
+  EXPECT_EQ(system().raycast({540, 960}), word);
+  EXPECT_EQ(system().layoutMismatches(), 0u);
+}
+
 }  // namespace
 }  // namespace mb
