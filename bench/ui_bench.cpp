@@ -93,6 +93,25 @@ void BM_MenuLayout(benchmark::State& state) {
 }
 BENCHMARK(BM_MenuLayout);
 
+// A frame in which one element moves (a pulsing button, a counter that shakes): the layout
+// and hit areas again, with the menu's other elements as they were.
+void BM_MenuLayoutOneMoving(benchmark::State& state) {
+  mb::log::setConsole(false);
+  mb::Engine engine;
+  buildMenu(engine.scenes());
+  engine.frame(1.f / 60.f);
+  mb::CanvasSystem& ui = mb::CanvasSystem::of(engine);
+  mb::Transform* offer = engine.scenes().find("Offer4")->transform().find("Buy");
+  float x = 0.f;
+  for (auto _ : state) {
+    x = x > 10.f ? 0.f : x + 1.f;
+    offer->setLocalPosition({x, 0.f, 0.f});
+    ui.layout();
+    benchmark::DoNotOptimize(ui.raycast({270, 480}));
+  }
+}
+BENCHMARK(BM_MenuLayoutOneMoving);
+
 }  // namespace
 
 namespace {

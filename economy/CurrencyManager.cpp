@@ -34,7 +34,7 @@ mb::Prefab<CurrencyManager::CoinVisual> CurrencyManager::DefaultCoinVisual() {
             mb::UiImage* image = go->addComponent<mb::UiImage>();
             image->setSprite(coin.sprite);
             image->preserveAspect = true;
-            image->raycastTarget = false;
+            image->setRaycastTarget(false);
             return go;
           }};
 }

@@ -23,7 +23,7 @@ void MiniGameCurrencyUI::Init(float normalAmount) {
   if (mb::Text* amount = normalCurrency.get()) amount->setText(fmt::format("{}", basicAmount));
   if (mb::GameObject* button = buttonNormalCollect.get()) {
     button->setActive(true);
-    if (mb::Button* b = CollectButton(buttonNormalCollect)) b->interactable = true;
+    if (mb::Button* b = CollectButton(buttonNormalCollect)) b->setInteractable(true);
     mb::Transform& t = button->transform();
     engine().tweens().kill(&t);
     t.setLocalScale(glm::vec3(0.f));
@@ -34,7 +34,7 @@ void MiniGameCurrencyUI::Init(float normalAmount) {
 void MiniGameCurrencyUI::CollectCurrencyNormal() {
   if (collected) return;
   collected = true;
-  if (mb::Button* b = CollectButton(buttonNormalCollect)) b->interactable = false;
+  if (mb::Button* b = CollectButton(buttonNormalCollect)) b->setInteractable(false);
   if (CurrencyManager* currency = CurrencyManager::Instance.get()) {
     currency->SetTMPCurrency(basicAmount);
     currency->CollectFromSpecialText(normalCurrency.get(), kCollectSeconds);

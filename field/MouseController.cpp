@@ -8,5 +8,5 @@ void MouseController::Update() {
   // Canvas units with the origin at the top-left and y down; the cursor hangs from its tip.
   const glm::vec2 at = mb::CanvasSystem::of(engine()).canvasFromScreen(engine().input().pointerPosition());
   cursor->anchorAt({0.f, 1.f});
-  cursor->anchoredPosition = {at.x, -at.y};
+  cursor->setPosition({at.x, -at.y});
 }

@@ -67,14 +67,14 @@ void buildLifeDisplay(SceneManager& s, GameManager_Game& gm, GameObject* slot) {
   mb::UiImage* plate = life->addComponent<mb::UiImage>();
   plate->setSprite("bar");
   plate->color = {0.07f, 0.09f, 0.16f, 0.78f};
-  plate->raycastTarget = false;
+  plate->setRaycastTarget(false);
   GameObject* heart = mb::ui::create(s, "Heart", life);
   heart->getComponent<mb::RectTransform>()->anchorAt({0.f, 0.5f}).setSize({72, 72}).setPosition({18, 0});
   mb::UiImage* icon = heart->addComponent<mb::UiImage>();
   icon->setSprite("heart");
   icon->color = {0.96f, 0.26f, 0.3f, 1.f};
   icon->preserveAspect = true;
-  icon->raycastTarget = false;
+  icon->setRaycastTarget(false);
   GameObject* count = mb::ui::create(s, "LifeCount", life);
   count->getComponent<mb::RectTransform>()->stretch(100, 0, 18, 0);
   mb::Text* text = count->addComponent<mb::Text>();

@@ -42,7 +42,7 @@ mb::Text* readout(mb::SceneManager& scenes, mb::GameObject& parent, const char* 
   icon->setSprite(sprite);
   icon->color = color;
   icon->preserveAspect = true;
-  icon->raycastTarget = false;
+  icon->setRaycastTarget(false);
   if (iconOut) *iconOut = &iconObject->transform();
   mb::GameObject* textObject = mb::ui::create(scenes, "Text", row);
   textObject->getComponent<mb::RectTransform>()->stretch(86, 0, 14, 0);
@@ -74,7 +74,7 @@ void buildMagazineDisplay(mb::SceneManager& scenes, Hero& hero, mb::GameObject& 
   auto* plate = info->addComponent<mb::UiImage>();
   plate->setSprite("bar");
   plate->color = kCounterPlate;
-  plate->raycastTarget = false;
+  plate->setRaycastTarget(false);
   hero.infoBullet = info;
   hero.countBulletTEXT =
       readout(scenes, *info, "CountBullet", "crosshairs", kCounterColor, &hero.bulletImage);

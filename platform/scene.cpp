@@ -84,6 +84,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  owner_->interfaceChanged();
   owner_->scenes().setEnabledState(this, enabled);
 }
 
@@ -106,6 +107,8 @@ bool Component::IsInvoking(std::string_view name) const {
 
 void Transform::detachFromParent() {
   if (!parent_) return;
+  // The tree it leaves has one child fewer (which matters only if it was laid out).
+  if (gameObject().activeSelf()) parent_->gameObject().interfaceChanged();
   auto& siblings = parent_->children_;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   parent_ = nullptr;
@@ -131,6 +134,8 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
   if (parent) {
     parent_ = parent;
     parent->children_.push_back(this);
+    if (parent->gameObject().interfaceTree_) go.markInterfaceTree();
+    if (go.activeSelf()) parent->gameObject().interfaceChanged();  // one child more
     touch();
     go.refreshActiveInHierarchy();
     // A child lives and dies with its root: it is kept across loads exactly when the root is.
@@ -190,6 +195,7 @@ void Transform::setSiblingIndex(int index) {
   s.erase(std::remove(s.begin(), s.end(), this), s.end());
   index = std::clamp(index, 0, static_cast<int>(s.size()));
   s.insert(s.begin() + index, this);
+  parent_->gameObject().interfaceChanged();  // draw order is sibling order
 }
 
 bool Transform::isChildOf(const Transform& other) const {
@@ -309,8 +315,20 @@ void GameObject::setActive(bool active) {
   const bool was = activeInHierarchy();
   activeSelf_ = active;
   refreshActiveInHierarchy();
+  // Whether it is laid out at all is a change of its parent's tree.
+  if (Transform* parent = transform_->parent())
+    parent->gameObject().interfaceChanged();
+  else
+    interfaceChanged();
   const bool now = activeInHierarchy();
   if (was != now) scenes_->onHierarchyActivation(*this, now);
+}
+
+void GameObject::markInterfaceTree() {
+  if (interfaceTree_) return;  // and so is everything below it
+  interfaceTree_ = true;
+  if (transform_)
+    for (Transform* c : transform_->children()) c->gameObject().markInterfaceTree();
 }
 
 void GameObject::attach(std::unique_ptr<Component> c) {
@@ -319,6 +337,8 @@ void GameObject::attach(std::unique_ptr<Component> c) {
   raw->createdFrame_ = scenes_->frame();
   components_.push_back(std::move(c));
   ++componentsVersion_;
+  if (raw->isInterface()) markInterfaceTree();
+  interfaceChanged();
   scenes_->registerComponent(raw);
   if (activeInHierarchy()) scenes_->wake(raw);
 }
@@ -392,6 +412,11 @@ void SceneManager::destroy(GameObject* go, float delay) {
   }
   markDestroy(*go);
   destroyQueue_.push_back(go);
+  // Its parent's tree loses it (the layout skips what is being destroyed).
+  if (go->activeSelf() && go->transform().parent())
+    go->transform().parent()->gameObject().interfaceChanged();
+  else
+    go->interfaceChanged();
 }
 
 void SceneManager::destroy(Component* c, float delay) {
@@ -409,6 +434,7 @@ void SceneManager::destroy(Component* c, float delay) {
   }
   c->destroyPending_ = true;
   componentDestroyQueue_.push_back(c);
+  c->owner_->interfaceChanged();
 }
 
 void SceneManager::markDestroy(GameObject& go) {
@@ -629,6 +655,7 @@ void SceneManager::flushDestroyed() {
       dropFromRegistry(c);
       std::erase_if(owner.components_, [c](const auto& p) { return p.get() == c; });
       ++owner.componentsVersion_;
+      owner.interfaceChanged();
     }
 
     std::vector<GameObject*> roots;
@@ -775,6 +802,7 @@ void SceneManager::unloadScene() {
     if (!go->persistent_ && !go->transform().parent() && !go->destroyPending_) {
       markDestroy(*go);
       destroyQueue_.push_back(go.get());
+      go->interfaceChanged();
     }
   flushDestroyed();
 }

@@ -199,7 +199,8 @@ class Transform final : public Component {
   friend class SceneManager;
   friend class Animator;
   void detachFromParent();
-  void touch() { stamp_ = ++epoch_; }
+  // Every change of the pose stamps it and tells an interface tree that its layout moved.
+  void touch();
   // For rotations that already are what setLocalRotation would store (a normalized value
   // normalized once more, as the animator keeps for its poses).
   void setStoredLocalRotation(const glm::quat& q) {
@@ -298,6 +299,18 @@ class GameObject final : public Object {
     return nullptr;
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  // Objects that are, or once were, in a tree with an interface component: every change the
+  // interface's layout reads (activation, components, children, pose) is reported to the
+  // listener, which the interface sets. Every object under an interface component has the
+  // mark; one that leaves such a tree keeps it (a report then finds nothing to redo).
+  bool inInterfaceTree() const { return interfaceTree_; }
+  using InterfaceListener = void (*)(GameObject&);
+  static void setInterfaceListener(InterfaceListener listener) { interfaceListener_ = listener; }
+  // Reports a change of this object to the interface, when it is in an interface tree.
+  void interfaceChanged() {
+    if (interfaceTree_ && interfaceListener_) interfaceListener_(*this);
+  }
   // Moves on whenever a component is added to or removed from this object, so that a lookup
   // over components() can be kept until then.
   uint32_t componentsVersion() const { return componentsVersion_; }
@@ -315,6 +328,8 @@ class GameObject final : public Object {
   bool walk(bool includeInactive, const std::function<bool(const GameObject&)>& visit) const;
   // Recomputes activeInHierarchy_ here and below, after activeSelf_ or the parent changed.
   void refreshActiveInHierarchy();
+  // Marks this object and everything below it as part of an interface tree.
+  void markInterfaceTree();
 
   SceneManager* scenes_;
   std::string name_;
@@ -325,6 +340,8 @@ class GameObject final : public Object {
   bool hidden_ = false;
   bool persistent_ = false;
   bool destroyPending_ = false;
+  bool interfaceTree_ = false;
+  static inline InterfaceListener interfaceListener_ = nullptr;
   Transform* transform_ = nullptr;
   uint32_t componentsVersion_ = 0;
   std::vector<std::unique_ptr<Component>> components_;
@@ -528,6 +545,11 @@ class SceneManager {
   std::string pendingScene_;
   int generation_ = 0;
 };
+
+inline void Transform::touch() {
+  stamp_ = ++epoch_;
+  gameObject().interfaceChanged();
+}
 
 template <class Record>
 GameObject* Prefab<Record>::instantiate(SceneManager& scenes, const glm::vec3& position,

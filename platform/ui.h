@@ -23,6 +23,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -71,6 +72,9 @@ class UiComponent : public Component {
 
  protected:
   UiComponent() { markInterface(); }
+  // The layout of this object's canvas has to be worked out again (every setter of a value
+  // the layout reads calls this when the value changes).
+  void layoutChanged() { gameObject().interfaceChanged(); }
 };
 
 // Screen pixels per canvas unit: the width ratio and the height ratio blended in log
@@ -87,6 +91,8 @@ class Canvas : public UiComponent {
   // towards 1 blend in the height ratio, for layouts that must keep their height.
   float matchWidthOrHeight = 0.f;
   int sortingOrder = 0;  // higher draws on top and is hit first
+  // (Plain fields: every layout sorts the canvases afresh and compares the resolution and the
+  // match with those it last laid the canvas out with.)
 
   // From the last layout: pixels per canvas unit and the canvas's size in canvas units.
   float scaleFactor() const { return scale_; }
@@ -99,25 +105,35 @@ class Canvas : public UiComponent {
   friend class CanvasSystem;
   float scale_ = 1.f;
   glm::vec2 size_{1080.f, 1920.f};
+  // Something in its tree changed since its last layout (it starts so), and the objects
+  // that reported it (instance ids; each one's subtree is to be laid out again), unless there
+  // were too many to keep.
+  bool layoutDirty_ = true;
+  bool manyChanged_ = false;
+  std::vector<uint64_t> changed_;
 };
 
 class RectTransform : public UiComponent {
  public:
   Kind uiKind() const override { return Kind::Rect; }
-  glm::vec2 anchorMin{0.5f};
-  glm::vec2 anchorMax{0.5f};
-  glm::vec2 pivot{0.5f};
-  glm::vec2 anchoredPosition{0.f};  // pivot from the anchors' reference point, canvas units
-  glm::vec2 sizeDelta{100.f};       // size beyond the anchors' span, canvas units
+  glm::vec2 anchorMin() const { return anchorMin_; }
+  glm::vec2 anchorMax() const { return anchorMax_; }
+  glm::vec2 pivot() const { return pivot_; }
+  // The pivot from the anchors' reference point, canvas units.
+  glm::vec2 anchoredPosition() const { return anchoredPosition_; }
+  // The size beyond the anchors' span, canvas units.
+  glm::vec2 sizeDelta() const { return sizeDelta_; }
 
   // Both anchors and the pivot at one point of the parent (a fixed-size element).
   RectTransform& anchorAt(glm::vec2 point);
   RectTransform& setAnchors(glm::vec2 min, glm::vec2 max);
+  RectTransform& setAnchorMin(glm::vec2 min) { return setAnchors(min, anchorMax_); }
+  RectTransform& setAnchorMax(glm::vec2 max) { return setAnchors(anchorMin_, max); }
   RectTransform& setPivot(glm::vec2 p);
   // Fills the parent less the given insets (canvas units).
   RectTransform& stretch(float left = 0.f, float top = 0.f, float right = 0.f, float bottom = 0.f);
-  RectTransform& setSize(glm::vec2 size);
-  RectTransform& setPosition(glm::vec2 position);
+  RectTransform& setSize(glm::vec2 size);          // the size delta
+  RectTransform& setPosition(glm::vec2 position);  // the anchored position
 
   // From the last layout pass.
   const UiRect& screenRect() const { return screenRect_; }
@@ -127,6 +143,14 @@ class RectTransform : public UiComponent {
  private:
   friend class CanvasSystem;
   friend class ScrollView;
+  // Stores the five values, telling the layout when any of them changes.
+  RectTransform& set(glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivot, glm::vec2 anchoredPosition,
+                     glm::vec2 sizeDelta);
+  glm::vec2 anchorMin_{0.5f};
+  glm::vec2 anchorMax_{0.5f};
+  glm::vec2 pivot_{0.5f};
+  glm::vec2 anchoredPosition_{0.f};
+  glm::vec2 sizeDelta_{100.f};
   UiRect screenRect_;
   glm::vec2 rectSize_{0.f};
   float canvasScale_ = 1.f;
@@ -144,12 +168,20 @@ class SafeArea : public UiComponent {
 class CanvasGroup : public UiComponent, public AlphaTweenable {
  public:
   Kind uiKind() const override { return Kind::Group; }
-  float alpha = 1.f;
-  bool interactable = true;
-  bool blocksRaycasts = true;
+  float alpha() const { return alpha_; }
+  bool interactable() const { return interactable_; }
+  bool blocksRaycasts() const { return blocksRaycasts_; }
+  void setAlpha(float a);
+  void setInteractable(bool on);
+  void setBlocksRaycasts(bool on);
 
-  float tweenAlpha() const override { return alpha; }
-  void setTweenAlpha(float a) override { alpha = a; }
+  float tweenAlpha() const override { return alpha_; }
+  void setTweenAlpha(float a) override { setAlpha(a); }
+
+ private:
+  float alpha_ = 1.f;
+  bool interactable_ = true;
+  bool blocksRaycasts_ = true;
 };
 
 // Children of an object with a RectMask (or a ScrollView) are clipped to its rectangle,
@@ -173,7 +205,9 @@ class Graphic : public UiComponent, public ColorTweenable, public AlphaTweenable
  public:
   Kind uiKind() const override { return Kind::Graphic; }
   glm::vec4 color{1.f};
-  bool raycastTarget = true;  // whether it catches the pointer
+  // Whether it catches the pointer.
+  bool raycastTarget() const { return raycastTarget_; }
+  void setRaycastTarget(bool on);
 
   glm::vec4 tweenColor() const override { return color; }
   void setTweenColor(const glm::vec4& rgba) override { color = rgba; }
@@ -183,6 +217,7 @@ class Graphic : public UiComponent, public ColorTweenable, public AlphaTweenable
  protected:
   friend class CanvasSystem;
   virtual void populate(ui_detail::MeshWriter& out, const GraphicContext& context) = 0;
+  bool raycastTarget_ = true;
 };
 
 // An image (named so beside the pixel Image of texture.h): a sprite or a plain colour,
@@ -217,7 +252,7 @@ class UiImage : public Graphic, public FillTweenable {
 
 class Text : public Graphic {
  public:
-  Text() { raycastTarget = false; }  // labels let the pointer through to what they sit on
+  Text() { raycastTarget_ = false; }  // labels let the pointer through to what they sit on
 
   std::string text;  // UTF-8; malformed bytes show as U+FFFD (logged once per string)
   float fontSize = 48.f;  // canvas units per em
@@ -296,10 +331,14 @@ class Button : public UiComponent, public UiPointerHandler {
  public:
   Kind uiKind() const override { return Kind::Button; }
   UiEvent<> onClick;
-  bool interactable = true;
-  glm::vec4 pressedTint{0.75f, 0.75f, 0.75f, 1.f};
-  float pressedScale = 0.94f;
-  glm::vec4 disabledTint{0.6f, 0.6f, 0.6f, 1.f};
+  bool interactable() const { return interactable_; }
+  void setInteractable(bool on);
+  // How it looks held down (its colour multiplied, its size scaled) and disabled.
+  glm::vec4 pressedTint() const { return pressedTint_; }
+  float pressedScale() const { return pressedScale_; }
+  glm::vec4 disabledTint() const { return disabledTint_; }
+  void setPressedLook(glm::vec4 tint, float scale);
+  void setDisabledTint(glm::vec4 tint);
 
   // Interactable itself and under groups that are all interactable.
   bool effectivelyInteractable() const;
@@ -312,15 +351,20 @@ class Button : public UiComponent, public UiPointerHandler {
   void pointerPressed(const UiPointer& p) override;
   void pointerMoved(const UiPointer& p) override;
   void pointerReleased(const UiPointer& p) override;
-  void pressCancelled() override { pressed_ = over_ = false; }
+  void pressCancelled() override { setPressed(false, false); }
 
  protected:
-  void OnDisable() override { pressed_ = over_ = false; }
+  void OnDisable() override { setPressed(false, false); }
 
  private:
   bool over(glm::vec2 p) const;
+  void setPressed(bool pressed, bool over);
   bool pressed_ = false;
   bool over_ = false;
+  bool interactable_ = true;
+  glm::vec4 pressedTint_{0.75f, 0.75f, 0.75f, 1.f};
+  float pressedScale_ = 0.94f;
+  glm::vec4 disabledTint_{0.6f, 0.6f, 0.6f, 1.f};
 };
 
 // A value between minValue and maxValue, shown by a fill rect stretched from the left and
@@ -402,9 +446,26 @@ class CanvasSystem : public Component {
   static CanvasSystem& of(Engine& engine);
   static CanvasSystem* find(Engine& engine);
 
-  // Computes every rect of every active canvas now (also done in the Render phase and
-  // before each pointer event).
+  // Brings every rect of every active canvas up to date now (also done in the Render phase
+  // and before each pointer event). A canvas in which nothing the layout reads changed since
+  // its last layout keeps what it has; in one where something changed, the subtrees of the
+  // elements that changed are laid out again, or the whole canvas when its shape changed.
   void layout();
+
+  // What the layout passes did, for tests and benches: calls of layout(), canvases laid
+  // out whole, subtrees laid out again on their own, elements visited.
+  struct LayoutCounts {
+    uint64_t passes = 0;
+    uint64_t canvases = 0;
+    uint64_t subtrees = 0;
+    uint64_t nodes = 0;
+  };
+  const LayoutCounts& layoutCounts() const { return counts_; }
+  // Checking mode (tests): after every layout, lays everything out afresh as well, on the
+  // side, and logs each way in which the two differ, counted by layoutMismatches(). The
+  // incremental results stay, so later layouts build on them as they would unchecked.
+  void setVerifyLayout(bool on) { verify_ = on; }
+  uint64_t layoutMismatches() const { return mismatches_; }
   // Lays out and builds the frame's triangles: the renderer calls this once per frame;
   // headless runs never need to.
   const UiDrawList& buildDrawList();
@@ -446,6 +507,7 @@ class CanvasSystem : public Component {
     // Drawing only (pressed buttons shrink; hit tests do not): drawn = drawScale * p + drawOffset.
     float drawScale = 1.f;
     glm::vec2 drawOffset{0.f};
+    int end = 0;  // one past its last descendant's index
   };
   // A node that catches the pointer, in draw order.
   struct Target {
@@ -460,16 +522,52 @@ class CanvasSystem : public Component {
     bool dragging = false;
   };
 
-  void layoutCanvas(Canvas& canvas);
-  void layoutChildren(int parentIndex);
+  // The last layout of one canvas: its nodes (parents counted within it) and hit targets,
+  // the sliders it met, and the canvas's own settings it used.
+  struct CanvasLayout {
+    Ref<Canvas> canvas;
+    std::vector<Node> nodes;
+    std::vector<Target> targets;
+    std::unordered_map<uint64_t, int> index;  // node of each object, by instance id
+    std::vector<Ref<Slider>> sliders;
+    int gatheredNode = 0, gatheredTarget = 0;  // where its nodes and targets start in nodes_, targets_
+    glm::ivec2 screen{0};
+    glm::ivec4 safeArea{0};
+    glm::vec2 reference{0.f};
+    float match = 0.f;
+    bool laidOut = false;
+  };
+
+  // The listener of GameObject: a change in an interface tree makes its canvases lay out anew.
+  static void treeChanged(GameObject& go);
+  // Lays out the canvases that need it (all of them when `everything`) and gathers the
+  // nodes and targets of the active ones in draw order.
+  void runLayout(bool everything);
+  // Compares the present results with those of a layout afresh, logging each difference.
+  void verifyLayout();
+  void layoutCanvas(CanvasLayout& out);
+  // Lays out again the subtrees of the objects that reported changes, in place; false (having
+  // changed nothing that a whole layout would not redo) when the canvas must be laid out whole:
+  // the tree's shape changed, or a change lies outside what the last layout holds.
+  bool relayoutChanged(CanvasLayout& out, bool patchGathered);
+  void layoutChildren(CanvasLayout& out, int parentIndex);
+  // One child of the node at `parentIndex` and its subtree, appended (nothing when it is not
+  // laid out).
+  void layoutChild(CanvasLayout& out, int parentIndex, const Node& parent, Transform& child);
   int hitNode(glm::vec2 screen) const;
   UiPointerHandler* handlerAbove(int node, bool wantDrag, Ref<Component>& owner) const;
   Canvas* topCanvas();
   friend class Canvas;
-  std::vector<Ref<Canvas>> canvases_;  // every canvas that woke
+  std::vector<CanvasLayout> canvases_;  // every canvas that woke
 
+  // The active top-level canvases' nodes and targets, in draw order; parents and target nodes
+  // count in nodes_.
   std::vector<Node> nodes_;
   std::vector<Target> targets_;
+  std::vector<const Canvas*> gathered_;  // the canvases in nodes_, in their order
+  LayoutCounts counts_;
+  bool verify_ = false;
+  uint64_t mismatches_ = 0;
   UiDrawList drawList_;
   std::optional<Gesture> gesture_;
 };

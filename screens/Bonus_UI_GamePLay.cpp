@@ -9,7 +9,7 @@ mb::Prefab<Bonus_UI_GamePLay::Record> Bonus_UI_GamePLay::DefaultTemplate() {
             mb::UiImage* plate = holder->addComponent<mb::UiImage>();
             plate->setSprite("circle");
             plate->color = {0.08f, 0.12f, 0.22f, 0.75f};
-            plate->raycastTarget = false;
+            plate->setRaycastTarget(false);
             mb::GameObject* slot = mb::ui::create(scenes, "IconeParent", holder);
             slot->getComponent<mb::RectTransform>()->stretch(14.f, 14.f, 14.f, 14.f);
             Bonus_UI_GamePLay* script = holder->addComponent<Bonus_UI_GamePLay>();

@@ -31,11 +31,11 @@ EffectUP_UITemplate MakeEffectUP_UITemplate(FloatingTextData look) {
     // A dark plate behind the text keeps it readable over the battlefield's bright ground.
     mb::GameObject* go = mb::ui::create(scenes, "FloatingText", nullptr);
     go->getComponent<mb::RectTransform>()->anchorAt({0.5f, 0.5f});
-    go->addComponent<mb::CanvasGroup>()->blocksRaycasts = false;
+    go->addComponent<mb::CanvasGroup>()->setBlocksRaycasts(false);
     mb::UiImage* plate = go->addComponent<mb::UiImage>();
     plate->setSprite("panel");
     plate->color = kPlate;
-    plate->raycastTarget = false;
+    plate->setRaycastTarget(false);
     mb::GameObject* label = mb::ui::create(scenes, "Text", go);
     label->getComponent<mb::RectTransform>()->stretch();
     mb::Text* text = label->addComponent<mb::Text>();

@@ -109,7 +109,7 @@ void Gameplay_PANEL::InitNukeButtonEndLess(int max) {
   if (currentKillUnit < max) {
     // Kills are not counted in an endless run: the button waits empty.
     if (fillNuke) fillNuke->fillAmount = 1.f;
-    if (nukeButton) nukeButton->interactable = false;
+    if (nukeButton) nukeButton->setInteractable(false);
     return;
   }
   SetNuke(true, false);
@@ -174,7 +174,7 @@ void Gameplay_PANEL::SetNuke(bool available, bool clickNuke) {
     nukeRewarded->setActive(!available && ads && ads->IsAdReady(kRewardedNukePlacement));
   }
   // An uncharged button never launches the bomb.
-  if (nukeButton) nukeButton->interactable = available;
+  if (nukeButton) nukeButton->setInteractable(available);
 }
 
 void Gameplay_PANEL::DisplayNukeButton(bool display) {

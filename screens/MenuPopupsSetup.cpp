@@ -64,7 +64,7 @@ std::vector<mb::Ref<mb::GameObject>> Row(mb::SceneManager& scenes, mb::GameObjec
   for (int i = 0; i < count; ++i) {
     mb::UiImage* mark = Image(scenes, "Mark" + std::to_string(i + 1), parent, sprite, color, {0.5f, 0.5f},
                               {first + step * static_cast<float>(i), 0.f}, {size, size});
-    mark->raycastTarget = false;
+    mark->setRaycastTarget(false);
     marks.push_back(&mark->gameObject());
   }
   return marks;
@@ -103,7 +103,7 @@ void BuildNewUnit(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* pa
 
   mb::UiImage* preview =
       Image(scenes, "Preview", window, "", kWhite, {0.5f, 1.f}, {0.f, -150.f}, {460.f, 460.f});
-  preview->raycastTarget = false;
+  preview->setRaycastTarget(false);
   popUp->previewImage = preview;
   mb::UiImage* icon =
       Image(scenes, "PreviewIcon", window, "user", kWhite, {0.5f, 1.f}, {0.f, -200.f}, {340.f, 340.f});
@@ -185,8 +185,8 @@ SettingToggle* ToggleRow(mb::SceneManager& scenes, mb::GameObject* window, std::
   mb::UiImage* plate = row->addComponent<mb::UiImage>();
   plate->setSprite("panel");
   plate->color = kWindowPlate;
-  plate->raycastTarget = false;
-  Image(scenes, "Icon", row, icon, kWhite, {0.f, 0.5f}, {30.f, 0.f}, {72.f, 72.f})->raycastTarget = false;
+  plate->setRaycastTarget(false);
+  Image(scenes, "Icon", row, icon, kWhite, {0.f, 0.5f}, {30.f, 0.f}, {72.f, 72.f})->setRaycastTarget(false);
   Label(scenes, "Label", row, label, 50.f, kWhite, {0.f, 0.5f}, {130.f, 0.f}, {300.f, 90.f},
         mb::TextAnchor::MiddleLeft);
   mb::Button* button = MakeButton(scenes, std::move(name), row, SettingToggle::kOnColor, {1.f, 0.5f},

@@ -40,8 +40,7 @@ void BuildPremiumOffer(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObjec
     mb::Button* button = MakeButton(scenes, std::string(kind.button), panel, kKindColors[i], {0.5f, 1.f},
                                     {0.f, -top}, kButtonSize);
     mb::GameObject* face = &button->gameObject();
-    Image(scenes, "Badge", face, "diamond", kWhite, {0.5f, 1.f}, {0.f, -10.f}, {60.f, 60.f})->raycastTarget =
-        false;
+    Image(scenes, "Badge", face, "diamond", kWhite, {0.5f, 1.f}, {0.f, -10.f}, {60.f, 60.f})->setRaycastTarget(false);
     Label(scenes, "Label", face, std::string(kind.label), 34.f, kWhite, {0.5f, 0.f}, {0.f, 8.f},
           {kButtonSize.x - 10.f, 56.f});
     const int id = kind.id;

@@ -134,7 +134,7 @@ void BuildUpgradeHero(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject
 
   // On the open form: a locked button never calls for attention.
   mb::UiImage* dot = Image(scenes, "Notif", open, "circle", kRed, {1.f, 1.f}, {14.f, 14.f}, {52.f, 52.f});
-  dot->raycastTarget = false;
+  dot->setRaycastTarget(false);
   Label(scenes, "Mark", &dot->gameObject(), "!", 36.f, kWhite, {0.5f, 0.5f}, {0.f, 0.f}, {52.f, 52.f});
   menu.notif_UpgradeHero = &dot->gameObject();
   OnClick<Menu_PANEL>(press, &menu, [](Menu_PANEL& m) { m.DisplayHeroUpgrade(true); });
@@ -213,7 +213,7 @@ void BuildPages(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* go) 
 // field), step 6 from the hero upgrade's level on and step 8 from endless mode's level on.
 void BuildTutorial(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* go) {
   mb::GameObject* tuto = Fill(scenes, "TutoMenu", go);
-  tuto->addComponent<mb::CanvasGroup>()->blocksRaycasts = false;  // taps reach the buttons below
+  tuto->addComponent<mb::CanvasGroup>()->setBlocksRaycasts(false);  // taps reach the buttons below
   menu.objTutoMenu = tuto;
   constexpr float reach = kFingerGap + 24.f + kFingerSize * 0.5f;  // a finger's centre from its target's edge
   // The access buttons of steps 6 and 8 pulse to 1.1 times their size meanwhile.
@@ -239,7 +239,7 @@ void BuildTutorial(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* g
   mb::GameObject* merge = Node(scenes, "MergeFinger", tuto, {0.5f, 0.5f}, {150.f, -120.f}, {1.f, 1.f});
   merge->transform().setLocalScale({150.f, 150.f, 1.f});
   mb::UiImage* hand = Image(scenes, "Finger", merge, "hand", kWhite, {0.5f, 0.5f}, {0.f, 0.f}, {0.8f, 0.8f});
-  hand->raycastTarget = false;
+  hand->setRaycastTarget(false);
   Tuto_Merge* slide = merge->addComponent<Tuto_Merge>();
   slide->finger = &hand->transform();
   merge->setActive(false);
@@ -273,7 +273,7 @@ mb::GameObject* Bubble(mb::SceneManager& scenes, std::string name, mb::GameObjec
   mb::UiImage* face = bubble->addComponent<mb::UiImage>();
   face->setSprite("panel");
   face->color = {0.08f, 0.1f, 0.15f, 0.88f};
-  face->raycastTarget = false;
+  face->setRaycastTarget(false);
   Label(scenes, "Text", bubble, std::move(text), 44.f, kWhite, {0.5f, 0.5f}, {0.f, 0.f},
         size - glm::vec2(40.f, 20.f));
   bubble->setActive(false);
@@ -284,7 +284,7 @@ mb::GameObject* Finger(mb::SceneManager& scenes, std::string name, mb::GameObjec
                        glm::vec2 center, float size, std::string_view sprite, glm::vec2 towards) {
   mb::UiImage* hand = Image(scenes, std::move(name), parent, sprite, kWhite, anchor, center, {size, size});
   hand->gameObject().getComponent<mb::RectTransform>()->setPivot({0.5f, 0.5f});
-  hand->raycastTarget = false;
+  hand->setRaycastTarget(false);
   hand->gameObject().addComponent<TutoFinger>()->towards = towards;
   hand->gameObject().setActive(false);
   return &hand->gameObject();

@@ -258,7 +258,7 @@ void Menu_PANEL::UpdateTutorialCover() {
   // A window over the menu hides the tutorial rather than leave its fingers pointing through
   // the backdrop; so does carrying a unit, which hides the buttons the fingers point at.
   if (mb::CanvasGroup* group = tuto->getComponent<mb::CanvasGroup>())
-    group->alpha = ModalOpen() || !buttonsShown_ ? 0.f : 1.f;
+    group->setAlpha(ModalOpen() || !buttonsShown_ ? 0.f : 1.f);
 }
 
 void Menu_PANEL::LateUpdate() { UpdateTutorialCover(); }
@@ -269,14 +269,14 @@ void Menu_PANEL::DisplayEndLessButton(bool display) {
   SetShown(endlessOpenForm, display);
   SetShown(endlessLockedForm, !display);
   if (mb::GameObject* go = endless_AccessButton.get())
-    if (mb::Button* button = go->getComponent<mb::Button>()) button->interactable = display;
+    if (mb::Button* button = go->getComponent<mb::Button>()) button->setInteractable(display);
 }
 
 void Menu_PANEL::DisplayUpgradeHeroButton(bool display) {
   SetShown(upgradeHeroOpenForm, display);
   SetShown(upgradeHeroLockedForm, !display);
   if (mb::GameObject* go = upgradeHERO_AccessButton.get())
-    if (mb::Button* button = go->getComponent<mb::Button>()) button->interactable = display;
+    if (mb::Button* button = go->getComponent<mb::Button>()) button->setInteractable(display);
 }
 
 void Menu_PANEL::DisplayNotifUpgradeHero(int countNotif) { SetShown(notif_UpgradeHero, countNotif > 0); }
@@ -356,7 +356,8 @@ void Menu_PANEL::DisplaySetting(bool display) {
   SetShown(btnUserFeedback, feedback);
   // The window ends under its last button: no empty foot when the feedback button is away.
   if (mb::RectTransform* window = settingWindow.get())
-    window->setSize({window->sizeDelta.x, feedback ? settingWindowHeightWithFeedback : settingWindowHeight});
+    window->setSize(
+        {window->sizeDelta().x, feedback ? settingWindowHeightWithFeedback : settingWindowHeight});
   SetShown(settingPanel, display);
   UpdateTutorialCover();
   if (display && settingPanel) {

@@ -27,7 +27,7 @@ void RoadMapInWorld::InitRoadMap(WorldScript* world, int indexLevel, const std::
   if (mb::GameObject* row = dotsParent.get()) {
     const int count = std::clamp(world->countWaveWorld, 0, kMaxDots);
     const mb::RectTransform* rowRect = row->getComponent<mb::RectTransform>();
-    const float width = rowRect ? rowRect->sizeDelta.x : 600.f;
+    const float width = rowRect ? rowRect->sizeDelta().x : 600.f;
     const float step = count > 1 ? width / static_cast<float>(count - 1) : 0.f;
     for (int i = 0; i < count; ++i) {
       const int level = i + 1;
@@ -41,7 +41,7 @@ void RoadMapInWorld::InitRoadMap(WorldScript* world, int indexLevel, const std::
       mb::UiImage* dot = go->addComponent<mb::UiImage>();
       dot->setSprite("circle");
       dot->color = level < indexLevel ? kDoneColor : level == indexLevel ? kCurrentColor : kAheadColor;
-      dot->raycastTarget = false;
+      dot->setRaycastTarget(false);
       dots.push_back(dot);
     }
   }

@@ -52,7 +52,7 @@ UiImage* image(GameObject* go, std::string_view sprite, glm::vec4 color, bool ca
   UiImage* img = go->addComponent<UiImage>();
   img->setSprite(sprite);
   img->color = color;
-  img->raycastTarget = catchesPointer;
+  img->setRaycastTarget(catchesPointer);
   return img;
 }
 
@@ -210,7 +210,7 @@ Gameplay_PANEL* buildGameplay(SceneManager& s, GameObject* panels, CurrencyManag
   gp->nukeTextButton = write(element(s, "Label", nuke, {0.5f, 0.f}, {200, 58}, {0, 20}), "核弹", 44.f,
                              {0.82f, 0.82f, 0.82f, 1.f}, TextAnchor::MiddleCenter, 3.f);
   mb::Button* nukeButton = nuke->addComponent<mb::Button>();
-  nukeButton->interactable = false;
+  nukeButton->setInteractable(false);
   nukeButton->onClick.add([] {
     if (GameManager_Game* game = GameManager_Game::Get()) game->LaunchNuke();
   });
@@ -305,9 +305,9 @@ UIController* CreateScreens(SceneManager& scenes) {
 
     GameObject* cash = filling(scenes, "CashOverlay", canvas);
     mb::CanvasGroup* cashGroup = cash->addComponent<mb::CanvasGroup>();
-    cashGroup->alpha = 0.f;
-    cashGroup->interactable = false;
-    cashGroup->blocksRaycasts = false;
+    cashGroup->setAlpha(0.f);
+    cashGroup->setInteractable(false);
+    cashGroup->setBlocksRaycasts(false);
     image(cash, "white", {0.f, 0.f, 0.f, 0.45f});
     icon(scenes, "Coins", cash, "coins", {0.5f, 0.5f}, 260.f, {0, 120}, kGold);
 

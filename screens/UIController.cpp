@@ -180,8 +180,8 @@ void UIController::UpdateScreenOffset() {
   const glm::vec2 size(screen.size());
   const glm::vec4 safe(screen.safeArea());
   const float bottom = size.y - (safe.y + safe.w);
-  offset->anchorMin = {safe.x / size.x, (bottom + lastBottomOffset) / size.y};
-  offset->anchorMax = {(safe.x + safe.z) / size.x, (bottom + safe.w) / size.y};
+  offset->setAnchors({safe.x / size.x, (bottom + lastBottomOffset) / size.y},
+                     {(safe.x + safe.z) / size.x, (bottom + safe.w) / size.y});
 }
 
 // ---------------------------------------------------------------- presenter operations

@@ -31,9 +31,9 @@ void UIPanel::ShowInstantly() {
   gameObject().setActive(true);
   mb::CanvasGroup* group = PanelCanvasGroup();
   engine().tweens().kill(group);
-  group->interactable = true;
-  group->blocksRaycasts = true;
-  group->alpha = 1.f;
+  group->setInteractable(true);
+  group->setBlocksRaycasts(true);
+  group->setAlpha(1.f);
   for (auto& a : panelAnimations)
     if (a) a->ShowAnimation(0.f);
 }
@@ -42,8 +42,8 @@ void UIPanel::Show(float animDuration) {
   gameObject().setActive(true);
   mb::CanvasGroup* group = PanelCanvasGroup();
   engine().tweens().kill(group);
-  group->interactable = true;
-  group->blocksRaycasts = true;
+  group->setInteractable(true);
+  group->setBlocksRaycasts(true);
   engine().tweens().fade(*group, 1.f, animDuration).setEase(panelEase()).setUpdate(true);
   for (auto& a : panelAnimations)
     if (a) a->ShowAnimation(animDuration);
@@ -52,9 +52,9 @@ void UIPanel::Show(float animDuration) {
 void UIPanel::HideInstantly() {
   mb::CanvasGroup* group = PanelCanvasGroup();
   engine().tweens().kill(group);
-  group->alpha = 0.f;
-  group->interactable = false;
-  group->blocksRaycasts = false;
+  group->setAlpha(0.f);
+  group->setInteractable(false);
+  group->setBlocksRaycasts(false);
   gameObject().setActive(false);
   for (auto& a : panelAnimations)
     if (a) a->HideAnimation(0.f);
@@ -63,8 +63,8 @@ void UIPanel::HideInstantly() {
 void UIPanel::Hide(float animDuration) {
   mb::CanvasGroup* group = PanelCanvasGroup();
   engine().tweens().kill(group);
-  group->interactable = false;
-  group->blocksRaycasts = false;
+  group->setInteractable(false);
+  group->setBlocksRaycasts(false);
   // The fade always takes the controller's duration; the argument only reaches the animations.
   UIController* c = UIController::Instance.get();
   const float duration = c ? c->AnimationDuration : animDuration;

@@ -3,8 +3,32 @@
 
 namespace mb {
 
+void Button::setInteractable(bool on) {
+  if (on == interactable_) return;
+  interactable_ = on;
+  layoutChanged();
+}
+
+void Button::setPressedLook(glm::vec4 tint, float scale) {
+  pressedTint_ = tint;
+  pressedScale_ = scale;
+  layoutChanged();
+}
+
+void Button::setDisabledTint(glm::vec4 tint) {
+  disabledTint_ = tint;
+  layoutChanged();
+}
+
+void Button::setPressed(bool pressed, bool over) {
+  const bool looked = showsPressed();
+  pressed_ = pressed;
+  over_ = over;
+  if (showsPressed() != looked) layoutChanged();  // it draws darker and smaller while held
+}
+
 bool Button::effectivelyInteractable() const {
-  return interactable && isActiveAndEnabled() && ui_detail::groupsAllowInteraction(gameObject());
+  return interactable_ && isActiveAndEnabled() && ui_detail::groupsAllowInteraction(gameObject());
 }
 
 bool Button::click() {
@@ -19,17 +43,17 @@ bool Button::over(glm::vec2 p) const {
 }
 
 void Button::pointerPressed(const UiPointer& p) {
-  pressed_ = effectivelyInteractable();
-  over_ = pressed_ && over(p.position);
+  const bool pressed = effectivelyInteractable();
+  setPressed(pressed, pressed && over(p.position));
 }
 
 void Button::pointerMoved(const UiPointer& p) {
-  if (pressed_) over_ = over(p.position);
+  if (pressed_) setPressed(true, over(p.position));
 }
 
 void Button::pointerReleased(const UiPointer& p) {
   const bool wasPressed = pressed_;
-  pressed_ = over_ = false;
+  setPressed(false, false);
   // Released elsewhere: no click.
   if (wasPressed && over(p.position)) click();
 }

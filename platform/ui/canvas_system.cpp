@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -46,13 +47,13 @@ Parts partsOf(const GameObject& go) {
       case UiComponent::Kind::Group:
         if (u->enabled()) {
           const auto* g = static_cast<const CanvasGroup*>(u);
-          p.alpha *= g->alpha;
-          p.interactable = p.interactable && g->interactable;
-          p.blocks = p.blocks && g->blocksRaycasts;
+          p.alpha *= g->alpha();
+          p.interactable = p.interactable && g->interactable();
+          p.blocks = p.blocks && g->blocksRaycasts();
         }
         break;
       case UiComponent::Kind::Graphic:
-        p.catches = p.catches || (u->enabled() && static_cast<const Graphic*>(u)->raycastTarget);
+        p.catches = p.catches || (u->enabled() && static_cast<const Graphic*>(u)->raycastTarget());
         break;
       case UiComponent::Kind::Button:
         if (u->enabled()) p.button = static_cast<Button*>(u);
@@ -101,6 +102,7 @@ CanvasSystem& CanvasSystem::of(Engine& engine) {
   engine.scenes().dontDestroyOnLoad(*holder);
   CanvasSystem* system = holder->addComponent<CanvasSystem>();
   Ref<CanvasSystem> ref(system);
+  GameObject::setInterfaceListener(&CanvasSystem::treeChanged);
   engine.input().setInterfaceHandler([ref](const PointerEvent& e) {
     CanvasSystem* s = ref.get();
     return s && s->handlePointer(e);
@@ -114,20 +116,104 @@ CanvasSystem& CanvasSystem::of(Engine& engine) {
 
 // ---------------------------------------------------------------- layout
 
-void CanvasSystem::layout() {
-  nodes_.clear();
-  targets_.clear();
-  std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
-  std::vector<Canvas*> canvases;
-  for (const Ref<Canvas>& ref : canvases_)
-    if (Canvas* c = ref.get(); c->isActiveAndEnabled() && !hasCanvasAbove(c->gameObject()))
-      canvases.push_back(c);
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-  for (Canvas* c : canvases) layoutCanvas(*c);
+void CanvasSystem::treeChanged(GameObject& go) {
+  // Every canvas on the way up: the top-most one is the one laid out, and one that is nested
+  // now may stand alone later. A change at or below an inactive object is out of sight: the
+  // layout skips that object's subtree until it is activated, which its parent reports.
+  for (Transform* t = &go.transform(); t; t = t->parent()) {
+    GameObject& at = t->gameObject();
+    for (const auto& c : at.components()) {
+      if (!c->isInterface() || static_cast<UiComponent*>(c.get())->uiKind() != UiComponent::Kind::Canvas)
+        continue;
+      auto* canvas = static_cast<Canvas*>(c.get());
+      canvas->layoutDirty_ = true;
+      // A few distinct reports are laid out one subtree each; beyond that, the whole canvas.
+      constexpr size_t kMostKept = 32;
+      std::vector<uint64_t>& changed = canvas->changed_;
+      if (!changed.empty() && changed.back() == go.instanceId()) continue;
+      if (changed.size() < kMostKept)
+        changed.push_back(go.instanceId());
+      else
+        canvas->manyChanged_ = true;
+    }
+    if (!at.activeSelf()) return;
+  }
 }
 
-void CanvasSystem::layoutCanvas(Canvas& canvas) {
+void CanvasSystem::layout() {
+  ++counts_.passes;
+  runLayout(false);
+  if (verify_) verifyLayout();
+}
+
+void CanvasSystem::runLayout(bool everything) {
+  std::erase_if(canvases_, [](const CanvasLayout& c) { return !c.canvas; });
+  const glm::ivec2 screen = engine().screen().size();
+  const glm::ivec4 safe = engine().screen().safeArea();
+
+  std::vector<CanvasLayout*> active;
+  for (CanvasLayout& c : canvases_)
+    if (Canvas* canvas = c.canvas.get();
+        canvas->isActiveAndEnabled() && !hasCanvasAbove(canvas->gameObject()))
+      active.push_back(&c);
+  std::stable_sort(active.begin(), active.end(), [](const CanvasLayout* a, const CanvasLayout* b) {
+    return a->canvas->sortingOrder < b->canvas->sortingOrder;
+  });
+
+  bool regather = active.size() != gathered_.size();
+  for (size_t i = 0; i < active.size(); ++i) {
+    CanvasLayout& c = *active[i];
+    Canvas& canvas = *c.canvas;
+    regather = regather || gathered_[i] != &canvas;
+    // A slider puts its parts where its value says; a change there is a change of the tree.
+    for (const Ref<Slider>& slider : c.sliders)
+      if (Slider* sl = slider.get(); sl && sl->isActiveAndEnabled() && !sl->gameObject().destroyPending())
+        sl->applyVisuals();
+    if (everything || !c.laidOut || screen != c.screen || safe != c.safeArea ||
+        canvas.referenceResolution != c.reference || canvas.matchWidthOrHeight != c.match ||
+        (canvas.layoutDirty_ && !relayoutChanged(c, !regather))) {
+      layoutCanvas(c);
+      regather = true;
+    }
+  }
+  if (!regather) return;
+
+  nodes_.clear();
+  targets_.clear();
+  gathered_.clear();
+  for (CanvasLayout* c : active) {
+    const int base = static_cast<int>(nodes_.size());
+    c->gatheredNode = base;
+    c->gatheredTarget = static_cast<int>(targets_.size());
+    for (Node n : c->nodes) {
+      if (n.parent >= 0) n.parent += base;
+      n.end += base;
+      nodes_.push_back(n);
+    }
+    for (Target t : c->targets) {
+      t.node += base;
+      targets_.push_back(t);
+    }
+    gathered_.push_back(c->canvas.get());
+  }
+}
+
+void CanvasSystem::layoutCanvas(CanvasLayout& out) {
+  Canvas& canvas = *out.canvas;
+  // Cleared first: whatever the pass itself changes (a slider's parts) is seen next time.
+  canvas.layoutDirty_ = false;
+  canvas.manyChanged_ = false;
+  canvas.changed_.clear();
+  out.laidOut = true;
+  out.screen = engine().screen().size();
+  out.safeArea = engine().screen().safeArea();
+  out.reference = canvas.referenceResolution;
+  out.match = canvas.matchWidthOrHeight;
+  out.nodes.clear();
+  out.targets.clear();
+  out.sliders.clear();
+  ++counts_.canvases;
+
   const glm::vec2 screen(engine().screen().size());
   const float s = canvasScaleFactor(screen, canvas.referenceResolution, canvas.matchWidthOrHeight);
   canvas.scale_ = s;
@@ -145,35 +231,117 @@ void CanvasSystem::layoutCanvas(Canvas& canvas) {
     rt->rectSize_ = canvas.size_;
     rt->canvasScale_ = s;
   }
-  nodes_.push_back(n);
-  const int index = static_cast<int>(nodes_.size()) - 1;
-  if (parts.catches && n.blocks) targets_.push_back({index, n.rect});
-  layoutChildren(index);
+  out.nodes.push_back(n);
+  ++counts_.nodes;
+  if (parts.catches && n.blocks) out.targets.push_back({0, n.rect});
+  layoutChildren(out, 0);
+  out.nodes[0].end = static_cast<int>(out.nodes.size());
+  out.index.clear();
+  for (size_t i = 0; i < out.nodes.size(); ++i)
+    out.index[out.nodes[i].object->instanceId()] = static_cast<int>(i);
 }
 
-void CanvasSystem::layoutChildren(int parentIndex) {
-  // A copy: nodes_ grows below us. The hierarchy itself does not change during the pass
+bool CanvasSystem::relayoutChanged(CanvasLayout& out, bool patchGathered) {
+  Canvas& canvas = *out.canvas;
+  if (canvas.manyChanged_) return false;
+  // The subtrees to lay out again, by their first node; one inside another goes with it.
+  std::vector<int> roots;
+  for (const uint64_t id : canvas.changed_) {
+    const auto found = out.index.find(id);
+    if (found == out.index.end()) return false;  // new to this canvas
+    if (found->second == 0) return false;        // the canvas itself
+    roots.push_back(found->second);
+  }
+  std::sort(roots.begin(), roots.end());
+  canvas.layoutDirty_ = false;
+  canvas.changed_.clear();
+
+  CanvasLayout scratch;
+  int done = 0;  // nodes before this are laid out or untouched
+  for (const int root : roots) {
+    if (root < done) continue;
+    const Node old = out.nodes[static_cast<size_t>(root)];
+    const int count = old.end - root;
+    // The subtree again, under its parent as it stands: the parent did not change (or it
+    // would be the subtree laid out), so neither did what it hands down.
+    const Node parent = out.nodes[static_cast<size_t>(old.parent)];
+    scratch.nodes.assign(1, parent);
+    scratch.targets.clear();
+    scratch.sliders.clear();
+    layoutChild(scratch, 0, parent, old.object->transform());
+    if (static_cast<int>(scratch.nodes.size()) - 1 != count) return false;
+    for (int k = 0; k < count; ++k)
+      if (scratch.nodes[static_cast<size_t>(k + 1)].object != out.nodes[static_cast<size_t>(root + k)].object)
+        return false;
+    ++counts_.subtrees;
+    // Into place: scratch index j is node root + j - 1, and scratch 0 the parent.
+    auto placed = [&](int j) { return j == 0 ? old.parent : root + j - 1; };
+    for (int k = 0; k < count; ++k) {
+      Node n = scratch.nodes[static_cast<size_t>(k + 1)];
+      n.parent = placed(n.parent);
+      n.end = placed(n.end);
+      out.nodes[static_cast<size_t>(root + k)] = n;
+      if (patchGathered) {
+        n.parent += out.gatheredNode;
+        n.end += out.gatheredNode;
+        nodes_[static_cast<size_t>(out.gatheredNode + root + k)] = n;
+      }
+    }
+    auto byNode = [](const Target& t, int node) { return t.node < node; };
+    const auto first = std::lower_bound(out.targets.begin(), out.targets.end(), root, byNode);
+    const auto last = std::lower_bound(first, out.targets.end(), root + count, byNode);
+    const ptrdiff_t from = first - out.targets.begin(), removed = last - first;
+    for (Target& t : scratch.targets) t.node = placed(t.node);
+    out.targets.erase(first, last);
+    out.targets.insert(out.targets.begin() + from, scratch.targets.begin(), scratch.targets.end());
+    if (patchGathered) {
+      const auto at = targets_.begin() + out.gatheredTarget + from;
+      targets_.erase(at, at + removed);
+      std::vector<Target> moved = scratch.targets;
+      for (Target& t : moved) t.node += out.gatheredNode;
+      targets_.insert(targets_.begin() + out.gatheredTarget + from, moved.begin(), moved.end());
+      const int grown = static_cast<int>(scratch.targets.size()) - static_cast<int>(removed);
+      for (CanvasLayout& other : canvases_)  // those gathered after it (every canvas has a node)
+        if (other.gatheredNode > out.gatheredNode) other.gatheredTarget += grown;
+    }
+    for (const Ref<Slider>& sl : scratch.sliders)
+      if (std::find(out.sliders.begin(), out.sliders.end(), sl) == out.sliders.end())
+        out.sliders.push_back(sl);
+    done = root + count;
+  }
+  return true;
+}
+
+void CanvasSystem::layoutChildren(CanvasLayout& out, int parentIndex) {
+  // A copy: the nodes grow below us. The hierarchy itself does not change during the pass
   // (a slider only moves its parts' anchors), so the children are walked in place.
-  const Node parent = nodes_[parentIndex];
-  const std::vector<Transform*>& children = parent.object->transform().children();
+  const Node parent = out.nodes[static_cast<size_t>(parentIndex)];
+  for (Transform* child : parent.object->transform().children())
+    layoutChild(out, parentIndex, parent, *child);
+}
+
+void CanvasSystem::layoutChild(CanvasLayout& out, int parentIndex, const Node& parent, Transform& childRef) {
+  Transform* child = &childRef;
   const float s = parent.canvasScale;
-  for (size_t ci = 0; ci < children.size(); ++ci) {
-    Transform* child = children[ci];
+  {
     GameObject& go = child->gameObject();
-    if (!go.activeSelf() || go.destroyPending()) continue;
+    if (!go.activeSelf() || go.destroyPending()) return;
     const Parts parts = partsOf(go);
-    if (parts.slider) parts.slider->applyVisuals();
+    if (parts.slider) {
+      parts.slider->applyVisuals();
+      out.sliders.emplace_back(parts.slider);
+    }
 
     // Anchors, pivot and offsets in the parent's frame: pixels, y down.
     glm::vec2 aMin(0.f), aMax(1.f), pv(0.5f), ap(0.f), sd(0.f);
     const glm::vec3 lp = child->localPosition();
     RectTransform* rt = parts.rect;
     if (rt) {
-      aMin = {rt->anchorMin.x, 1.f - rt->anchorMax.y};
-      aMax = {rt->anchorMax.x, 1.f - rt->anchorMin.y};
-      pv = {rt->pivot.x, 1.f - rt->pivot.y};
-      ap = glm::vec2(rt->anchoredPosition.x, -rt->anchoredPosition.y) * s;
-      sd = rt->sizeDelta * s;
+      aMin = {rt->anchorMin_.x, 1.f - rt->anchorMax_.y};
+      aMax = {rt->anchorMax_.x, 1.f - rt->anchorMin_.y};
+      pv = {rt->pivot_.x, 1.f - rt->pivot_.y};
+      ap = glm::vec2(rt->anchoredPosition_.x, -rt->anchoredPosition_.y) * s;
+      sd = rt->sizeDelta_ * s;
     }
     ap += glm::vec2(lp.x, -lp.y) * s;
     const glm::vec2 pMin = parent.local.min, pSize = parent.local.size();
@@ -207,13 +375,13 @@ void CanvasSystem::layoutChildren(int parentIndex) {
     n.interactable = n.interactable && parts.interactable;
     n.blocks = n.blocks && parts.blocks;
     if (const Button* b = parts.button) {
-      if (!b->interactable || !n.interactable) {
-        n.tint *= glm::vec4(glm::vec3(b->disabledTint), 1.f);
+      if (!b->interactable() || !n.interactable) {
+        n.tint *= glm::vec4(glm::vec3(b->disabledTint()), 1.f);
       } else if (b->showsPressed()) {
-        n.tint *= glm::vec4(glm::vec3(b->pressedTint), 1.f);
+        n.tint *= glm::vec4(glm::vec3(b->pressedTint()), 1.f);
         // Shrink about the button's centre as drawn.
         const glm::vec2 c = n.rect.center();
-        const float k = b->pressedScale;
+        const float k = b->pressedScale();
         n.drawOffset = n.drawScale * c * (1.f - k) + n.drawOffset;
         n.drawScale *= k;
       }
@@ -224,14 +392,138 @@ void CanvasSystem::layoutChildren(int parentIndex) {
       rt->rectSize_ = size / s;
       rt->canvasScale_ = s;
     }
-    nodes_.push_back(n);
-    const int index = static_cast<int>(nodes_.size()) - 1;
+    out.nodes.push_back(n);
+    ++counts_.nodes;
+    const int index = static_cast<int>(out.nodes.size()) - 1;
 
     if (n.blocks && parts.catches) {
       const UiRect area = n.clip ? UiRect::intersect(n.rect, *n.clip) : n.rect;
-      if (!area.empty()) targets_.push_back({index, area});
+      if (!area.empty()) out.targets.push_back({index, area});
     }
-    if (!child->children().empty()) layoutChildren(index);  // most elements are leaves
+    if (!child->children().empty()) layoutChildren(out, index);  // most elements are leaves
+    out.nodes[static_cast<size_t>(index)].end = static_cast<int>(out.nodes.size());
+  }
+}
+
+namespace {
+
+// Exact equality, NaN equal to NaN: the checking mode compares two runs of the same arithmetic.
+bool same(float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+template <int N>
+bool same(const glm::vec<N, float>& a, const glm::vec<N, float>& b) {
+  for (int i = 0; i < N; ++i)
+    if (!same(a[i], b[i])) return false;
+  return true;
+}
+bool same(const UiRect& a, const UiRect& b) { return same(a.min, b.min) && same(a.max, b.max); }
+bool same(const std::optional<UiRect>& a, const std::optional<UiRect>& b) {
+  return a.has_value() == b.has_value() && (!a || same(*a, *b));
+}
+
+}  // namespace
+
+void CanvasSystem::verifyLayout() {
+  struct Kept {
+    RectTransform* rect;
+    UiRect screenRect;
+    glm::vec2 rectSize;
+    float canvasScale;
+  };
+  const std::vector<Node> nodes = nodes_;
+  const std::vector<Target> targets = targets_;
+  std::vector<Kept> rects;
+  for (const Node& n : nodes)
+    if (RectTransform* rt = partsOf(*n.object).rect)
+      rects.push_back({rt, rt->screenRect_, rt->rectSize_, rt->canvasScale_});
+  std::vector<std::pair<float, glm::vec2>> scales;
+  for (const Canvas* c : gathered_) scales.emplace_back(c->scale_, c->size_);
+
+  // Every gathered canvas laid out afresh on the side, leaving the incremental state as it
+  // is (its caches, its canvases' reports) for the next layout to build on: a fault that
+  // shows only after several incremental layouts in a row is caught too.
+  const LayoutCounts counts = counts_;  // the counts tell of the incremental passes only
+  std::vector<Node> full;
+  std::vector<Target> fullTargets;
+  for (const Canvas* g : gathered_)
+    for (CanvasLayout& c : canvases_) {
+      if (c.canvas.get() != g) continue;
+      Canvas& canvas = *c.canvas;
+      const bool dirty = canvas.layoutDirty_, many = canvas.manyChanged_;
+      const std::vector<uint64_t> changed = canvas.changed_;
+      CanvasLayout fresh;
+      fresh.canvas = c.canvas;
+      layoutCanvas(fresh);
+      canvas.layoutDirty_ = dirty;
+      canvas.manyChanged_ = many;
+      canvas.changed_ = changed;
+      const int base = static_cast<int>(full.size());
+      for (Node n : fresh.nodes) {
+        if (n.parent >= 0) n.parent += base;
+        n.end += base;
+        full.push_back(n);
+      }
+      for (Target t : fresh.targets) {
+        t.node += base;
+        fullTargets.push_back(t);
+      }
+    }
+  counts_ = counts;
+  nodes_.swap(full);  // compared as `nodes` (incremental) against nodes_ (afresh), then put back
+  targets_.swap(fullTargets);
+  auto report = [this](const GameObject* go, std::string_view what) {
+    ++mismatches_;
+    log::errorf("The layout of '{}' differs from a full layout: {}", go ? go->name() : std::string("?"),
+                what);
+  };
+  if (nodes.size() != nodes_.size())
+    report(nullptr, fmt::format("{} elements instead of {}", nodes.size(), nodes_.size()));
+  for (size_t i = 0; i < nodes.size() && i < nodes_.size(); ++i) {
+    const Node &a = nodes[i], &b = nodes_[i];
+    const char* field = a.object != b.object                  ? "object"
+                        : a.parent != b.parent                ? "parent"
+                        : a.end != b.end                      ? "extent"
+                        : !same(a.rect, b.rect)               ? "rect"
+                        : !same(a.local, b.local)             ? "local rect"
+                        : !same(a.scale, b.scale)             ? "scale"
+                        : !same(a.offset, b.offset)           ? "offset"
+                        : !same(a.canvasScale, b.canvasScale) ? "canvas scale"
+                        : !same(a.tint, b.tint)               ? "tint"
+                        : a.interactable != b.interactable    ? "interactable"
+                        : a.blocks != b.blocks                ? "blocks"
+                        : !same(a.clip, b.clip)               ? "clip"
+                        : !same(a.childClip, b.childClip)     ? "children's clip"
+                        : !same(a.drawScale, b.drawScale)     ? "draw scale"
+                        : !same(a.drawOffset, b.drawOffset)   ? "draw offset"
+                                                              : nullptr;
+    if (field) report(b.object, field);
+  }
+  if (targets.size() != targets_.size()) {
+    report(nullptr, fmt::format("{} hit targets instead of {}", targets.size(), targets_.size()));
+  } else {
+    for (size_t i = 0; i < targets.size(); ++i)
+      if (targets[i].node != targets_[i].node || !same(targets[i].area, targets_[i].area))
+        report(nodes_[static_cast<size_t>(targets_[i].node)].object, "hit target");
+  }
+  for (const Kept& k : rects)
+    if (!same(k.screenRect, k.rect->screenRect_) || !same(k.rectSize, k.rect->rectSize_) ||
+        !same(k.canvasScale, k.rect->canvasScale_))
+      report(&k.rect->gameObject(), "rect transform");
+  for (size_t i = 0; i < scales.size() && i < gathered_.size(); ++i)
+    if (!same(scales[i].first, gathered_[i]->scale_) || !same(scales[i].second, gathered_[i]->size_))
+      report(&gathered_[i]->gameObject(), "canvas scale");
+
+  // Back to the incremental results, which the next layout goes on from.
+  nodes_ = nodes;
+  targets_ = targets;
+  for (const Kept& k : rects) {
+    k.rect->screenRect_ = k.screenRect;
+    k.rect->rectSize_ = k.rectSize;
+    k.rect->canvasScale_ = k.canvasScale;
+  }
+  for (size_t i = 0; i < scales.size() && i < gathered_.size(); ++i) {
+    auto* canvas = const_cast<Canvas*>(gathered_[i]);
+    canvas->scale_ = scales[i].first;
+    canvas->size_ = scales[i].second;
   }
 }
 
@@ -343,7 +635,7 @@ Button* CanvasSystem::findButton(std::string_view name) {
   for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
     if (it->object->name() != name) continue;
     for (Button* b : it->object->getComponents<Button>())
-      if (b->isActiveAndEnabled() && b->interactable && it->interactable) return b;
+      if (b->isActiveAndEnabled() && b->interactable() && it->interactable) return b;
   }
   return nullptr;
 }
@@ -364,9 +656,9 @@ bool CanvasSystem::clickButton(std::string_view name, std::string& error) {
 
 Canvas* CanvasSystem::topCanvas() {
   Canvas* top = nullptr;
-  for (const Ref<Canvas>& ref : canvases_)
-    if (Canvas* c = ref.get(); c && c->isActiveAndEnabled() && !hasCanvasAbove(c->gameObject()) &&
-                               (!top || c->sortingOrder >= top->sortingOrder))
+  for (const CanvasLayout& entry : canvases_)
+    if (Canvas* c = entry.canvas.get(); c && c->isActiveAndEnabled() && !hasCanvasAbove(c->gameObject()) &&
+                                        (!top || c->sortingOrder >= top->sortingOrder))
       top = c;
   return top;
 }

@@ -8,7 +8,7 @@ namespace mb::ui_detail {
 inline bool groupsAllowInteraction(const GameObject& go) {
   for (const Transform* t = &go.transform(); t; t = t->parent())
     for (const CanvasGroup* g : t->gameObject().getComponents<CanvasGroup>())
-      if (g->enabled() && !g->interactable) return false;
+      if (g->enabled() && !g->interactable()) return false;
   return true;
 }
 

@@ -33,7 +33,7 @@ glm::vec2 ScrollView::moveContent(glm::vec2 delta) {
   if (horizontal) applied.x += correction(v.min.x, v.max.x, moved.min.x, moved.max.x);
   if (vertical) applied.y += correction(v.min.y, v.max.y, moved.min.y, moved.max.y);
   const float s = c->canvasScale();
-  c->anchoredPosition += glm::vec2(applied.x, -applied.y) / s;
+  c->setPosition(c->anchoredPosition() + glm::vec2(applied.x, -applied.y) / s);
   // Keep the rect current for further events before the next layout.
   c->screenRect_.min += applied;
   c->screenRect_.max += applied;

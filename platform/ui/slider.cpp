@@ -31,11 +31,11 @@ void Slider::setNormalizedValue(float t) {
 
 void Slider::applyVisuals() {
   const float t = normalizedValue();
-  if (RectTransform* fill = fillRect.get()) {
-    fill->anchorMin.x = 0.f;
-    fill->anchorMax.x = t;
-  }
-  if (RectTransform* handle = handleRect.get()) handle->anchorMin.x = handle->anchorMax.x = t;
+  // The setters tell the layout only of real changes.
+  if (RectTransform* fill = fillRect.get())
+    fill->setAnchors({0.f, fill->anchorMin().y}, {t, fill->anchorMax().y});
+  if (RectTransform* handle = handleRect.get())
+    handle->setAnchors({t, handle->anchorMin().y}, {t, handle->anchorMax().y});
 }
 
 void Slider::follow(glm::vec2 screen) {

@@ -81,8 +81,8 @@ TEST_F(Presentation, TheCursorFollowsThePointerOverTheCanvas) {
   engine.input().pointerDown({100.f, 200.f});
   frames(2);
   // A 540-pixel-wide screen shows the 1080-unit canvas at half scale.
-  EXPECT_NEAR(follow->mouse->anchoredPosition.x, 200.f, 0.5f);
-  EXPECT_NEAR(follow->mouse->anchoredPosition.y, -400.f, 0.5f);
+  EXPECT_NEAR(follow->mouse->anchoredPosition().x, 200.f, 0.5f);
+  EXPECT_NEAR(follow->mouse->anchoredPosition().y, -400.f, 0.5f);
 }
 
 }  // namespace

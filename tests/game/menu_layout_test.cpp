@@ -58,7 +58,8 @@ float shownAlpha(const GameObject& go) {
   float alpha = 1.f;
   if (const mb::Graphic* g = go.getComponent<mb::Graphic>()) alpha = g->color.a;
   for (const mb::Transform* t = &go.transform(); t; t = t->parent())
-    if (const mb::CanvasGroup* group = t->gameObject().getComponent<mb::CanvasGroup>()) alpha *= group->alpha;
+    if (const mb::CanvasGroup* group = t->gameObject().getComponent<mb::CanvasGroup>())
+      alpha *= group->alpha();
   return alpha;
 }
 

@@ -162,15 +162,15 @@ TEST_F(CanvasTest, GroupAlphaMultipliesAndHiddenThingsDrawNothing) {
   UiImage* img = icon->addComponent<UiImage>();
   img->setSprite("heart");
   img->color = {1, 0, 0, 0.8f};
-  group->alpha = 0.5f;
+  group->setAlpha(0.5f);
   const UiDrawList& list = system().buildDrawList();
   ASSERT_EQ(list.vertices.size(), 4u);
   EXPECT_FLOAT_EQ(list.vertices[0].color.a, 0.4f);
   EXPECT_EQ(list.commands[0].texture, &SpriteAtlas::interfaceAtlas().texture());
   EXPECT_EQ(list.size, glm::ivec2(540, 960));
-  group->alpha = 0.f;
+  group->setAlpha(0.f);
   EXPECT_TRUE(system().buildDrawList().vertices.empty());
-  group->alpha = 1.f;
+  group->setAlpha(1.f);
   img->setEnabled(false);
   EXPECT_TRUE(system().buildDrawList().vertices.empty());
 }

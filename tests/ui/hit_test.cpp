@@ -32,8 +32,8 @@ class HitTest : public CanvasTest {
     rect(panel).stretch();
     panel->addComponent<UiImage>()->color = {0, 0, 0, 0.6f};
     auto* group = panel->addComponent<CanvasGroup>();
-    group->alpha = alpha;
-    group->blocksRaycasts = blocks;
+    group->setAlpha(alpha);
+    group->setBlocksRaycasts(blocks);
     return group;
   }
 
@@ -89,18 +89,18 @@ TEST_F(HitTest, ATapOnNothingGoesToTheGameView) {
 }
 
 TEST_F(HitTest, DisabledButtonsBlockButDoNotClick) {
-  button->interactable = false;
+  button->setInteractable(false);
   tap(onButton);
   EXPECT_EQ(clicks, 0);
   EXPECT_TRUE(view->seen.empty());
-  button->interactable = true;
+  button->setInteractable(true);
   GameObject* holder = ui::create(scenes(), "Menu", canvas);
   rect(holder).stretch();
   play->transform().setParent(&holder->transform(), false);
-  holder->addComponent<CanvasGroup>()->interactable = false;
+  holder->addComponent<CanvasGroup>()->setInteractable(false);
   tap(onButton);
   EXPECT_EQ(clicks, 0) << "a group that is not interactable disables its buttons";
-  holder->getComponent<CanvasGroup>()->interactable = true;
+  holder->getComponent<CanvasGroup>()->setInteractable(true);
   tap(onButton);
   EXPECT_EQ(clicks, 1);
 }
@@ -161,11 +161,11 @@ TEST_F(HitTest, ButtonsAreFoundAndClickedByName) {
 
   EXPECT_FALSE(system().clickButton("ShopButton", error));
   EXPECT_EQ(error, "there is no button named \"ShopButton\"");
-  button->interactable = false;
+  button->setInteractable(false);
   EXPECT_EQ(system().findButton("PlayButton"), nullptr);
   EXPECT_FALSE(system().clickButton("PlayButton", error));
   EXPECT_EQ(error, "the button \"PlayButton\" is inactive or not interactable");
-  button->interactable = true;
+  button->setInteractable(true);
   play->setActive(false);
   EXPECT_FALSE(system().clickButton("PlayButton", error));
   EXPECT_EQ(clicks, 1);

@@ -31,12 +31,12 @@ TEST_F(LayoutPass, ARectReadAfterALayoutFollowsChangesOfTheSameFrame) {
   const std::vector<Change> changes{
       {"parent's field written",
        [&] {
-         rect(panel).anchoredPosition = {100, 0};
+         rect(panel).setPosition({100, 0});
        },
        {{440, 1010}, {540, 1060}}},
       {"own field written",
        [&] {
-         rect(label).sizeDelta = {50, 50};
+         rect(label).setSize({50, 50});
        },
        {{440, 1010}, {490, 1060}}},
       {"parent's transform moved",
@@ -92,10 +92,10 @@ TEST_F(LayoutPass, OtherComponentsDoNotHideAnElementsParts) {
   frames(1);
   EXPECT_EQ(system().raycast({540, 960}), button);
   EXPECT_EQ(system().findButton("button"), button->getComponent<Button>());
-  g->blocksRaycasts = false;
+  g->setBlocksRaycasts(false);
   EXPECT_EQ(system().raycast({540, 960}), nullptr);
-  g->blocksRaycasts = true;
-  g->interactable = false;
+  g->setBlocksRaycasts(true);
+  g->setInteractable(false);
   EXPECT_EQ(system().findButton("button"), nullptr);
 }
 

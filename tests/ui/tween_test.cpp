@@ -28,8 +28,8 @@ TEST_F(CanvasTest, FadesFillsColoursAndSlidersTweenOverFrames) {
   tweens.color(*label, glm::vec4(1, 0, 0, 1), 0.3f);
   tweens.slider(*slider, 1.f, 0.3f);
   frames(9);  // 0.15 s: about halfway
-  EXPECT_GT(group->alpha, 0.2f);
-  EXPECT_LT(group->alpha, 0.8f);
+  EXPECT_GT(group->alpha(), 0.2f);
+  EXPECT_LT(group->alpha(), 0.8f);
   EXPECT_GT(fill->fillAmount, 0.2f);
   EXPECT_LT(fill->fillAmount, 0.8f);
   EXPECT_GT(label->color.g, 0.2f);
@@ -37,7 +37,7 @@ TEST_F(CanvasTest, FadesFillsColoursAndSlidersTweenOverFrames) {
   EXPECT_GT(slider->value(), 0.2f);
   EXPECT_LT(slider->value(), 0.8f);
   frames(12);
-  EXPECT_EQ(group->alpha, 0.f);
+  EXPECT_EQ(group->alpha(), 0.f);
   EXPECT_EQ(fill->fillAmount, 1.f);
   EXPECT_EQ(label->color, glm::vec4(1, 0, 0, 1));
   EXPECT_EQ(slider->value(), 1.f);

@@ -87,7 +87,7 @@ class ScrollTest : public CanvasTest {
     }
     contentRect = &rect(content);
   }
-  float offset() const { return contentRect->anchoredPosition.y; }  // canvas units scrolled
+  float offset() const { return contentRect->anchoredPosition().y; }  // canvas units scrolled
 
   ScrollView* scroll = nullptr;
   RectTransform* contentRect = nullptr;
@@ -179,8 +179,8 @@ TEST_F(CanvasTest, AHorizontalStripScrollsSidewaysOnly) {
   rect(strip).setAnchors({0, 0}, {0, 1}).setPivot({0, 0.5f}).setSize({3000, 0});
   scroll->content = &rect(strip);
   gesture({{400, 480}, {300, 500}, {200, 700}});
-  EXPECT_FLOAT_EQ(rect(strip).anchoredPosition.x, -400.f);
-  EXPECT_FLOAT_EQ(rect(strip).anchoredPosition.y, 0.f);
+  EXPECT_FLOAT_EQ(rect(strip).anchoredPosition().x, -400.f);
+  EXPECT_FLOAT_EQ(rect(strip).anchoredPosition().y, 0.f);
   gesture({{500, 480}, {400, 480}, {-3000, 480}});
   EXPECT_FLOAT_EQ(rect(strip).screenRect().max.x, 520.f);
   EXPECT_NEAR(scroll->normalizedPosition().x, 1.f, 1e-5f);

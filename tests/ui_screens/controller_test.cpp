@@ -124,7 +124,7 @@ TEST_F(PanelsTest, HidePanelByNameAndByIndex) {
   ui->HidePanel(UIPanelName::SHOP);
   ui->HidePanelInstantly(2);
   EXPECT_FALSE(over->gameObject().activeSelf());
-  EXPECT_FALSE(shop->PanelCanvasGroup()->interactable) << "lets touches through while it fades";
+  EXPECT_FALSE(shop->PanelCanvasGroup()->interactable()) << "lets touches through while it fades";
   seconds(0.5);
   EXPECT_FALSE(shop->gameObject().activeSelf());
   EXPECT_TRUE(visible(menu));
@@ -137,15 +137,15 @@ TEST_F(PanelsTest, PanelsFadeOnUnscaledTimeWhileTheGameIsPaused) {
 
   ui->ShowPanel(UIPanelName::SHOP);
   frames(3);
-  const float midway = shop->PanelCanvasGroup()->alpha;
+  const float midway = shop->PanelCanvasGroup()->alpha();
   EXPECT_GT(midway, 0.f);
   EXPECT_LT(midway, 1.f);
-  EXPECT_TRUE(shop->PanelCanvasGroup()->blocksRaycasts);
+  EXPECT_TRUE(shop->PanelCanvasGroup()->blocksRaycasts());
   seconds(0.3);
   EXPECT_TRUE(visible(shop));
   EXPECT_FALSE(menu->gameObject().activeSelf());
-  EXPECT_FLOAT_EQ(menu->PanelCanvasGroup()->alpha, 0.f);
-  EXPECT_FALSE(menu->PanelCanvasGroup()->blocksRaycasts);
+  EXPECT_FLOAT_EQ(menu->PanelCanvasGroup()->alpha(), 0.f);
+  EXPECT_FALSE(menu->PanelCanvasGroup()->blocksRaycasts());
 }
 
 class RecordedAnimation : public UIPanelAnimation {
@@ -172,15 +172,15 @@ TEST_F(PanelsTest, CashOverlayFadesInAndOutOnUnscaledTime) {
   make();
   mb::GameObject* go = element("Cash");
   mb::CanvasGroup* cash = go->addComponent<mb::CanvasGroup>();
-  cash->alpha = 0.f;
+  cash->setAlpha(0.f);
   ui->CashOverlay = cash;
   engine.time().setTimeScale(0.f);
   ui->ShowCashOverlay();
   seconds(0.3);
-  EXPECT_FLOAT_EQ(cash->alpha, 1.f);
+  EXPECT_FLOAT_EQ(cash->alpha(), 1.f);
   ui->HideCashOverlay();
   seconds(0.3);
-  EXPECT_FLOAT_EQ(cash->alpha, 0.f);
+  EXPECT_FLOAT_EQ(cash->alpha(), 0.f);
 }
 
 TEST_F(PanelsTest, FlashNeedsAnImageAndFadesFromWhite) {
@@ -210,10 +210,10 @@ TEST_F(PanelsTest, SafeAreaAnchorsFollowTheSafeRectangleAndTheBottomOffset) {
   mb::RectTransform* offset = element("ScreenOffset")->getComponent<mb::RectTransform>();
   ui = controller({menu}, offset);
   frames(2);  // Start re-applies the remembered margin (none yet)
-  EXPECT_NEAR(offset->anchorMin.x, 0.02f, 1e-5f);
-  EXPECT_NEAR(offset->anchorMin.y, 0.04f, 1e-5f);
-  EXPECT_NEAR(offset->anchorMax.x, 0.98f, 1e-5f);
-  EXPECT_NEAR(offset->anchorMax.y, 0.96f, 1e-5f);
+  EXPECT_NEAR(offset->anchorMin().x, 0.02f, 1e-5f);
+  EXPECT_NEAR(offset->anchorMin().y, 0.04f, 1e-5f);
+  EXPECT_NEAR(offset->anchorMax().x, 0.98f, 1e-5f);
+  EXPECT_NEAR(offset->anchorMax().y, 0.96f, 1e-5f);
 
   ui->SetScreenBottomOffset(100.f);
   EXPECT_TRUE(ui->scheduleUpdateOffset);
@@ -221,8 +221,8 @@ TEST_F(PanelsTest, SafeAreaAnchorsFollowTheSafeRectangleAndTheBottomOffset) {
   EXPECT_FLOAT_EQ(UIController::lastBottomOffset, 96.f) << "100 of 2000 pixels on a 1920-high reference";
   frames(1);
   EXPECT_FALSE(ui->scheduleUpdateOffset);
-  EXPECT_NEAR(offset->anchorMin.y, (80.f + 96.f) / 2000.f, 1e-5f);
-  EXPECT_NEAR(offset->anchorMax.y, 0.96f, 1e-5f);
+  EXPECT_NEAR(offset->anchorMin().y, (80.f + 96.f) / 2000.f, 1e-5f);
+  EXPECT_NEAR(offset->anchorMax().y, 0.96f, 1e-5f);
 
   // A new scene's controller applies the remembered margin when it starts.
   scenes().destroy(&ui->gameObject());
@@ -231,8 +231,8 @@ TEST_F(PanelsTest, SafeAreaAnchorsFollowTheSafeRectangleAndTheBottomOffset) {
   controller({menu}, nextOffset);
   frames(2);
   EXPECT_FLOAT_EQ(UIController::lastBottomOffsetPIXELS, 100.f);
-  EXPECT_NEAR(nextOffset->anchorMin.y, (80.f + 96.f) / 2000.f, 1e-5f);
-  EXPECT_NEAR(nextOffset->anchorMax.x, 0.98f, 1e-5f);
+  EXPECT_NEAR(nextOffset->anchorMin().y, (80.f + 96.f) / 2000.f, 1e-5f);
+  EXPECT_NEAR(nextOffset->anchorMax().x, 0.98f, 1e-5f);
 }
 
 TEST_F(PanelsTest, AMissingScreenOffsetIsLogged) {

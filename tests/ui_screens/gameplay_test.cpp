@@ -204,7 +204,7 @@ TEST_F(GameplayTest, NukeTutorialWaitsForTheNuke) {
   for (auto& pointer : gp->tutoNuke) EXPECT_TRUE(shown(pointer));
   EXPECT_TRUE(shown(gp->tutoPanel));
   EXPECT_TRUE(gp->nukeButton->gameObject().activeSelf());
-  EXPECT_TRUE(gp->nukeButton->interactable) << "shown ready";
+  EXPECT_TRUE(gp->nukeButton->interactable()) << "shown ready";
   EXPECT_FLOAT_EQ(gp->fillNuke->fillAmount, 0.f);
   engine.input().pointerDown({100, 100});
   frames(1);
@@ -220,7 +220,7 @@ TEST_F(GameplayTest, NukeTutorialWaitsForTheNuke) {
 TEST_F(GameplayTest, NukeButtonChargesWithKillsAndPulsesWhenReady) {
   ui->InitNukeButton(3);
   EXPECT_TRUE(gp->nukeButton->gameObject().activeSelf());
-  EXPECT_FALSE(gp->nukeButton->interactable);
+  EXPECT_FALSE(gp->nukeButton->interactable());
   EXPECT_FLOAT_EQ(gp->fillNuke->fillAmount, 1.f);
   EXPECT_EQ(gp->nukeTextButton->color, glm::vec4(0.5f, 0.5f, 0.5f, 1.f));
 
@@ -228,10 +228,10 @@ TEST_F(GameplayTest, NukeButtonChargesWithKillsAndPulsesWhenReady) {
   ui->EditNukeButton();
   seconds(0.3);
   EXPECT_NEAR(gp->fillNuke->fillAmount, 1.f / 3.f, 1e-5f);
-  EXPECT_FALSE(gp->nukeButton->interactable);
+  EXPECT_FALSE(gp->nukeButton->interactable());
 
   ui->EditNukeButton();
-  EXPECT_TRUE(gp->nukeButton->interactable);
+  EXPECT_TRUE(gp->nukeButton->interactable());
   EXPECT_EQ(gp->nukeTextButton->color, glm::vec4(1.f));
   EXPECT_FALSE(gp->canEditNukeButton);
   seconds(0.3);
@@ -251,14 +251,14 @@ TEST_F(GameplayTest, NukeButtonChargesWithKillsAndPulsesWhenReady) {
 TEST_F(GameplayTest, NukeBannerFlashesThenResetsAfterASecond) {
   ui->InitNukeButton(1);
   ui->EditNukeButton();
-  ASSERT_TRUE(gp->nukeButton->interactable);
+  ASSERT_TRUE(gp->nukeButton->interactable());
   EXPECT_FLOAT_EQ(gp->borderTop->localPosition().x, 2000.f) << "the banner starts out of view";
   EXPECT_FLOAT_EQ(gp->borderBottom->localPosition().x, -2000.f);
   EXPECT_FLOAT_EQ(gp->nukeText->transform().localScale().x, 0.f);
 
   ui->DisplayInfoNuke();
   EXPECT_FALSE(gp->nukeButton->gameObject().activeSelf());
-  EXPECT_FALSE(gp->nukeButton->interactable);
+  EXPECT_FALSE(gp->nukeButton->interactable());
   EXPECT_EQ(gp->currentKillUnit, 0);
   EXPECT_FLOAT_EQ(gp->fillNuke->fillAmount, 1.f);
   float brightest = 0.f, brightestInside = 0.f;
@@ -286,7 +286,7 @@ TEST_F(GameplayTest, EndlessNukeButtonWaitsEmpty) {
   ui->InitNukeButtonEndLess(50);
   EXPECT_TRUE(gp->nukeButton->gameObject().activeSelf());
   EXPECT_FLOAT_EQ(gp->fillNuke->fillAmount, 1.f);
-  EXPECT_FALSE(gp->nukeButton->interactable);
+  EXPECT_FALSE(gp->nukeButton->interactable());
   ui->EditNukeButton();
   EXPECT_EQ(gp->currentKillUnit, 0) << "kills are not counted in an endless run";
 }

@@ -48,8 +48,8 @@ class ScreensTest : public EngineTest {
   }
 
   static bool visible(UIPanel* p) {
-    return p->gameObject().activeSelf() && p->PanelCanvasGroup()->alpha > 0.999f &&
-           p->PanelCanvasGroup()->interactable;
+    return p->gameObject().activeSelf() && p->PanelCanvasGroup()->alpha() > 0.999f &&
+           p->PanelCanvasGroup()->interactable();
   }
 
   GameObject* canvas = nullptr;

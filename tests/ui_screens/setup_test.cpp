@@ -46,7 +46,7 @@ TEST_F(ScreensSetupTest, BuildsTheControllerTheCoinsAndAHiddenFightDisplay) {
   EXPECT_EQ(CurrencyManager::Instance->TMPCurrencyText.size(), 3u) << "the fight's pending reward and the two result screens'";
   EXPECT_TRUE(ui->ScreenOffset);
   EXPECT_TRUE(ui->CashOverlay);
-  EXPECT_FLOAT_EQ(ui->CashOverlay->alpha, 0.f);
+  EXPECT_FLOAT_EQ(ui->CashOverlay->alpha(), 0.f);
   ASSERT_TRUE(ui->FlashImage);
   EXPECT_FLOAT_EQ(ui->FlashImage->color.a, 0.f);
   EXPECT_FALSE(gp->gameObject().activeSelf());
