@@ -12,7 +12,7 @@
 namespace EnemyRig {
 
 // Shared per bulk (to the hundredth).
-std::shared_ptr<const mb::Rig> rig(float bulk = 1.f);
+std::shared_ptr<const mb::Rig> rig(float bulk = 1.f, EnemyLook look = EnemyLook::Raider);
 // An enemy object tree with an Animator playing controller(); the root is named "enemy".
 mb::GameObject* build(mb::SceneManager& scenes, float bulk = 1.f, mb::Transform* parent = nullptr);
 
