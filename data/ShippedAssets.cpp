@@ -185,6 +185,9 @@ void checkWave(const Node& wave, bool mayBeEmpty) {
     e.required("lifePoints").above(0.0);
     e.required("coins").atLeast(0.0);
     optional(e, "bulk", [](const Node& n) { n.above(0.0); });
+    optional(e, "behaviour", [](const Node& n) { n.oneOf(names::kEnemyClasses); });
+    optional(e, "shield", [](const Node& n) { n.above(0.0); });
+    optional(e, "timer", [](const Node& n) { n.above(0.0); });
   }
   // The wave's power is its life over its depth: a wave with no depth has no measure.
   if (count > 0 && depth <= 0.0) enemies.fail("the farthest enemy must stand behind the origin (z above 0)");

@@ -99,8 +99,18 @@ void BossBehaviour::Update() {
 void BossBehaviour::StopMovement() {
   current_State = State::IDLE;
   if (mb::NavMeshAgent* a = agent.get()) a->Stop();
+  StartCountdown();
+}
+
+void BossBehaviour::StartCountdown() {
   if (UIController* ui = uiC.get()) ui->StartChronoBoss(timerAttack);
+  attackAt_ = engine().time().time() + static_cast<double>(timerAttack);
   Invoke("AttackBoss", timerAttack, [this] { AttackBoss(); });
+}
+
+float BossBehaviour::CountdownLeft() const {
+  if (current_State != State::IDLE || attackAt_ < 0.0) return -1.f;
+  return static_cast<float>(std::max(attackAt_ - engine().time().time(), 0.0));
 }
 
 void BossBehaviour::EditLife(float dmg) {
@@ -167,8 +177,7 @@ void BossBehaviour::Rearm() {
   ArmRockets();
   if (mb::Collider* c = ColliderBoss.get()) c->setEnabled(true);
   current_State = State::IDLE;
-  if (UIController* ui = uiC.get()) ui->StartChronoBoss(timerAttack);
-  Invoke("AttackBoss", timerAttack, [this] { AttackBoss(); });
+  StartCountdown();
 }
 
 void BossBehaviour::Die(bool /*instante*/) {

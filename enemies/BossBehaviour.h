@@ -51,6 +51,8 @@ class BossBehaviour : public EnemyBehaviour {
   void AttackBoss();
   void ScaleLife();
   void StopMovement();
+  // Seconds left before the salvo while the countdown runs; negative otherwise.
+  float CountdownLeft() const;
 
  protected:
   void Update() override;
@@ -59,6 +61,8 @@ class BossBehaviour : public EnemyBehaviour {
  private:
   void ArmRockets();
   void Rearm();
+  void StartCountdown();
+  double attackAt_ = -1.0;  // game time of the salvo, while counting down
 };
 
 class HelicopterAnimations : public mb::Component {

@@ -95,11 +95,8 @@ std::vector<Part> parts(float bulk, EnemyLook look) {
   return parts;
 }
 
-std::shared_ptr<mb::Mesh> plainModel(EnemyLook look) {
+std::vector<mb::MeshPart> plainParts(EnemyLook look) {
   namespace prim = mb::primitives;
-  static std::map<int, std::shared_ptr<mb::Mesh>> cache;
-  auto& cached = cache[static_cast<int>(look)];
-  if (cached) return cached;
   const auto box = prim::box();
   const auto wheel = prim::cylinder(0.5f, 1.f, 10);
   std::vector<mb::MeshPart> all;
@@ -132,7 +129,13 @@ std::shared_ptr<mb::Mesh> plainModel(EnemyLook look) {
         add(wheel, glm::scale(w, {0.6f, 0.22f, 0.6f}), Dark);
       }
   }
-  cached = prim::combine(all, look == EnemyLook::Drone ? "enemy-drone" : "enemy-truck");
+  return all;
+}
+
+std::shared_ptr<mb::Mesh> plainModel(EnemyLook look) {
+  static std::map<int, std::shared_ptr<mb::Mesh>> cache;
+  auto& cached = cache[static_cast<int>(look)];
+  if (!cached) cached = mb::primitives::combine(plainParts(look), look == EnemyLook::Drone ? "enemy-drone" : "enemy-truck");
   return cached;
 }
 

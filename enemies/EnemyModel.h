@@ -31,6 +31,7 @@ std::vector<Part> parts(float bulk = 1.f, EnemyLook look = EnemyLook::Raider);
 // A plain model of the transport or the drone (one mesh, the same slots), facing +z on y = 0;
 // the drone's hull is centred on its origin.
 std::shared_ptr<mb::Mesh> plainModel(EnemyLook look);
+std::vector<mb::MeshPart> plainParts(EnemyLook look);
 std::vector<std::shared_ptr<mb::Material>> materials();
 
 // The body colour of each life level, from weak to strong.

@@ -23,6 +23,17 @@ std::shared_ptr<const mb::Rig> rig(float bulk, EnemyLook look) {
   return cached;
 }
 
+std::shared_ptr<const mb::Rig> plainRig(EnemyLook look) {
+  static std::map<int, std::shared_ptr<const mb::Rig>> cache;
+  auto& cached = cache[static_cast<int>(look)];
+  if (cached) return cached;
+  mb::RigBuilder b(look == EnemyLook::Drone ? "enemy-drone" : "enemy-truck");
+  b.bone("hull", "", {0, 0, 0});
+  for (const mb::MeshPart& p : EnemyModel::plainParts(look)) b.part("hull", p.mesh, p.transform, p.slot);
+  cached = std::make_shared<const mb::Rig>(b.build());
+  return cached;
+}
+
 mb::GameObject* build(mb::SceneManager& scenes, float bulk, mb::Transform* parent) {
   return mb::buildAnimatedRig(scenes, *rig(bulk), EnemyModel::materials(), controller(), parent);
 }

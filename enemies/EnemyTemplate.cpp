@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "data/AuthoredNames.h"
 #include "enemies/BossBehaviour.h"
 #include "enemies/EnemiesManager.h"
 #include "enemies/EnemyKinds.h"
@@ -114,9 +115,7 @@ EnemyBehaviour* addClass(mb::GameObject& root, const EnemyData& record) {
   return root.addComponent<Enemy_Basic>();
 }
 
-constexpr std::array<std::string_view, 11> kClassNames = {
-    "Enemy_Basic",  "Enemy_Cargo",  "Enemy_Drone",  "Enemy_Giant",       "Enemy_Hydra",   "Enemy_MiniBoss",
-    "Enemy_Shield", "Enemy_Speedy", "Enemy_DoubleAgent", "HelicopterBOSS", "TankBOSS"};
+constexpr const auto& kClassNames = authored_names::kEnemyClasses;  // in the order of EnemyClass
 
 }  // namespace
 

@@ -27,12 +27,13 @@ mb::GameObject* BuildSkinEnemy(mb::SceneManager& scenes, const EnemySkin& skin) 
     r->setTint(EnemyModel::Dark, skin.darkColor);
   };
   if (!IsFigure(skin.look)) {
-    mb::GameObject* model = scenes.create(skin.look == EnemyLook::Drone ? "Drone" : "Truck", &root->transform());
-    auto* r = model->addComponent<mb::MeshRenderer>();
-    r->setMesh(EnemyModel::plainModel(skin.look));
-    r->setMaterials(EnemyModel::materials());
-    colour(r);
-    script->meshRenderer = r;
+    // A one-bone rig: all transports (or drones) of a wave draw as one skin.
+    mb::GameObject* model =
+        mb::buildRig(scenes, *EnemyRig::plainRig(skin.look), EnemyModel::materials(), &root->transform());
+    if (auto* r = model->getComponentInChildren<mb::MeshRenderer>(true)) {
+      colour(r);
+      script->meshRenderer = r;
+    }
     return root;
   }
   mb::GameObject* figure = mb::buildAnimatedRig(scenes, *EnemyRig::rig(bulk, skin.look), EnemyModel::materials(),
