@@ -4,6 +4,7 @@
 
 #include "combat/Unit.h"
 #include "economy/CurrencyManager.h"
+#include "enemies/BossBehaviour.h"
 #include "enemies/EnemiesManager.h"
 #include "enemies/EnemyBehaviour.h"
 #include "field/FieldCase.h"
@@ -12,7 +13,10 @@
 #include "flow/GameManager_Game.h"
 #include "hero/Hero.h"
 #include "flow/LevelManager_IDLE.h"
+#include "platform/engine.h"
 #include "platform/render.h"
+#include "platform/storage.h"
+#include "screens/Gameplay_PANEL.h"
 #include "screens/Menu_PANEL.h"
 #include "screens/POPUP_NewUnit.h"
 #include "screens/PopUP_NewWorld.h"
@@ -60,6 +64,37 @@ nlohmann::json fieldReport(const FieldManager& field) {
   return cases;
 }
 
+const char* bossStateName(EnemyBehaviour::State state) {
+  switch (state) {
+    case EnemyBehaviour::State::IDLE: return "IDLE";
+    case EnemyBehaviour::State::ATTACK: return "ATTACK";
+    case EnemyBehaviour::State::DEAD: return "DEAD";
+    default: return "WALK";
+  }
+}
+
+// The boss on the field (alive, or its wreck until it is gone); null without one.
+nlohmann::json bossReport() {
+  for (const BossBehaviour* boss : Engine::get().scenes().findObjectsOfType<BossBehaviour>()) {
+    const float left = boss->CountdownLeft();
+    return {{"life", std::max(boss->currentLifePoint, 0.f)},
+            {"max", boss->lifePointMax},
+            {"countdown", left >= 0.f ? nlohmann::json(left) : nlohmann::json(nullptr)},
+            {"state", bossStateName(boss->current_State)}};
+  }
+  return nullptr;
+}
+
+nlohmann::json nukeReport(const GameManager_Game& gm) {
+  const UIController* ui = UIController::Instance.get();
+  const Gameplay_PANEL* fight = ui ? ui->PanelAs<Gameplay_PANEL>(UIPanelName::GAMEPLAY) : nullptr;
+  const mb::Button* button = fight ? fight->nukeButton.get() : nullptr;
+  const bool ready = button && button->interactable && button->gameObject().activeInHierarchy();
+  return {{"progress", PlayerPrefs::GetInt("AvancementNuke", 0)},
+          {"target", PlayerPrefs::GetInt(GameManager_Game::id_NukeCount, gm.killNeededForNukeStart)},
+          {"ready", ready}};
+}
+
 }  // namespace
 
 void addGameState(nlohmann::json& s) {
@@ -98,6 +133,10 @@ void addGameState(nlohmann::json& s) {
     s["enemies"] = alive;
     s["kills"] = enemies->countKill;
     s["wave"] = enemies->maxEnemyWave;
+  }
+  if (const GameManager_Game* gm = GameManager_Game::Get()) {
+    s["boss"] = bossReport();
+    s["nuke"] = nukeReport(*gm);
   }
 }
 
