@@ -116,7 +116,7 @@ float BossBehaviour::CountdownLeft() const {
 void BossBehaviour::EditLife(float dmg) {
   if (current_State == State::ATTACK || current_State == State::DEAD) return;
   currentLifePoint -= dmg;
-  if (UIController* ui = uiC.get()) ui->EditBossLife(currentLifePoint / lifePointMax);
+  if (UIController* ui = uiC.get()) ui->EditBossLife(std::max(currentLifePoint, 0.f) / lifePointMax);
   if (mb::GameObject* model = model3D.get()) {
     tweenScaleHit.kill();
     mb::Ref<mb::Transform> t(&model->transform());
