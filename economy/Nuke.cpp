@@ -114,7 +114,7 @@ mb::GameObject* BuildNuke(mb::SceneManager& scenes, const NukeLook& look) {
   // Scorch marks lying on the ground, hidden until the blast.
   mb::GameObject* scorch = scenes.create("DmgFloor", &root->transform());
   scorch->transform().setLocalPosition({0.f, 0.05f, 0.f});
-  scorch->transform().setLocalRotation(mb::quatFromEuler({90.f, 0.f, 0.f}));
+  scorch->transform().setLocalRotation(mb::quatFromEuler({-90.f, 0.f, 0.f}));  // face up
   for (int i = 0; i < 3; ++i) {
     mb::GameObject* mark = scenes.create("Scorch", &scorch->transform());
     mark->transform().setLocalPosition({0.7f * static_cast<float>(i - 1), 0.4f * static_cast<float>(i % 2), -0.01f * static_cast<float>(i)});
@@ -132,11 +132,12 @@ mb::GameObject* BuildNuke(mb::SceneManager& scenes, const NukeLook& look) {
   mb::GameObject* blast = scenes.create("Explosion", &root->transform());
   auto* ps = blast->addComponent<mb::ParticleSystem>();
   ps->playOnAwake = false;
-  ps->bursts = {{0.f, 120}};
+  ps->bursts = {{0.f, 160}};
   ps->duration = 0.5f;
   ps->startSpeed = {4.f, 14.f};
-  ps->startSize = {0.8f, 2.2f};
-  ps->startLifetime = {0.5f, 1.4f};
+  ps->startSize = {1.5f, 3.5f};
+  ps->startLifetime = {0.6f, 1.6f};
+  ps->look.additive = true;
   ps->startColor = {1.f, 0.62f, 0.2f, 1.f};
   ps->colorAtEnd = {0.25f, 0.22f, 0.2f, 0.f};
   ps->sizeAtEnd = 1.8f;
