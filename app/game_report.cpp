@@ -75,7 +75,7 @@ const char* bossStateName(EnemyBehaviour::State state) {
 
 // The boss on the field (alive, or its wreck until it is gone); null without one.
 nlohmann::json bossReport() {
-  for (const BossBehaviour* boss : Engine::get().scenes().findObjectsOfType<BossBehaviour>()) {
+  if (const BossBehaviour* boss = BossBehaviour::current.get()) {
     const float left = boss->CountdownLeft();
     return {{"life", std::max(boss->currentLifePoint, 0.f)},
             {"max", boss->lifePointMax},

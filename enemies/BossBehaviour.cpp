@@ -57,6 +57,7 @@ void BossBehaviour::ScaleLife() {
 }
 
 void BossBehaviour::Init(bool activateLife) {
+  current = this;
   uiC = UIController::Instance;
   ScaleLife();
   EnemyBehaviour::Init(activateLife);

@@ -24,6 +24,9 @@ class BossBehaviour : public EnemyBehaviour {
  public:
   enum class BossType : int { Helico = 0, Tank = 1 };
 
+  // The boss on the field (its wreck too, until it is removed); empty with none.
+  static inline mb::Ref<BossBehaviour> current;
+
   BossType typeBoss = BossType::Helico;
   mb::Ref<UIController> uiC;
   glm::vec3 distanceToGo{0.f};  // the stop line (its z)
