@@ -114,7 +114,7 @@ mb::GameObject* BuildNuke(mb::SceneManager& scenes, const NukeLook& look) {
   // Scorch marks lying on the ground, hidden until the blast.
   mb::GameObject* scorch = scenes.create("DmgFloor", &root->transform());
   scorch->transform().setLocalPosition({0.f, 0.05f, 0.f});
-  scorch->transform().setLocalRotation(mb::quatFromEuler({-90.f, 0.f, 0.f}));  // face up
+  scorch->transform().setLocalRotation(mb::quatFromEuler({90.f, 0.f, 0.f}));  // lying on the ground, face up
   for (int i = 0; i < 3; ++i) {
     mb::GameObject* mark = scenes.create("Scorch", &scorch->transform());
     mark->transform().setLocalPosition({0.7f * static_cast<float>(i - 1), 0.4f * static_cast<float>(i % 2), -0.01f * static_cast<float>(i)});
