@@ -12,7 +12,10 @@
 #include "platform/input.h"
 #include "platform/publisher.h"
 #include "platform/render.h"
+#include "platform/physics.h"
 #include "platform/ui.h"
+#include "screens/Gameplay_PANEL.h"
+#include "screens/UIController.h"
 
 namespace mb::app {
 
@@ -51,10 +54,30 @@ std::optional<glm::vec2> nearestEnemyOnScreen() {
     if (!best || e->distanceToEnd < best->distanceToEnd) best = e;
   }
   if (!best) return std::nullopt;
-  const glm::vec3 p = camera->worldToScreenPoint(best->transform().position() + glm::vec3(0.f, 0.8f, 0.f));
+  // At the middle of what a shot can hit: a drone's or a gunship's body is high up.
+  const mb::Collider* body = best->collider.get();
+  const glm::vec3 aim = body ? best->transform().position() + body->center() * best->transform().lossyScale()
+                             : best->transform().position() + glm::vec3(0.f, 0.8f, 0.f);
+  const glm::vec3 p = camera->worldToScreenPoint(aim);
   if (p.z <= 0.f) return std::nullopt;
   return glm::vec2(p.x, p.y);
 }
+
+// The nuke is worth its charge when enemies have come near the base, or a boss is on the field.
+bool nukeWorthIt() {
+  const EnemiesManager* enemies = EnemiesManager::instance.get();
+  if (!enemies) return false;
+  constexpr float kNear = 18.f;  // metres from the base line
+  for (const auto& ref : enemies->listEnemies) {
+    const EnemyBehaviour* e = ref.get();
+    if (!e || e->current_State == EnemyBehaviour::State::DEAD) continue;
+    if (e->typeEnemy == EnemyBehaviour::Type::BOSS ? e->current_State == EnemyBehaviour::State::IDLE
+                                                   : e->distanceToEnd < kNear)
+      return true;
+  }
+  return false;
+}
+
 
 }  // namespace
 
@@ -178,6 +201,11 @@ void AutoplayBot::actInFight(Session& session) {
   if (gm && gm->nukeTuto) {  // the game waits for the nuke button
     click(session, "nuke");
     pause(session, 0.5f, 0.8f);
+    return;
+  }
+  if (nukeButtonReady() && nukeWorthIt()) {
+    click(session, "nuke");
+    pause(session, 0.3f, 0.5f);
     return;
   }
   // Taps only while the hero has rounds; a reload is waited out.

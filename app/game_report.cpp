@@ -6,6 +6,7 @@
 #include "combat/DroneScript.h"
 #include "combat/Unit.h"
 #include "economy/CurrencyManager.h"
+#include "enemies/BossBehaviour.h"
 #include "enemies/EnemiesManager.h"
 #include "enemies/EnemyBehaviour.h"
 #include "field/FieldCase.h"
@@ -16,6 +17,8 @@
 #include "flow/LevelManager_IDLE.h"
 #include "platform/engine.h"
 #include "platform/render.h"
+#include "platform/storage.h"
+#include "screens/Gameplay_PANEL.h"
 #include "screens/Menu_PANEL.h"
 #include "screens/POPUP_NewUnit.h"
 #include "screens/PopUP_NewWorld.h"
@@ -72,7 +75,42 @@ nlohmann::json fieldReport(const FieldManager& field) {
   return cases;
 }
 
+const char* bossStateName(EnemyBehaviour::State state) {
+  switch (state) {
+    case EnemyBehaviour::State::IDLE: return "IDLE";
+    case EnemyBehaviour::State::ATTACK: return "ATTACK";
+    case EnemyBehaviour::State::DEAD: return "DEAD";
+    default: return "WALK";
+  }
+}
+
+// The boss on the field (alive, or its wreck until it is gone); null without one.
+nlohmann::json bossReport() {
+  if (const BossBehaviour* boss = BossBehaviour::current.get()) {
+    const float left = boss->CountdownLeft();
+    return {{"life", std::max(boss->currentLifePoint, 0.f)},
+            {"max", boss->lifePointMax},
+            {"countdown", left >= 0.f ? nlohmann::json(left) : nlohmann::json(nullptr)},
+            {"state", bossStateName(boss->current_State)}};
+  }
+  return nullptr;
+}
+
+nlohmann::json nukeReport(const GameManager_Game& gm) {
+  const bool ready = nukeButtonReady();
+  return {{"progress", PlayerPrefs::GetInt("AvancementNuke", 0)},
+          {"target", PlayerPrefs::GetInt(GameManager_Game::id_NukeCount, gm.killNeededForNukeStart)},
+          {"ready", ready}};
+}
+
 }  // namespace
+
+bool nukeButtonReady() {
+  const UIController* ui = UIController::Instance.get();
+  const Gameplay_PANEL* fight = ui ? ui->PanelAs<Gameplay_PANEL>(UIPanelName::GAMEPLAY) : nullptr;
+  const mb::Button* button = fight ? fight->nukeButton.get() : nullptr;
+  return button && button->interactable() && button->gameObject().activeInHierarchy();
+}
 
 void addGameState(nlohmann::json& s) {
   if (const GameManager* gm = GameManager::Instance.get()) s["state"] = gameStateName(gm->CurrentGameState);
@@ -112,6 +150,10 @@ void addGameState(nlohmann::json& s) {
     s["wave"] = enemies->maxEnemyWave;
     s["turrets"] = standing<Turrel>(enemies->engine().scenes());
     s["drones"] = standing<DroneScript>(enemies->engine().scenes());
+  }
+  if (const GameManager_Game* gm = GameManager_Game::Get()) {
+    s["boss"] = bossReport();
+    s["nuke"] = nukeReport(*gm);
   }
 }
 

@@ -12,6 +12,9 @@ namespace mb::app {
 // Adds the game's fields to `state` (left as they are when the managers are absent).
 void addGameState(nlohmann::json& state);
 
+// Whether the fight display's nuke button is shown and can be pressed.
+bool nukeButtonReady();
+
 // Screen pixels of the given case's centre, or of the bin, seen by the main camera;
 // nullopt when there is no such case (or no bin, or no camera).
 std::optional<glm::vec2> caseOnScreen(int index);

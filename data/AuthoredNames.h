@@ -9,6 +9,10 @@ namespace authored_names {
 
 inline constexpr std::array<std::string_view, 9> kEnemyTypes{
     "Normal", "Big", "Speedy", "Shield", "Cargot", "BOSS", "Drone", "MiniBoss", "UA"};
+// The classes an enemy template may carry, in the order of EnemyClass.
+inline constexpr std::array<std::string_view, 11> kEnemyClasses{
+    "Enemy_Basic",  "Enemy_Cargo",  "Enemy_Drone",       "Enemy_Giant",    "Enemy_Hydra", "Enemy_MiniBoss",
+    "Enemy_Shield", "Enemy_Speedy", "Enemy_DoubleAgent", "HelicopterBOSS", "TankBOSS"};
 inline constexpr std::array<std::string_view, 8> kWorldKinds{
     "Desert", "Twin_Bridge", "Warzone", "Snow", "Paradise_Island", "Volcano", "Big_Bridge", "Grass_lake"};
 inline constexpr std::array<std::string_view, 4> kWaveTypes{"Normal", "Hard", "Bonus", "Boss"};

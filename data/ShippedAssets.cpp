@@ -178,13 +178,20 @@ void checkWave(const Node& wave, bool mayBeEmpty) {
   double depth = 0.0;
   for (size_t i = 0; i < count; ++i) {
     const Node e = enemies.item(i).object();
-    optional(e, "type", [](const Node& n) { n.oneOf(names::kEnemyTypes); });
+    std::string type = "Normal";
+    optional(e, "type", [&type](const Node& n) { type = n.oneOf(names::kEnemyTypes); });
     e.required("x").number();
-    depth = std::max(depth, e.required("z").atLeast(0.0));
+    // A boss may come on ahead of its escort (in front of the wave's origin); the rest stand
+    // behind it.
+    if (type == "BOSS") e.required("z").number();
+    else depth = std::max(depth, e.required("z").atLeast(0.0));
     e.required("lifeLevel").wholeAtLeast(1);
     e.required("lifePoints").above(0.0);
     e.required("coins").atLeast(0.0);
     optional(e, "bulk", [](const Node& n) { n.above(0.0); });
+    optional(e, "behaviour", [](const Node& n) { n.oneOf(names::kEnemyClasses); });
+    optional(e, "shield", [](const Node& n) { n.above(0.0); });
+    optional(e, "timer", [](const Node& n) { n.above(0.0); });
   }
   // The wave's power is its life over its depth: a wave with no depth has no measure.
   if (count > 0 && depth <= 0.0) enemies.fail("the farthest enemy must stand behind the origin (z above 0)");

@@ -14,8 +14,12 @@ struct WaveEnemyData {
   float lifePoints = 10.f;
   float coins = 1.f;
   float bulk = 1.f;  // model width: brutes and bosses are wider
+  // The class the enemy carries ("Enemy_Hydra", "TankBOSS", ...); empty: its type's usual one.
+  std::string behaviour;
+  float shield = 0.f;  // a shield bearer's shield life; 0: the usual 30
+  float timer = 0.f;   // a boss's countdown in seconds; 0: the usual 12
 };
-MB_JSON_RECORD(WaveEnemyData, type, x, z, lifeLevel, lifePoints, coins, bulk)
+MB_JSON_RECORD(WaveEnemyData, type, x, z, lifeLevel, lifePoints, coins, bulk, behaviour, shield, timer)
 
 struct WaveData {
   std::string name;

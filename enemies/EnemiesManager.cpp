@@ -168,8 +168,11 @@ void EnemiesManager::SetDicoSkin(const WorldScript& world) { SetDicoSkin(world.D
 void EnemiesManager::SetDicoSkin(const std::map<EnemyBehaviour::Type, EnemySkin>& dicoSkinWorld) {
   for (const auto& [kind, skin] : dicoSkinWorld) {
     EnemySkin look = skin;
-    // A world recolours a kind; the figure keeps the width of the kind's default.
-    if (const auto found = dicoSkin.find(kind); found != dicoSkin.end()) look.bulk = found->second.record.bulk;
+    // A world recolours a kind; the figure and its width stay the kind's default.
+    if (const auto found = dicoSkin.find(kind); found != dicoSkin.end()) {
+      look.bulk = found->second.record.bulk;
+      look.look = found->second.record.look;
+    }
     dicoSkin[kind] = MakeSkinEnemyTemplate(look);
   }
 }

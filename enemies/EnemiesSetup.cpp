@@ -78,7 +78,10 @@ EnemiesManager* CreateEnemiesManager(mb::SceneManager& scenes) {
   normal.lifePointMax = 20.f;
   normal.coinValue = 2.f;
   enemies->enemy_Template.push_back(MakeEnemyTemplate(normal));
-  enemies->listSkinBasic.push_back({EnemyBehaviour::Type::Normal, MakeSkinEnemyTemplate(EnemySkin{})});
+  // Every kind's default look; a world may recolour them.
+  using T = EnemyBehaviour::Type;
+  for (T type : {T::Normal, T::Big, T::Speedy, T::Shield, T::Cargot, T::Drone, T::MiniBoss, T::UA})
+    enemies->listSkinBasic.push_back({type, MakeSkinEnemyTemplate(DefaultSkinOf(type))});
   enemies->Opti = true;
   enemies->distanceStopOpti = 28.f;
   enemies->distanceToStartNavMesh = 14.f;

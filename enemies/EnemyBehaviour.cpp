@@ -69,7 +69,15 @@ void EnemyBehaviour::SetWorldSkin() {
       game && game->endless ? registry->GetSkinEndless(typeEnemy) : registry->GetSkin(typeEnemy);
   if (!skin) return;
   mb::Transform& at = holder->transform();
-  mb::GameObject* made = skin->instantiate(scenes, at.position(), at.rotation(), &at);
+  mb::GameObject* made = nullptr;
+  if (ownLook >= 0) {
+    EnemySkin look = skin->record;
+    look.look = static_cast<EnemyLook>(ownLook);
+    made = BuildSkinEnemy(scenes, look);
+    if (made) made->transform().setParent(&at, false);
+  } else {
+    made = skin->instantiate(scenes, at.position(), at.rotation(), &at);
+  }
   if (!made) return;
   made->transform().setLocalPosition(glm::vec3(0.f));
   made->transform().setLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));

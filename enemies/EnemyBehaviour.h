@@ -74,6 +74,9 @@ class EnemyBehaviour : public mb::Component {
   glm::vec3 posEjecter{0.f};
   float forceExplosion = 0.f;
   float raduis = 1.f;
+  // The template's own figure (an EnemyLook), worn in the colours the world gives its type;
+  // -1: the type's figure.
+  int ownLook = -1;
 
   // Registers, puts on the skin and the life level, and starts walking.
   virtual void Init(bool activateLife);

@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include "enemies/EnemySkin.h"
 #include "platform/mesh.h"
 
 namespace mb {
@@ -14,17 +15,23 @@ class Material;
 
 namespace EnemyModel {
 
-enum Slot { Body = 0, Skin = 1, Dark = 2, SlotCount = 3 };
+// Accent: steel of helmets, shields, goggles and blades (one fixed material).
+enum Slot { Body = 0, Skin = 1, Dark = 2, Accent = 3, SlotCount = 4 };
 
 // A hunched raider about 1.2 units tall on y = 0, facing +z; `bulk` widens it (brutes, giants).
-std::shared_ptr<mb::Mesh> mesh(float bulk = 1.f);
+std::shared_ptr<mb::Mesh> mesh(float bulk = 1.f, EnemyLook look = EnemyLook::Raider);
 
 // The primitives of that mesh, each with the rig bone that carries it (see EnemyRig).
 struct Part {
   const char* bone;
   mb::MeshPart part;
 };
-std::vector<Part> parts(float bulk = 1.f);
+std::vector<Part> parts(float bulk = 1.f, EnemyLook look = EnemyLook::Raider);
+
+// A plain model of the transport or the drone (one mesh, the same slots), facing +z on y = 0;
+// the drone's hull is centred on its origin.
+std::shared_ptr<mb::Mesh> plainModel(EnemyLook look);
+std::vector<mb::MeshPart> plainParts(EnemyLook look);
 std::vector<std::shared_ptr<mb::Material>> materials();
 
 // The body colour of each life level, from weak to strong.

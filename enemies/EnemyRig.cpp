@@ -6,9 +6,9 @@
 
 namespace EnemyRig {
 
-std::shared_ptr<const mb::Rig> rig(float bulk) {
+std::shared_ptr<const mb::Rig> rig(float bulk, EnemyLook look) {
   static std::map<int, std::shared_ptr<const mb::Rig>> cache;
-  auto& cached = cache[static_cast<int>(std::lround(bulk * 100.f))];
+  auto& cached = cache[static_cast<int>(std::lround(bulk * 100.f)) * 16 + static_cast<int>(look)];
   if (cached) return cached;
   mb::RigBuilder b("enemy");
   b.bone("hips", "", {0, 0, 0})
@@ -18,7 +18,18 @@ std::shared_ptr<const mb::Rig> rig(float bulk) {
       .bone("head", "chest", {0, 0.88f, 0.1f})
       .bone("armL", "chest", {-0.34f * bulk, 0.84f, 0.02f})
       .bone("armR", "chest", {0.34f * bulk, 0.84f, 0.02f});
-  for (const EnemyModel::Part& p : EnemyModel::parts(bulk)) b.part(p.bone, p.part.mesh, p.part.transform, p.part.slot);
+  for (const EnemyModel::Part& p : EnemyModel::parts(bulk, look)) b.part(p.bone, p.part.mesh, p.part.transform, p.part.slot);
+  cached = std::make_shared<const mb::Rig>(b.build());
+  return cached;
+}
+
+std::shared_ptr<const mb::Rig> plainRig(EnemyLook look) {
+  static std::map<int, std::shared_ptr<const mb::Rig>> cache;
+  auto& cached = cache[static_cast<int>(look)];
+  if (cached) return cached;
+  mb::RigBuilder b(look == EnemyLook::Drone ? "enemy-drone" : "enemy-truck");
+  b.bone("hull", "", {0, 0, 0});
+  for (const mb::MeshPart& p : EnemyModel::plainParts(look)) b.part("hull", p.mesh, p.transform, p.slot);
   cached = std::make_shared<const mb::Rig>(b.build());
   return cached;
 }

@@ -12,7 +12,9 @@
 namespace EnemyRig {
 
 // Shared per bulk (to the hundredth).
-std::shared_ptr<const mb::Rig> rig(float bulk = 1.f);
+std::shared_ptr<const mb::Rig> rig(float bulk = 1.f, EnemyLook look = EnemyLook::Raider);
+// The transport or the drone as a one-bone rig ("hull"), so every one of them draws together.
+std::shared_ptr<const mb::Rig> plainRig(EnemyLook look);
 // An enemy object tree with an Animator playing controller(); the root is named "enemy".
 mb::GameObject* build(mb::SceneManager& scenes, float bulk = 1.f, mb::Transform* parent = nullptr);
 

@@ -6,6 +6,7 @@
 #include "combat/Unit.h"
 #include "economy/CurrencyManager.h"
 #include "economy/Nuke.h"
+#include "enemies/ShakeCamera.h"
 #include "enemies/EnemiesManager.h"
 #include "field/UnitsManager.h"
 #include "flow/GlobalDate.h"
@@ -191,8 +192,7 @@ void GameManager_Game::EndGame(bool success) {
   if (EnemiesManager* enemies = enemyM.get()) enemies->DestroyAll();
   if (FieldManager* field = fieldM.get()) field->DestroyUnit();
   if (Hero* h = hero.get()) h->Die();
-  if (mb::Camera* cam = mainCam.get())
-    engine().tweens().shakePosition(cam->transform(), 0.7f, glm::vec3(0.2f));
+  if (mb::Camera* cam = mainCam.get()) ShakeCamera::On(cam->gameObject(), 0.7f, 0.2f);
   if (mb::Transform* blast = posExplosionGameOver.get())
     SpawnBaseExplosion(blast->position() + glm::vec3(0.f, 1.f, 0.f));
   SoundManager::Play("nukeExplose", 1.f);
@@ -392,10 +392,9 @@ int GameManager_Game::StoredNukeTarget() const {
 void GameManager_Game::RealLaunchNuke() {
   mb::Transform* from = posLaunchNuke.get();
   const glm::vec3 position = (from ? from->position() : glm::vec3(0.f)) + glm::vec3(0.f, 20.f, 0.f);
-  mb::GameObject* bomb = engine().scenes().create("Nuke");
-  bomb->transform().setPosition(position);
-  if (from) bomb->transform().setRotation(from->rotation());
-  bomb->addComponent<Nuke>()->Launch();
+  const glm::quat rotation = from ? from->rotation() : glm::quat(1.f, 0.f, 0.f, 0.f);
+  mb::GameObject* bomb = nuke_Script.instantiate(engine().scenes(), position, rotation);
+  if (Nuke* nuke = bomb ? bomb->getComponent<Nuke>() : nullptr) nuke->Launch();
 }
 
 void GameManager_Game::DisplayTutoNuke() {

@@ -8,6 +8,7 @@
 
 #include "field/FieldManager.h"
 #include "combat/EffectUP.h"
+#include "economy/Nuke.h"
 #include "field/FieldEffects.h"
 #include "flow/GameManager.h"
 #include "platform/audio.h"
@@ -65,6 +66,7 @@ class GameManager_Game : public GameManager {
   mb::Ref<mb::Transform> posEnd;
   int killNeededForNukeStart = 25;
   mb::Ref<mb::Transform> posLaunchNuke;
+  NukeTemplate nuke_Script = MakeNukeTemplate();
   ParticleTemplate sellUnitParticle;
   EffectUPTemplate priceText;
   mb::Ref<mb::GameObject> BinObj;

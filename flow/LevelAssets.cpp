@@ -77,6 +77,19 @@ WaveRecord ToWaveRecord(const WaveData& data, std::string_view where) {
     WaveRecord::Slot slot;
     if (!enemyTypeFromName(e.type, slot.enemy.type))
       mb::log::errorf("{}: unknown enemy type '{}', Normal used", where, e.type);
+    slot.enemy.kind = DefaultClassOf(slot.enemy.type);
+    if (!e.behaviour.empty() && !enemyClassFromName(e.behaviour, slot.enemy.kind))
+      mb::log::errorf("{}: unknown enemy class '{}', {} used", where, e.behaviour,
+                      enemyClassName(slot.enemy.kind));
+    // A boss is one of the two boss classes, and only a boss is.
+    const bool bossClass = slot.enemy.kind == EnemyClass::Helicopter || slot.enemy.kind == EnemyClass::Tank;
+    if (bossClass != (slot.enemy.type == EnemyBehaviour::Type::BOSS)) {
+      mb::log::errorf("{}: enemy type '{}' cannot carry the class '{}', {} used", where, e.type,
+                      enemyClassName(slot.enemy.kind), enemyClassName(DefaultClassOf(slot.enemy.type)));
+      slot.enemy.kind = DefaultClassOf(slot.enemy.type);
+    }
+    if (e.shield > 0.f) slot.enemy.lifeShield = e.shield;
+    if (e.timer > 0.f) slot.enemy.timerAttack = e.timer;
     if (e.lifeLevel < 1) {
       mb::log::errorf("{}: life level {} below 1, 1 used", where, e.lifeLevel);
       e.lifeLevel = 1;

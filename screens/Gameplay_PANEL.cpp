@@ -9,11 +9,14 @@
 #include "monetization/NativeAdManger.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/storage.h"
 
 namespace {
 
 constexpr float kBorderOut = 2000.f;  // canvas units: far outside the 1080-wide canvas
 constexpr const char* kRewardedNukePlacement = "dj_mfzs";
+// Kills counted toward the charge, kept from one fight to the next.
+constexpr const char* kNukeProgressKey = "AvancementNuke";
 
 }  // namespace
 
@@ -93,7 +96,7 @@ float Gameplay_PANEL::NukeFill() const {
 void Gameplay_PANEL::InitNukeButton(int killNeeded) {
   DisplayNukeButton(true);
   maxNeeded = killNeeded;
-  currentKillUnit = 0;
+  currentKillUnit = mb::PlayerPrefs::GetInt(kNukeProgressKey, 0);
   if (fillNuke) fillNuke->fillAmount = NukeFill();
   if (currentKillUnit >= maxNeeded) {
     SetNuke(true, false);
@@ -106,7 +109,7 @@ void Gameplay_PANEL::InitNukeButton(int killNeeded) {
 
 void Gameplay_PANEL::InitNukeButtonEndLess(int max) {
   DisplayNukeButton(true);
-  if (currentKillUnit < max) {
+  if (mb::PlayerPrefs::GetInt(kNukeProgressKey, 0) < max) {
     // Kills are not counted in an endless run: the button waits empty.
     if (fillNuke) fillNuke->fillAmount = 1.f;
     if (nukeButton) nukeButton->setInteractable(false);
@@ -119,6 +122,7 @@ void Gameplay_PANEL::InitNukeButtonEndLess(int max) {
 void Gameplay_PANEL::EditNukeButton() {
   if (!canEditNukeButton) return;
   currentKillUnit += 1;
+  mb::PlayerPrefs::SetInt(kNukeProgressKey, currentKillUnit);
   if (mb::UiImage* fill = fillNuke.get()) {
     engine().tweens().kill(fill);
     engine().tweens().fill(*fill, NukeFill(), 0.2f);
@@ -134,10 +138,11 @@ void Gameplay_PANEL::StartBackNukeCount() {
   DisplayNukeButton(true);
 }
 
-void Gameplay_PANEL::SetNukeAvailable() { currentKillUnit = maxNeeded; }
+void Gameplay_PANEL::SetNukeAvailable() { mb::PlayerPrefs::SetInt(kNukeProgressKey, maxNeeded); }
 
 void Gameplay_PANEL::ResetNuke() {
   currentKillUnit = 0;
+  mb::PlayerPrefs::SetInt(kNukeProgressKey, 0);
   if (mb::UiImage* fill = fillNuke.get()) {
     engine().tweens().kill(fill);
     fill->fillAmount = 1.f;

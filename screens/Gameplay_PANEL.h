@@ -44,7 +44,9 @@ class Gameplay_PANEL : public UIPanel {
   mb::Ref<mb::Text> nukeTextButton;
   glm::vec4 colorNukeTextButton{1.f};
   mb::Ref<mb::UiImage> fillNuke;
-  int maxNeeded = 0;
+  // The target in force. Before a fight sets one (the nuke tutorial's fight does not), the
+  // game's first target: kills after the tutorial's bomb count toward it, not a free nuke.
+  int maxNeeded = 25;
   int currentKillUnit = 0;
   bool canEditNukeButton = false;
 

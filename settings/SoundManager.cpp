@@ -6,7 +6,7 @@
 namespace {
 
 // Sound name → synthesised recipe.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 42> kClips{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 46> kClips{{
     {"BuyUnit", "coin"},          {"SellUnit", "coin_tick"},   {"Error", "error"},
     {"MergeUnit", "merge"},       {"PickUpUnit", "click"},     {"DropUnit", "click"},
     {"LaunchWave", "boss_alarm"}, {"WinWave", "level_win"},    {"LoseWave", "level_lose"},
@@ -23,6 +23,9 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 42> kClips{{
     {"ExplosionGrenade", "explosion_small"}, {"HeroShotRifle", "minigun"},
     {"HeroShotElectric", "sniper"}, {"HeroReload", "click"},  {"HeroNoBullets", "error"},
     {"UpgradeHero", "merge"},     {"ShotTurret_Spy", "rifle"}, {"ExplosionNuke", "explosion_big"},
+    // The bosses' engine loops and their end.
+    {"BossHelicohovering", "helicopter"}, {"BossTankhovering", "minigun"},
+    {"BossHelicoexplose", "explosion_big"}, {"BossTankexplose", "explosion_big"},
 }};
 
 constexpr std::array<std::string_view, 8> kAmbient{

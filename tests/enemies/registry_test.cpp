@@ -180,8 +180,9 @@ TEST_F(EnemiesTest, PassingTheBestIsNotedWithoutACounterText) {
 TEST_F(EnemiesTest, LookUpsReportWhatTheyLack) {
   EXPECT_EQ(registry->getMatOpti(EnemyBehaviour::Type::Big, 1), nullptr);
   EXPECT_EQ(logs.count(mb::LogLevel::Error, "No type : Big in dico"), 1);
-  EXPECT_EQ(registry->GetSkin(EnemyBehaviour::Type::Drone), nullptr);
-  EXPECT_EQ(logs.count(mb::LogLevel::Error, "ERROR : no skin basic of type : Drone"), 1);
+  // Every kind but the boss (which builds its own model) has a default skin.
+  EXPECT_EQ(registry->GetSkin(EnemyBehaviour::Type::BOSS), nullptr);
+  EXPECT_EQ(logs.count(mb::LogLevel::Error, "ERROR : no skin basic of type : BOSS"), 1);
   EXPECT_EQ(registry->GetMaterialLife(0), registry->matLife.front());
   EXPECT_EQ(logs.count(mb::LogLevel::Error, "Soucis couleur enemy"), 1);
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/storage.h"
+
 #include "flow/GlobalDate.h"
 #include "monetization/NativeAdManger.h"
 #include "screens/Gameplay_PANEL.h"
@@ -215,6 +217,19 @@ TEST_F(GameplayTest, NukeTutorialWaitsForTheNuke) {
   ui->DisplayTutoGamePlay(3, false);
   EXPECT_FALSE(shown(gp->tutoPanel));
   for (auto& pointer : gp->tutoNuke) EXPECT_FALSE(shown(pointer));
+}
+
+TEST_F(GameplayTest, AfterTheTutorialsBombTheNextNukeIsEarnedAgainstTheFirstTarget) {
+  // The tutorial's fight never sets a target: the one in force is the game's first.
+  ui->DisplayTutoGamePlay(3, true);
+  ASSERT_TRUE(gp->nukeButton->interactable());
+  ui->DisplayInfoNuke();  // the launch: banner, button hidden and emptied
+  ui->StartBackNukeCount();  // the landing
+  ui->EditNukeButton();
+  EXPECT_EQ(gp->currentKillUnit, 1);
+  EXPECT_EQ(gp->maxNeeded, 25);
+  EXPECT_FALSE(gp->nukeButton->interactable()) << "one kill is no new nuke";
+  EXPECT_EQ(mb::PlayerPrefs::GetInt("AvancementNuke", -1), 1) << "the kill is kept for the next fight";
 }
 
 TEST_F(GameplayTest, NukeButtonChargesWithKillsAndPulsesWhenReady) {
