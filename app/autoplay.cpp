@@ -5,6 +5,7 @@
 
 #include "app/game_report.h"
 #include "app/session.h"
+#include "enemies/BossBehaviour.h"
 #include "enemies/EnemiesManager.h"
 #include "enemies/EnemyBehaviour.h"
 #include "flow/GameManager_Game.h"
@@ -110,6 +111,7 @@ AutoplayBot::Step AutoplayBot::beforeFrame(Session& session) {
                std::to_string(static_cast<int>(kAttemptLimitSeconds)) + " game seconds";
     return Step::Failed;
   }
+  if (BossBehaviour::current) bossSeen_ = true;
   if (engine.time().unscaledTime() < nextActionTime_) return Step::Playing;
   if (AdService::showing()) {  // an interstitial: watch it out, then close it as a player would
     if (AdService::countdownLeft() <= 0.f) click(session, "AdClose");
@@ -141,6 +143,7 @@ AutoplayBot::Step AutoplayBot::beforeFrame(Session& session) {
 
 void AutoplayBot::startAttempt(Session& session, const nlohmann::json& state) {
   resultSeen_ = false;
+  bossSeen_ = false;
   level_ = state.value("level", 1);
   coinsBefore_ = state.value("coins", 0.0);
   startTime_ = session.engine().time().time();
@@ -162,6 +165,7 @@ void AutoplayBot::finishAttempt(const nlohmann::json& state) {
   line["coinsAfter"] = state.value("coins", 0.0);
   line["kills"] = enemies ? enemies->countKill : 0;
   line["enemies"] = enemies ? enemies->maxEnemyWave : 0;
+  line["boss"] = bossSeen_;
   line["life"] = state.value("life", 0);  // as `state` reports it: never below 0
   line["seconds"] = engine.time().time() - startTime_;
   line["frames"] = engine.time().frameCount() - startFrame_;

@@ -52,6 +52,7 @@ class AutoplayBot {
   // The attempt being played: its controller (a new one is a new attempt) and its numbers.
   mb::Ref<GameManager_Game> gameManager_;
   bool resultSeen_ = false;
+  bool bossSeen_ = false;  // a boss came on during the attempt
   nlohmann::ordered_json pendingLine_;  // the finished attempt, waiting for the balance it left
   int level_ = 0;
   double coinsBefore_ = 0;

@@ -74,6 +74,34 @@ TEST(Autoplay, ALostAttemptReportsTheBaseLifeAsZero) {
   ASSERT_EQ(attempts.size(), 1u) << run.out;
   EXPECT_EQ(attempts[0]["result"], "game_over");
   EXPECT_EQ(attempts[0]["life"], 0) << attempts[0].dump();
+  EXPECT_EQ(attempts[0]["boss"], false) << "no boss ends this level";
+}
+
+TEST(Autoplay, AWorldsLastLevelIsReportedAsABossFight) {
+  mb::test::TempDir dir;
+  {
+    auto store = mb::PrefStore::open(dir.path());
+    for (const char* key :
+         {"FirstLaunchGame", "TutoMenu", "TutoMenu_2", "TutoGamePlay_2", "FirstEndless", "FirstTimeUpgade"})
+      store->setInt(key, 1);
+    store->setInt("LM_CurrentLevel", 5);  // the first world's last level: the gunship
+    store->setInt("Key_WorldIndex", 0);
+    store->setInt("Key_LevelIndex", 5);
+    store->setInt("Key_LastWorldDisplay", 0);
+    // An army that holds the wave until its boss comes on.
+    for (int c = 0; c < 6; ++c) {
+      store->setInt("Unit_Case" + std::to_string(c), 1);
+      store->setInt("Unit_Level" + std::to_string(c), 3);
+      store->setInt("Unit_StarsLevel" + std::to_string(c), 2);
+    }
+    store->setInt("Unit_1_3", 1);
+  }
+  const auto run = autoplay(dir.path(), 1, 3);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto attempts = lines(run.out);
+  ASSERT_EQ(attempts.size(), 1u) << run.out;
+  EXPECT_EQ(attempts[0]["level"], 5);
+  EXPECT_EQ(attempts[0]["boss"], true) << attempts[0].dump();
 }
 
 TEST(Autoplay, TheSameSeedOnTwoCopiesGivesTheSameLines) {
