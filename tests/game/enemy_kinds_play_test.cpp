@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -13,6 +15,8 @@
 #include "enemies/BossBehaviour.h"
 #include "enemies/EnemiesManager.h"
 #include "enemies/EnemyKinds.h"
+#include "enemies/EnemyModel.h"
+#include "enemies/SkinEnemy.h"
 #include "flow/DecorScript.h"
 #include "flow/GameManager_Game.h"
 #include "platform/engine.h"
@@ -224,6 +228,47 @@ TEST_F(EnemyKindsPlayTest, AHandMadeWaveOfTheSecondWorldBringsShieldsGiantsAndSp
   s = play.state("key M\nwait 3\n");
   EXPECT_EQ(s["state"], "LEVEL_SUCCESS");
   EXPECT_EQ(s["kills"], kWaveSize);
+}
+
+// Late in the campaign the wave's life levels are high; each kind must still wear the life
+// colour on its body and its own accents, with nothing too dark to show a shape on the road.
+TEST_F(EnemyKindsPlayTest, ALateWorldsWaveWearsTheLifeColourAndEachKindItsOwnAccents) {
+  storeAt(dir.path(), 36, 5, 2);  // the volcano's second level
+  PlaySession play(dir.path());
+  json s = play.state("ads unavailable\nwait 2.5\nclick start\nwait 1\n");
+  ASSERT_EQ(s["state"], "IN_GAME");
+  const EnemiesManager* registry = EnemiesManager::instance.get();
+  ASSERT_NE(registry, nullptr);
+  using T = EnemyBehaviour::Type;
+  const std::map<T, EnemyLook> looks = {{T::Normal, EnemyLook::Raider},   {T::Speedy, EnemyLook::Runner},
+                                        {T::Shield, EnemyLook::Shielded}, {T::Big, EnemyLook::Brute},
+                                        {T::MiniBoss, EnemyLook::Chief},  {T::UA, EnemyLook::Agent},
+                                        {T::Cargot, EnemyLook::Truck},    {T::Drone, EnemyLook::Drone}};
+  std::set<T> seen;
+  int highLevels = 0;
+  for (EnemyBehaviour* e : mb::Engine::get().scenes().findObjectsOfType<EnemyBehaviour>()) {
+    SCOPED_TRACE(std::string(enemyTypeName(e->typeEnemy)));
+    const SkinEnemy* skin = e->skinScript.get();
+    ASSERT_NE(skin, nullptr);
+    ASSERT_TRUE(looks.contains(e->typeEnemy));
+    const EnemyLook look = dynamic_cast<Enemy_Hydra*>(e) ? EnemyLook::Hydra : looks.at(e->typeEnemy);
+    seen.insert(e->typeEnemy);
+    highLevels += e->lifeLevelInit >= 5;
+    std::vector<const mb::MeshRenderer*> renderers;
+    for (const mb::Ref<mb::MeshRenderer>& r : skin->skinnedLMeshRenderer) renderers.push_back(r.get());
+    if (skin->meshRenderer) renderers.push_back(skin->meshRenderer.get());
+    ASSERT_FALSE(renderers.empty());
+    for (const mb::MeshRenderer* r : renderers) {
+      ASSERT_NE(r, nullptr);
+      EXPECT_EQ(r->tint(EnemyModel::Body), registry->GetMaterialLife(e->lifeLevelInit));
+      EXPECT_EQ(r->tint(EnemyModel::Accent), EnemyModel::accentColor(look));
+      for (int slot : {EnemyModel::Body, EnemyModel::Skin, EnemyModel::Dark})
+        EXPECT_GE(EnemyModel::luminance(r->tint(slot)), EnemyModel::kMinLuminance - 1e-4f) << "slot " << slot;
+    }
+  }
+  EXPECT_GT(highLevels, 0) << "the volcano's waves bring the top life levels";
+  for (T kind : {T::Normal, T::Shield, T::Big, T::Drone, T::Cargot, T::Speedy})
+    EXPECT_TRUE(seen.contains(kind)) << enemyTypeName(kind) << " on the road";
 }
 
 }  // namespace
