@@ -78,15 +78,16 @@ std::vector<Part> parts(float bulk, EnemyLook look) {
         const float x = 0.2f * static_cast<float>(i);
         const float top = i == 0 ? 1.3f : 1.12f;
         parts.push_back({"chest", {rod, at({x, (0.85f + top) / 2.f, 0.1f}, {0.1f, top - 0.85f, 0.1f}), Body}});
-        parts.push_back({"head", {box, at({x, top, 0.16f}, {0.18f, 0.16f, 0.24f}), Skin}});
+        parts.push_back({"head", {box, at({x, top, 0.16f}, {0.18f, 0.16f, 0.24f}), Accent}});
         parts.push_back({"head", {box, at({x, top - 0.06f, 0.26f}, {0.14f, 0.04f, 0.1f}), Dark}});
       }
       parts.push_back({"hips", {cone, at({0, 0.42f, -0.38f}, {0.14f, 0.5f, 0.14f}, -110.f), Body}});
       break;
     case EnemyLook::Agent:
-      // Dark glasses and a tie.
+      // Dark glasses, and a white shirt front with a dark tie under the suit.
       parts.push_back({"head", {box, at({0, 1.06f, 0.28f}, {0.3f, 0.07f, 0.03f}), Dark}});
-      parts.push_back({"chest", {box, at({0, 0.72f, 0.24f}, {0.07f, 0.3f, 0.03f}, 12.f), Accent}});
+      parts.push_back({"chest", {box, at({0, 0.72f, 0.22f}, {0.22f, 0.36f, 0.03f}, 12.f), Accent}});
+      parts.push_back({"chest", {box, at({0, 0.72f, 0.24f}, {0.07f, 0.3f, 0.03f}, 12.f), Dark}});
       break;
     case EnemyLook::Truck:
     case EnemyLook::Drone:
@@ -160,6 +161,47 @@ std::vector<std::shared_ptr<mb::Material>> materials() {
   return {body, skin, dark, accent};
 }
 
+std::vector<std::shared_ptr<mb::Material>> kindMaterials() {
+  static auto accent = mb::Material::create({1.f, 1.f, 1.f, 1.f}, "enemy-accent-kind");
+  std::vector<std::shared_ptr<mb::Material>> all = materials();
+  all[Accent] = accent;
+  return all;
+}
+
+glm::vec4 accentColor(EnemyLook look) {
+  switch (look) {
+    case EnemyLook::Runner:
+      return {0.2f, 0.85f, 0.8f, 1.f};  // teal goggles and scarf
+    case EnemyLook::Shielded:
+      return {0.84f, 0.87f, 0.92f, 1.f};  // bright steel slab and helmet
+    case EnemyLook::Brute:
+      return {0.95f, 0.92f, 0.8f, 1.f};  // bone spikes and plates
+    case EnemyLook::Chief:
+      return {1.f, 0.95f, 0.55f, 1.f};  // pale gold helmet and belt
+    case EnemyLook::Hydra:
+      return {0.45f, 0.92f, 0.3f, 1.f};  // venom-green heads
+    case EnemyLook::Agent:
+      return {0.96f, 0.96f, 0.94f, 1.f};  // a white shirt front
+    case EnemyLook::Truck:
+      return {0.6f, 0.85f, 1.f, 1.f};  // windscreen glass
+    case EnemyLook::Drone:
+      return {0.9f, 0.92f, 0.95f, 1.f};  // pale rotor discs
+    case EnemyLook::Raider:
+      break;
+  }
+  return {0.62f, 0.65f, 0.7f, 1.f};  // plain steel
+}
+
+float luminance(glm::vec4 c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+
+glm::vec4 readable(glm::vec4 color) {
+  const float l = luminance(color);
+  if (l >= kMinLuminance) return color;
+  const float lift = kMinLuminance - l;  // the same on every channel keeps the hue
+  return {std::min(color.r + lift, 1.f), std::min(color.g + lift, 1.f), std::min(color.b + lift, 1.f),
+          color.a};
+}
+
 glm::vec4 lifeLevelColor(int lifeLevel) {
   static const std::array<glm::vec4, 6> colors = {{
       {0.85f, 0.32f, 0.25f, 1.f},  // red
@@ -167,7 +209,7 @@ glm::vec4 lifeLevelColor(int lifeLevel) {
       {0.9f, 0.82f, 0.25f, 1.f},   // yellow
       {0.35f, 0.6f, 0.9f, 1.f},    // blue
       {0.62f, 0.38f, 0.85f, 1.f},  // purple
-      {0.2f, 0.2f, 0.22f, 1.f},    // black
+      {0.3f, 0.3f, 0.34f, 1.f},    // gunmetal: the darkest, still a shape on a dark road
   }};
   return colors[static_cast<size_t>(std::clamp(lifeLevel, 0, static_cast<int>(colors.size()) - 1))];
 }

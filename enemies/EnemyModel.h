@@ -33,6 +33,20 @@ std::vector<Part> parts(float bulk = 1.f, EnemyLook look = EnemyLook::Raider);
 std::shared_ptr<mb::Mesh> plainModel(EnemyLook look);
 std::vector<mb::MeshPart> plainParts(EnemyLook look);
 std::vector<std::shared_ptr<mb::Material>> materials();
+// The same slots for the enemy kinds' skins, whose Accent slot is white so that each kind's
+// accent tint (accentColor) is its exact colour.
+std::vector<std::shared_ptr<mb::Material>> kindMaterials();
+
+// The colour a kind's own accents keep in every world and at every life level: the steel of a
+// shield, the bone of a giant's spikes, a chief's gold... Chosen away from the life-level
+// colours so the accents still read on a body of any level.
+glm::vec4 accentColor(EnemyLook look);
+
+// An authored skin or dark colour lifted to a floor of brightness, so a figure's shape does not
+// sink into a dark road or a dark body; brighter colours are kept as they are.
+constexpr float kMinLuminance = 0.24f;
+float luminance(glm::vec4 color);
+glm::vec4 readable(glm::vec4 color);
 
 // The body colour of each life level, from weak to strong.
 glm::vec4 lifeLevelColor(int lifeLevel);

@@ -22,22 +22,29 @@ mb::GameObject* BuildSkinEnemy(mb::SceneManager& scenes, const EnemySkin& skin) 
   SkinEnemy* script = root->addComponent<SkinEnemy>();
   const float bulk = skin.bulk > 0.f ? skin.bulk : 1.f;
   script->indexSkinColor = {EnemyModel::Body};
+  // A world's colours go to the skin and the dark parts, lifted where they would sink into a
+  // dark road; the kind's accents keep its own colour everywhere.
+  const glm::vec4 skinColour = EnemyModel::readable(skin.skinColor);
+  const glm::vec4 darkColour = EnemyModel::readable(skin.darkColor);
+  const glm::vec4 accentColour = EnemyModel::accentColor(skin.look);
   auto colour = [&](mb::MeshRenderer* r) {
-    r->setTint(EnemyModel::Skin, skin.skinColor);
-    r->setTint(EnemyModel::Dark, skin.darkColor);
+    r->setTint(EnemyModel::Skin, skinColour);
+    r->setTint(EnemyModel::Dark, darkColour);
+    r->setTint(EnemyModel::Accent, accentColour);
   };
   if (!IsFigure(skin.look)) {
     // A one-bone rig: all transports (or drones) of a wave draw as one skin.
     mb::GameObject* model =
-        mb::buildRig(scenes, *EnemyRig::plainRig(skin.look), EnemyModel::materials(), &root->transform());
+        mb::buildRig(scenes, *EnemyRig::plainRig(skin.look), EnemyModel::kindMaterials(), &root->transform());
     if (auto* r = model->getComponentInChildren<mb::MeshRenderer>(true)) {
       colour(r);
       script->meshRenderer = r;
     }
     return root;
   }
-  mb::GameObject* figure = mb::buildAnimatedRig(scenes, *EnemyRig::rig(bulk, skin.look), EnemyModel::materials(),
-                                                EnemyRig::fightController(), &root->transform());
+  mb::GameObject* figure =
+      mb::buildAnimatedRig(scenes, *EnemyRig::rig(bulk, skin.look), EnemyModel::kindMaterials(),
+                           EnemyRig::fightController(), &root->transform());
   script->animSkin = figure->getComponent<mb::Animator>();
   for (mb::MeshRenderer* r : figure->getComponentsInChildren<mb::MeshRenderer>(true)) {
     colour(r);
@@ -60,7 +67,7 @@ mb::GameObject* BuildSkinEnemy(mb::SceneManager& scenes, const EnemySkin& skin) 
                            "enemy-shield");
     }();
     r->setMesh(slab);
-    r->setMaterials(EnemyModel::materials());
+    r->setMaterials(EnemyModel::kindMaterials());
     colour(r);
     script->shield = shield;
   }

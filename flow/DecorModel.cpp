@@ -14,6 +14,7 @@
 #include "flow/WorldScript.h"
 #include "platform/material.h"
 #include "platform/mesh.h"
+#include "platform/physics.h"
 #include "platform/render.h"
 
 namespace {
@@ -171,12 +172,15 @@ std::shared_ptr<mb::Mesh> volcano() {
   });
 }
 
+// The deck's slab, in the bridge's own space: its top is the surface walked on.
+constexpr float kDeckCentreY = -0.1f, kDeckHeight = 0.4f, kDeckWidth = 8.f;
+
 // Slot 0 deck, slot 1 railings and pillars.
 std::shared_ptr<mb::Mesh> bridge(float length, bool cables) {
   const std::string name = "bridge-" + std::to_string(static_cast<int>(length)) + (cables ? "-cables" : "");
   return prop(name, [length, cables] {
     const auto block = prim::box();
-    std::vector<mb::MeshPart> parts{{block, at({0, -0.1f, 0}, {8.f, 0.4f, length}), 0}};
+    std::vector<mb::MeshPart> parts{{block, at({0, kDeckCentreY, 0}, {kDeckWidth, kDeckHeight, length}), 0}};
     for (float side : {-1.f, 1.f}) {
       parts.push_back({block, at({side * 3.9f, 0.5f, 0}, {0.15f, 0.12f, length}), 1});
       for (float z = -length / 2.f + 1.f; z <= length / 2.f - 1.f; z += 3.f)
@@ -232,6 +236,16 @@ class Builder {
   mb::Transform& root_;
 };
 
+// A bridge whose deck is also the floor under it: what lands or is carried over the bridge
+// comes to rest on the planks, not on the ground hidden beneath them.
+void placeBridge(Builder& b, float length, bool cables, MaterialList materials, glm::vec3 p) {
+  mb::GameObject* go = b.place("Bridge", bridge(length, cables), std::move(materials), p);
+  go->setLayer(GameLayers::Floor);
+  auto* deck = go->addComponent<mb::BoxCollider>();
+  deck->setCenter({0.f, kDeckCentreY, 0.f});
+  deck->setSize({kDeckWidth, kDeckHeight, length});
+}
+
 // Spots along both sides of the road, a fixed pattern per world so its look is always the same.
 template <class F>
 void alongRoad(int count, float nearX, float spread, int salt, F&& put) {
@@ -271,8 +285,7 @@ void buildProps(Builder& b, TypeWorld world) {
     case TypeWorld::Twin_Bridge: {
       b.place("Water", prim::plane(400.f), {water}, {0, -0.6f, 60});
       for (float z : {22.f, 58.f})
-        b.place("Bridge", bridge(20.f, false), {flat({0.55f, 0.4f, 0.28f}, "decor-planks"), trunk},
-                {0, 0.02f, z});
+        placeBridge(b, 20.f, false, {flat({0.55f, 0.4f, 0.28f}, "decor-planks"), trunk}, {0, 0.02f, z});
       alongRoad(13, 5.5f, 7.f, 2, [&](float x, float z, int h) {
         if ((z > 10.f && z < 34.f) || (z > 46.f && z < 70.f)) return;  // the river under the bridges
         b.place("Pine", pine(), {trunk, leaves}, {x, 0, z}, 30.f * static_cast<float>(h),
@@ -342,9 +355,10 @@ void buildProps(Builder& b, TypeWorld world) {
     }
     case TypeWorld::Big_Bridge: {
       b.place("Water", prim::plane(400.f), {water}, {0, -3.f, 60});
-      b.place("Bridge", bridge(110.f, true),
-              {flat({0.45f, 0.45f, 0.48f}, "decor-asphalt"), flat({0.75f, 0.25f, 0.2f}, "decor-bridge-red")},
-              {0, 0.02f, 63.f});
+      placeBridge(
+          b, 110.f, true,
+          {flat({0.45f, 0.45f, 0.48f}, "decor-asphalt"), flat({0.75f, 0.25f, 0.2f}, "decor-bridge-red")},
+          {0, 0.02f, 63.f});
       break;
     }
     case TypeWorld::Grass_lake: {
