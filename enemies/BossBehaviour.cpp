@@ -224,40 +224,38 @@ void BossBehaviour::OnDestroy() {
 
 // ---------------------------------------------------------------- damage stages
 
-void HelicopterBOSS::EditLife(float dmg) {
-  const bool counts = current_State != State::ATTACK && current_State != State::DEAD;
-  BossBehaviour::EditLife(dmg);
-  if (!counts || lifePointMax <= 0.f) return;
-  HelicopterAnimations* a = scriptAnimation.get();
-  switch (BossStageToShow(currentLifePoint * 100.f / lifePointMax, activate1, activate2)) {
+namespace {
+
+// After a hit that counted (not while firing or wrecked): the low-health or critical look,
+// each once, on whichever animations the boss has.
+template <class Animations>
+void ShowDamageStage(const BossBehaviour& boss, bool& shownLow, bool& shownCritical, Animations* a) {
+  if (boss.lifePointMax <= 0.f) return;
+  switch (BossStageToShow(boss.currentLifePoint * 100.f / boss.lifePointMax, shownLow, shownCritical)) {
     case 1:
-      activate1 = true;
+      shownLow = true;
       if (a) a->LowHealth();
       break;
     case 2:
-      activate2 = true;
+      shownCritical = true;
       if (a) a->CriticalHealth();
       break;
     default: break;
   }
 }
 
+}  // namespace
+
+void HelicopterBOSS::EditLife(float dmg) {
+  const bool counts = current_State != State::ATTACK && current_State != State::DEAD;
+  BossBehaviour::EditLife(dmg);
+  if (counts) ShowDamageStage(*this, activate1, activate2, scriptAnimation.get());
+}
+
 void TankBOSS::EditLife(float dmg) {
   const bool counts = current_State != State::ATTACK && current_State != State::DEAD;
   BossBehaviour::EditLife(dmg);
-  if (!counts || lifePointMax <= 0.f) return;
-  TankAnimations* a = scriptAnimation.get();
-  switch (BossStageToShow(currentLifePoint * 100.f / lifePointMax, activate1, activate2)) {
-    case 1:
-      activate1 = true;
-      if (a) a->LowHealth();
-      break;
-    case 2:
-      activate2 = true;
-      if (a) a->CriticalHealth();
-      break;
-    default: break;
-  }
+  if (counts) ShowDamageStage(*this, activate1, activate2, scriptAnimation.get());
 }
 
 void HelicopterAnimations::NormalAnimation() {
