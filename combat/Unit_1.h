@@ -5,4 +5,6 @@
 class Unit_1 : public Unit {
  public:
   void Shoot() override;
+  // The direct hit: `unit`'s current target takes its damage at once, with a hit flash.
+  static void HitTarget(Unit& unit);
 };

@@ -1,5 +1,7 @@
 #include "combat/Unit_Spy.h"
 
+#include "combat/Unit_1.h"
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "combat/AnimThrow_Spy.h"
@@ -91,14 +93,7 @@ void Unit_Spy::Equip() {
 
 void Unit_Spy::Shoot() {
   Unit::Shoot();
-  EnemyBehaviour* target = current_Target.get();
-  if (!target) return;
-  const glm::vec3 at =
-      current_Transform_Target ? current_Transform_Target->position() : target->transform().position();
-  BuildParticles(engine().scenes(), CombatEffects::HitFlash())
-      ->transform()
-      .setPosition(at + glm::vec3(0.f, 0.6f, 0.f));
-  target->GetHit(*this);
+  Unit_1::HitTarget(*this);
 }
 
 void Unit_Spy::ReadyToFight() {
