@@ -15,33 +15,13 @@ namespace {
 
 using enemiestest::EnemiesTest;
 
-class ArrivalTest : public EnemiesTest {
+class ArrivalTest : public enemiestest::FightTest {
  protected:
-  void SetUp() override {
-    EnemiesTest::SetUp();
-    // A returning player: the attempt opens on the menu.
-    mb::PlayerPrefs::SetInt("FirstLaunchGame", 1);
-    mb::PlayerPrefs::SetInt("TutoMenu", 1);
-    mb::PlayerPrefs::SetInt("TutoMenu_2", 1);
-    mb::GameObject* end = scenes().create("PosEnd");
-    end->transform().setPosition({0.f, 0.f, -3.9f});
-    gm = scenes().create("GameManager")->addComponent<GameManager_Game>();
-    gm->posEnd = &end->transform();
-    gm->timerSuccess = 1.f;
-    gm->timerGameOver = 1.f;
-  }
-  void startFight(int life) {
-    gm->InitLifeCount = life;
-    frames(1);  // the controller starts: the base gets its life
-    gm->StartGame(false);
-    ASSERT_EQ(gm->currentLifeCount, life);
-  }
   // Bounded: every enemy gone, or 30 s of game time.
   void walkUntilNoneLeft() {
     for (int i = 0; i < 60 && !registry->listEnnemies.empty(); ++i) seconds(0.5);
     ASSERT_TRUE(registry->listEnnemies.empty());
   }
-  GameManager_Game* gm = nullptr;
 };
 
 TEST_F(ArrivalTest, AnArrivalTakesTheFullMaximumLifeAndTheLastOneStillWins) {
