@@ -327,8 +327,10 @@ void GameObject::setActive(bool active) {
 void GameObject::markInterfaceTree() {
   if (interfaceTree_) return;  // and so is everything below it
   interfaceTree_ = true;
-  if (transform_)
+  if (transform_) {
+    transform_->inInterfaceTree_ = true;
     for (Transform* c : transform_->children()) c->gameObject().markInterfaceTree();
+  }
 }
 
 void GameObject::attach(std::unique_ptr<Component> c) {

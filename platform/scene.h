@@ -222,6 +222,7 @@ class Transform final : public Component {
   glm::vec3 localScale_{1.f};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  bool inInterfaceTree_ = false;  // its object's mark, kept beside the pose
 };
 
 class GameObject final : public Object {
@@ -548,7 +549,8 @@ class SceneManager {
 
 inline void Transform::touch() {
   stamp_ = ++epoch_;
-  gameObject().interfaceChanged();
+  // Known here, so that the poses of a crowd's bones never reach for their objects.
+  if (inInterfaceTree_) gameObject().interfaceChanged();
 }
 
 template <class Record>
