@@ -71,6 +71,14 @@ void SoundManager::PlayAmbientWorld(int worldID) {
   source->play();
 }
 
+void SoundManager::PauseAmbient() {
+  if (mb::AudioSource* source = ambient_.get()) source->stop();
+}
+
+void SoundManager::ResumeAmbient() {
+  if (mb::AudioSource* source = ambient_.get(); source && !source->isPlaying()) source->play();
+}
+
 void SoundManager::Play(std::string_view clip, float volume) {
   if (SoundManager* s = Instance.get()) s->PlaySound(clip, volume);
 }

@@ -20,6 +20,9 @@ class SoundManager : public mb::Component {
   void PlayCoinSound();
   // The looping ambience of a world kind (0..7).
   void PlayAmbientWorld(int worldID);
+  // Stops the ambience and starts the same loop again (nothing when none was set).
+  void PauseAmbient();
+  void ResumeAmbient();
 
   // The synthesised clip a sound name plays; unknown names fall back to a click.
   static mb::ClipRef ClipFor(std::string_view clip);
