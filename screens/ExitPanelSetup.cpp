@@ -22,7 +22,7 @@ mb::GameObject* Build(mb::SceneManager& scenes, mb::GameObject* parent, std::fun
   Shade(scenes, root);
   mb::GameObject* window = Node(scenes, "Window", root, {0.5f, 0.5f}, {0.f, 0.f}, kWindowSize);
   window->addComponent<mb::UiImage>()->setSprite("panel").color = kWindow;
-  Label(scenes, "ExitQuestion", window, "确定要退出游戏吗？", 60.f, kWhite, {0.5f, 1.f}, {0.f, -150.f},
+  Label(scenes, "ExitQuestion", window, "确定要退出游戏吗？", 60.f, kWhite, {0.5f, 1.f}, {0.f, -90.f},
         {kWindowSize.x - 80.f, 160.f});
   mb::Button* confirm =
       MakeButton(scenes, "ExitConfirm", window, kRed, {0.5f, 0.f}, {-190.f, 120.f}, kButtonSize);

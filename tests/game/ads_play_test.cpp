@@ -156,3 +156,33 @@ TEST_F(AdsPlayTest, EveryRewardedPlacementAnswersEachAdsMode) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each interstitial placement asked for in the running game, with the service showing one
+// after every level, under each `ads` mode (the first as the run's own setting).
+TEST_F(AdsPlayTest, EveryInterstitialPlacementAnswersEachAdsMode) {
+  mb::app::SessionConfig c = config();
+  c.services.ads = "unavailable";  // as --set ads=unavailable
+  c.services.interstitialFromLevel = 1;
+  c.services.interstitialEveryLevels = 1;
+  PlaySession play(c);
+  play.state("wait 3\n");
+  for (const char* mode : {"", "ads ready", "ads fail", "ads unavailable"}) {
+    for (const char* placement : {"level_win", "level_fail", "exit_game"}) {
+      SCOPED_TRACE(std::string(placement) + " " + mode);
+      if (*mode) play.state(std::string(mode) + "\n");
+      NativeAdManger::Instance()->OpenPlaqueAd(placement, 0.f);
+      json s = play.state("frames 1\n");
+      const bool shown = std::string(mode) == "ads ready";
+      EXPECT_EQ(s["ad"], shown ? json(placement) : json(nullptr));
+      if (shown) {
+        EXPECT_TRUE(play.run("click AdClose\n").failed()) << "no close before the countdown";
+        s = play.state("wait 5.1\nclick AdClose\n");
+        EXPECT_TRUE(s["ad"].is_null());
+      }
+    }
+  }
+}
+
+}  // namespace
