@@ -21,6 +21,9 @@ class CoreService {
   static void configure(PublisherSettings settings);
   static const PublisherSettings& settings();
   static std::string GetChannel();
+  // Whether the platform draws its own "really quit?" dialog (the exitDialog setting:
+  // "platform" yes, "game" no, the game then shows its own).
+  static bool SupportsExitDialog();
   // Pages opened in the browser (the addresses are settings); false when refused.
   static bool OpenPrivacyPolicy();
   static bool OpenUserAgreement();
@@ -45,9 +48,18 @@ class AdService {
   // Seconds left on the shown ad's countdown (0 with none).
   static float countdownLeft();
 
-  // Placeholder panels for the native and banner slots, in window pixels.
+  // Placeholder panels for the native and banner slots, in window pixels. Native ads are
+  // kept by placement ("mini_video", "load_msg"); the overloads without one use "native".
   static void showNative(const UiRect& rect);
   static void hideNative();
+  static void showNative(const UiRect& rect, std::string_view placement);
+  // Shows the placement's panel as soon as ads are ready (at once when they are now).
+  static void showNativeWhenReady(const UiRect& rect, std::string_view placement);
+  // Hides it, or forgets a request still waiting for readiness.
+  static void hideNative(std::string_view placement);
+  static bool nativeShowing(std::string_view placement);
+  // The window-pixel rectangle of the placement's panel on screen; nullopt with none.
+  static std::optional<UiRect> nativeRect(std::string_view placement);
   static void showBanner(const UiRect& rect);
   static void hideBanner();
   static bool nativeShowing();

@@ -15,7 +15,7 @@ namespace mb {
 
 MB_JSON_RECORD(ServiceSettings, channel, crashAppId, countryLookupUrl, privacyPolicyUrl, userAgreementUrl,
                moreGamesUrl, httpTimeoutSeconds, adCountdownSeconds, ads, interstitialFromLevel,
-               interstitialEveryLevels)
+               interstitialEveryLevels, exitDialog)
 
 namespace {
 
@@ -32,6 +32,10 @@ std::string rangeProblem(const std::string& key, const nlohmann::json& value) {
   if (key == "ads") {
     const auto v = value.get<std::string>();
     if (v != "ready" && v != "unavailable" && v != "fail") return "needs ready, unavailable or fail";
+  }
+  if (key == "exitDialog") {
+    const auto v = value.get<std::string>();
+    if (v != "platform" && v != "game") return "needs platform or game";
   }
   if (key == "channel" && value.get<std::string>().empty()) return "needs a name";
   if (key == "interstitialFromLevel" && value.get<int>() < 1) return "needs a level of at least 1";

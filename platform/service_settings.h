@@ -19,6 +19,7 @@ struct ServiceSettings {
   std::string ads = "ready";        // ready | unavailable (never ready) | fail (ready, fails to play)
   int interstitialFromLevel = 3;    // the first level after which an interstitial may show
   int interstitialEveryLevels = 2;
+  std::string exitDialog = "platform";  // platform (its own dialog) | game (the game's exit panel)
 };
 
 // The file shipped with the game.

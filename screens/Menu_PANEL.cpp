@@ -344,13 +344,16 @@ void Menu_PANEL::DisplaySetting(bool display) {
   VibrationManager::VibrateMedium();
   NativeAdManger* ads = NativeAdManger::Instance();
   mb::Time& time = engine().time();
+  // Only a change of state moves the push ad's counter, so it never drifts.
+  const bool wasShown = settingPanel && settingPanel->activeSelf();
+  const bool changes = settingPanel && wasShown != display;
   if (display) {
-    if (ads) ads->ClosePushView();
+    if (ads && changes) ads->ClosePushView();
     if (panelUpgrade && panelUpgrade->activeSelf()) DisplayHeroUpgrade(false);
     time.setTimeScale(0.f);
   } else {
     time.setTimeScale(1.f);
-    if (ads) ads->OpenPushView();
+    if (ads && changes) ads->OpenPushView();
   }
   const bool feedback = GlobalDate::channel == "vivo";
   SetShown(btnUserFeedback, feedback);
@@ -371,6 +374,8 @@ void Menu_PANEL::DisplaySetting(bool display) {
 }
 
 void Menu_PANEL::DisplayHeroUpgrade(bool display) {
+  if (panelUpgrade && panelUpgrade->activeSelf() != display)
+    if (NativeAdManger* ads = NativeAdManger::Instance()) display ? ads->ClosePushView() : ads->OpenPushView();
   SetShown(panelUpgrade, display);
   // Opening the upgrade screen is what the hero-upgrade step asks for: the first opening ends
   // that step for good, whether or not a screen is there to open.

@@ -15,9 +15,11 @@ void PopUP::Display(bool display) {
   mb::TweenManager& tweens = engine().tweens();
   mb::Transform& part = AnimatedPart();
   NativeAdManger* ads = NativeAdManger::Instance();
+  // Only a change of state moves the push ad's counter, so it never drifts.
+  const bool wasShown = gameObject().activeSelf();
   if (display) {
     gameObject().setActive(true);
-    if (ads) ads->ClosePushView();
+    if (ads && !wasShown) ads->ClosePushView();
     if (!differentSound) SoundManager::Play("OpenPanel");
     tweens.kill(&part);
     part.setLocalScale(glm::vec3(0.f));
@@ -27,7 +29,7 @@ void PopUP::Display(bool display) {
     return;
   }
   gameObject().setActive(false);
-  if (ads) ads->OpenPushView();
+  if (ads && wasShown) ads->OpenPushView();
   if (!differentSound) SoundManager::Play("ClosePanel");
   VibrationManager::VibrateMedium();
   tweens.kill(&part);

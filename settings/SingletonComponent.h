@@ -45,7 +45,9 @@ class SingletonComponent : public mb::Component {
  private:
   void CheckInstance() {
     T* self = static_cast<T*>(this);
-    if (!instance_) {
+    // CreateInstance registers its new component before that component wakes (a scene
+    // being built wakes its objects at the end): it is the instance all the same.
+    if (!instance_ || instance_.get() == self) {
       instance_ = self;
       OnInstanceCreated();
     } else if (instance_.get() != self) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <map>
+#include <vector>
 
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -13,6 +15,7 @@ namespace mb {
 namespace {
 
 constexpr int kOverlayOrder = 10000;  // above every game canvas
+constexpr std::string_view kDefaultNative = "native";
 const glm::vec4 kBackdrop{0.05f, 0.05f, 0.08f, 0.96f};
 const glm::vec4 kPanel{0.85f, 0.85f, 0.82f, 1.f};
 
@@ -118,17 +121,20 @@ class AdSystem : public Component {
     return std::max(0.f, duration_ - static_cast<float>(elapsed));
   }
 
-  void showPanel(Ref<GameObject>& slot, const char* name, const char* label, const UiRect& rect) {
+  void showPanel(Ref<GameObject>& slot, const std::string& name, const char* label, const UiRect& rect) {
     if (rect.empty()) {
       log::errorf("{} ad not shown: its rectangle is empty", label);
       return;
     }
     if (GameObject* old = slot.get()) engine().scenes().destroy(old);
     GameObject* canvas = makeCanvas(engine().scenes(), name, kOverlayOrder - 1);
-    GameObject* panel = ui::create(engine().scenes(), std::string(name) + "Panel", canvas);
-    placeAt(*panel->getComponent<RectTransform>(), rect, engine().screen());
+    GameObject* panel = ui::create(engine().scenes(), name + "Panel", canvas);
+    RectTransform& rt = *panel->getComponent<RectTransform>();
+    placeAt(rt, rect, engine().screen());
     panel->addComponent<UiImage>()->color = kPanel;
-    addLabel(engine().scenes(), panel, "Label", label, 40.f)->color = {0.3f, 0.3f, 0.3f, 1.f};
+    // The label fits a short strip as well as a large slot.
+    const float size = std::min(40.f, rt.sizeDelta().y * 0.7f);
+    addLabel(engine().scenes(), panel, "Label", label, size)->color = {0.3f, 0.3f, 0.3f, 1.f};
     slot = canvas;
   }
   void hidePanel(Ref<GameObject>& slot) {
@@ -136,7 +142,46 @@ class AdSystem : public Component {
     slot = {};
   }
 
-  Ref<GameObject> native_, banner_;
+  // A native placement: its panel on screen, or a request waiting for ads to be ready.
+  struct NativeSlot {
+    Ref<GameObject> panel;
+    UiRect rect;
+    bool waiting = false;
+  };
+  static std::string nativeObjectName(std::string_view placement) {
+    return placement == kDefaultNative ? std::string("AdNative") : "AdNative_" + std::string(placement);
+  }
+  void showNative(const UiRect& rect, std::string_view placement) {
+    NativeSlot& slot = natives_[std::string(placement)];
+    slot.rect = rect;
+    slot.waiting = false;
+    showPanel(slot.panel, nativeObjectName(placement), "广告", rect);
+    if (slot.panel.get()) log::infof("Native ad '{}' shown", placement);
+  }
+  void showNativeWhenReady(const UiRect& rect, std::string_view placement) {
+    if (AdService::isReady(placement)) {
+      showNative(rect, placement);
+      return;
+    }
+    NativeSlot& slot = natives_[std::string(placement)];
+    hidePanel(slot.panel);
+    slot.rect = rect;
+    slot.waiting = true;
+    log::infof("Native ad '{}' waits until ads are ready", placement);
+  }
+  void hideNative(std::string_view placement) {
+    log::infof("Native ad '{}' closed", placement);
+    auto it = natives_.find(std::string(placement));
+    if (it == natives_.end()) return;
+    hidePanel(it->second.panel);
+    natives_.erase(it);
+  }
+  const NativeSlot* native(std::string_view placement) const {
+    auto it = natives_.find(std::string(placement));
+    return it == natives_.end() || !it->second.panel.get() ? nullptr : &it->second;
+  }
+
+  Ref<GameObject> banner_;
 
  protected:
   void Update() override {
@@ -145,6 +190,7 @@ class AdSystem : public Component {
     ready.swap(results_);
     for (auto& [fn, ok] : ready)
       if (fn) fn(ok);
+    showWaitingNatives();
     if (!overlay_.get()) return;
     const float left = countdownLeft();
     if (Text* t = countdown_.get())
@@ -159,6 +205,14 @@ class AdSystem : public Component {
     return system;
   }
   void finishLater(std::function<void(bool)> fn, bool ok) { results_.emplace_back(std::move(fn), ok); }
+
+  void showWaitingNatives() {
+    if (AdService::availability() == AdAvailability::Unavailable) return;
+    std::vector<std::string> due;
+    for (const auto& [placement, slot] : natives_)
+      if (slot.waiting) due.push_back(placement);
+    for (const std::string& placement : due) showNative(natives_[placement].rect, placement);
+  }
 
   void buildOverlay() {
     SceneManager& scenes = engine().scenes();
@@ -193,6 +247,7 @@ class AdSystem : public Component {
   Ref<GameObject> overlay_, closeButton_;
   Ref<Text> countdown_;
   std::deque<std::pair<std::function<void(bool)>, bool>> results_;
+  std::map<std::string, NativeSlot, std::less<>> natives_;
 };
 
 AdSystem* running() { return Engine::exists() ? &AdSystem::of(Engine::get()) : nullptr; }
@@ -223,11 +278,23 @@ float AdService::countdownLeft() {
   return Engine::exists() ? AdSystem::of(Engine::get()).countdownLeft() : 0.f;
 }
 
-void AdService::showNative(const UiRect& rect) {
-  if (AdSystem* s = running()) s->showPanel(s->native_, "AdNative", "广告", rect);
+void AdService::showNative(const UiRect& rect) { showNative(rect, kDefaultNative); }
+void AdService::hideNative() { hideNative(kDefaultNative); }
+void AdService::showNative(const UiRect& rect, std::string_view placement) {
+  if (AdSystem* s = running()) s->showNative(rect, placement);
 }
-void AdService::hideNative() {
-  if (AdSystem* s = running()) s->hidePanel(s->native_);
+void AdService::showNativeWhenReady(const UiRect& rect, std::string_view placement) {
+  if (AdSystem* s = running()) s->showNativeWhenReady(rect, placement);
+}
+void AdService::hideNative(std::string_view placement) {
+  if (AdSystem* s = running()) s->hideNative(placement);
+}
+bool AdService::nativeShowing(std::string_view placement) { return nativeRect(placement).has_value(); }
+std::optional<UiRect> AdService::nativeRect(std::string_view placement) {
+  // A report only: it does not bring the ad layer up.
+  AdSystem* s = Engine::exists() ? AdSystem::find(Engine::get()) : nullptr;
+  const auto* slot = s ? s->native(placement) : nullptr;
+  return slot ? std::optional<UiRect>(slot->rect) : std::nullopt;
 }
 void AdService::showBanner(const UiRect& rect) {
   if (AdSystem* s = running()) s->showPanel(s->banner_, "AdBanner", "横幅广告", rect);
@@ -235,7 +302,7 @@ void AdService::showBanner(const UiRect& rect) {
 void AdService::hideBanner() {
   if (AdSystem* s = running()) s->hidePanel(s->banner_);
 }
-bool AdService::nativeShowing() { return Engine::exists() && AdSystem::of(Engine::get()).native_.get(); }
+bool AdService::nativeShowing() { return nativeShowing(kDefaultNative); }
 bool AdService::bannerShowing() { return Engine::exists() && AdSystem::of(Engine::get()).banner_.get(); }
 
 bool AdService::shouldShowInterstitial(int level) {

@@ -16,6 +16,7 @@ std::atomic<bool> exitRequested{false};
 void CoreService::configure(PublisherSettings settings) { current() = std::move(settings); }
 const PublisherSettings& CoreService::settings() { return current(); }
 std::string CoreService::GetChannel() { return current().channel; }
+bool CoreService::SupportsExitDialog() { return current().exitDialog != "game"; }
 bool CoreService::OpenPrivacyPolicy() { return openUrl(current().privacyPolicyUrl); }
 bool CoreService::OpenUserAgreement() { return openUrl(current().userAgreementUrl); }
 bool CoreService::OpenMoreGames() { return openUrl(current().moreGamesUrl); }

@@ -51,6 +51,27 @@ TEST_F(PopUpTest, APopUpScalesInWhenShownAndOutWhenClosedWithItsSounds) {
   EXPECT_EQ(window.localScale(), glm::vec3(0.f));
 }
 
+// Screens that are already in the asked state leave the push ad's counter alone, so a stray
+// call never shows the push ad under a screen that still covers it.
+TEST_F(PopUpTest, OnlyAPopUpOrTheSettingsChangingStateMoveThePushAdCounter) {
+  PopUP_Reward& popUp = *menu->PopUP_Reward_;
+  ads().OpenPushView();
+  menu->DisplaySetting(true);
+  ASSERT_EQ(ads().closePushPanel, 1);
+  popUp.Display(false);        // already hidden
+  menu->DisplaySetting(true);  // already open
+  EXPECT_EQ(ads().closePushPanel, 1);
+  EXPECT_FALSE(ads().pushViewOpen) << "the settings still cover the home screen";
+  popUp.Display(true);
+  popUp.Display(true);
+  EXPECT_EQ(ads().closePushPanel, 2);
+  popUp.Display(false);
+  menu->DisplaySetting(false);
+  menu->DisplaySetting(false);
+  EXPECT_EQ(ads().closePushPanel, 0);
+  EXPECT_TRUE(ads().pushViewOpen);
+}
+
 TEST_F(PopUpTest, ANewWorldShowsItsNameAndAsManyStarsAsItsDifficulty) {
   WorldScript world;
   world.nameWorld = "冰雪世界";

@@ -29,6 +29,7 @@ class ResultsTest : public MenuTest {
 
 TEST_F(ResultsTest, ALostLevelShowsItsPageAndKillsAndStartsNoReward) {
   only(gameOver);
+  setAds(AdAvailability::Ready);  // the large native ad opens only when the service has one
   enemies->countKill = 17;
   currency->TMPCurrency = 250.f;
   gameOver->BestObj->setActive(true);
@@ -39,7 +40,7 @@ TEST_F(ResultsTest, ALostLevelShowsItsPageAndKillsAndStartsNoReward) {
   for (const auto& text : gameOver->enemyKill) EXPECT_EQ(text->text, "17");
   EXPECT_FLOAT_EQ(gameOver->miniGameEndLess->basicAmount, 0.f) << "no wheel: the pending coins are lost";
   EXPECT_FALSE(mb::CanvasSystem::of(engine).findButton("collect"));
-  EXPECT_TRUE(ads().nativeOpen);
+  EXPECT_TRUE(ads().isOpenYs);
 }
 
 TEST_F(ResultsTest, AnEndedEndlessRunShowsItsPageAndOffersThePendingReward) {
@@ -68,10 +69,10 @@ TEST_F(ResultsTest, TheReturnButtonClosesTheNativeAdAndAsksForTheFailInterstitia
   only(gameOver);
   setAds(AdAvailability::Ready);
   gameOver->InitGameOver(false);
-  ASSERT_TRUE(ads().nativeOpen);
+  ASSERT_TRUE(ads().isOpenYs);
   ASSERT_TRUE(click("return"));
-  EXPECT_FALSE(ads().nativeOpen);
-  EXPECT_EQ(logs.count("OPEN PlaqueAD:: level_fail"), 1) << "the interstitial is asked for at once";
+  EXPECT_FALSE(ads().isOpenYs);
+  EXPECT_EQ(logs.count("<color=#21FF16><b>OPEN PlaqueAD:: </b></color>level_fail"), 1) << "the interstitial is asked for at once";
 }
 
 TEST_F(ResultsTest, TheMoreGamesButtonIsOfferedOnOppoOnlyOnBothScreens) {
@@ -108,16 +109,16 @@ TEST_F(ResultsTest, ThePlainCollectPaysOnceThenRestartsTwoSecondsLater) {
   success->InitSuccessPanel();
   MiniGameCurrencyUI& wheel = *success->minGame;
   EXPECT_EQ(wheel.normalCurrency->text, "120");
-  ASSERT_TRUE(ads().nativeOpen);
+  ASSERT_TRUE(ads().isOpenYs);
   ASSERT_TRUE(click("collect"));
   EXPECT_TRUE(wheel.collected);
   EXPECT_FALSE(click("collect")) << "the button takes one press";
-  EXPECT_EQ(logs.count("OPEN PlaqueAD:: level_win"), 1) << "the win interstitial is asked for";
+  EXPECT_EQ(logs.count("<color=#21FF16><b>OPEN PlaqueAD:: </b></color>level_win"), 1) << "the win interstitial is asked for";
   seconds(1.9);
   EXPECT_FALSE(wheel.restartAsked);
   seconds(0.2);
   EXPECT_TRUE(wheel.restartAsked);
-  EXPECT_FALSE(ads().nativeOpen);
+  EXPECT_FALSE(ads().isOpenYs);
 }
 
 TEST_F(ResultsTest, AFreshRewardCanBeCollectedAgainAndAZeroRewardStillRestarts) {

@@ -40,7 +40,7 @@ TEST_F(NativeAdTest, AnInterstitialShowsOnlyAtTheLevelsTheServicePicks) {
     go->addComponent<LevelManager>();
     ASSERT_EQ(LevelManager::Instance->CurrentLevelIndex, c.level);
     NativeAdManger::Instance()->OpenPlaqueAd("level_win", 0.f);
-    EXPECT_EQ(logs.count("OPEN PlaqueAD:: level_win"), 1);
+    EXPECT_EQ(logs.count("<color=#21FF16><b>OPEN PlaqueAD:: </b></color>level_win"), 1);
     EXPECT_EQ(mb::AdService::showing(), c.shown);
     EXPECT_EQ(logs.count("当前插屏，不显示"), c.shown ? 0 : 1);
     mb::AdService::close();

@@ -86,6 +86,18 @@ TEST_F(SingletonTest, SingletonComponentCreatesANamedObjectAndCanOutliveTheScene
   EXPECT_FALSE(AdManagerStandIn::IsInstantiated());
 }
 
+// The game scene's builder creates the instance: its component wakes only once the scene is
+// built, after CreateInstance has registered it, and it is still the instance that wakes.
+TEST_F(SingletonTest, AnInstanceCreatedWhileTheSceneIsBuiltRunsItsHookOnce) {
+  scenes().registerScene("Game", [](mb::SceneManager&) { AdManagerStandIn::CreateInstance(); });
+  scenes().loadSceneNow("Game");
+  frames(1);
+  ASSERT_TRUE(AdManagerStandIn::IsInstantiated());
+  EXPECT_EQ(AdManagerStandIn::hooks, 1);
+  scenes().destroy(&AdManagerStandIn::Instance()->gameObject());
+  frames(1);
+}
+
 TEST(SingletonWithoutEngine, SingletonComponentReportsItCannotCreate) {
   mb::LogCapture logs;
   ASSERT_FALSE(mb::Engine::exists());
