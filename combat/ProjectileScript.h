@@ -13,6 +13,7 @@
 #include "platform/physics.h"
 #include "platform/scene.h"
 
+class CharacterBehaviour;
 class Unit;
 
 class ProjectileScript : public mb::Component, public mb::CollisionListener {
@@ -32,8 +33,9 @@ class ProjectileScript : public mb::Component, public mb::CollisionListener {
   mb::Ref<mb::AudioSource> audioSource;
 
   void Throw(glm::vec3 currentTarget, Unit& _thrower);
-  // Explodes now; `Eject` throws the enemies it hits.
-  void Explose(Unit* thrower, bool Eject);
+  // Explodes now, every enemy in the radius taking the thrower's current damage (none
+  // without a thrower); `Eject` throws the enemies it hits.
+  void Explose(CharacterBehaviour* thrower, bool Eject);
   void ExploseEffect();
 
   void OnCollisionEnter(const mb::Collision& collision) override;
