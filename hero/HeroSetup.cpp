@@ -124,7 +124,8 @@ Hero* CreateHero(mb::SceneManager& scenes, mb::Transform* parent, const HeroReco
   return hero;
 }
 
-void DressHero(mb::SceneManager& scenes, Hero& heroRef, const HeroRecord& record, mb::GameObject* magazineSlot) {
+void DressHero(mb::SceneManager& scenes, Hero& heroRef, const HeroRecord& record,
+               mb::GameObject* magazineSlot) {
   Hero* hero = &heroRef;
   hero->typeHero = typeFromName(record.typeHero);
   hero->rangeInit = hero->currentRange = record.rangeInit;
