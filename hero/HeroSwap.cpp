@@ -69,6 +69,7 @@ void HeroSwap::Init() {
 }
 
 void HeroSwap::SwitchMode(Mode newMode) {
+  mb::log::info(std::string("Hero weapon: ") + ModeName(newMode));
   ApplyMode(newMode);
   ReadyToFight();
   CloseWeaponWheel();

@@ -49,9 +49,10 @@ const std::vector<Slot>& slots() {
        "hero-gun",
        "手枪",
        {0.f, 50.f},
-       {{{6.f, 14.f}, {70.f, 22.f}},     // slide
-        {{-18.f, -14.f}, {22.f, 42.f}},  // grip
-        {{6.f, -4.f}, {16.f, 6.f}}}},    // trigger guard
+       {{{8.f, 14.f}, {74.f, 20.f}},    // slide
+        {{-20.f, -4.f}, {22.f, 18.f}},  // grip, leaning back as it goes down
+        {{-26.f, -20.f}, {22.f, 18.f}},
+        {{-2.f, -2.f}, {5.f, 12.f}}}},  // trigger
       {HeroSwap::Mode::Bazooka,
        "hero-bazooka",
        "火箭筒",
