@@ -8,7 +8,9 @@
 #include "hero/HeroSetup.h"
 #include "hero/WeaponWheel.h"
 #include "platform/log.h"
+#include "platform/material.h"
 #include "platform/physics.h"
+#include "platform/rig.h"
 
 namespace {
 
@@ -20,6 +22,12 @@ constexpr int kHeroLevel = 5;  // the soldier's build: shoulder pads and crest, 
 constexpr glm::vec3 kRifleMuzzle{0.f, 0.04f, 0.42f};
 constexpr glm::vec3 kGunMuzzle{-0.08f, 0.02f, 0.27f};
 constexpr glm::vec3 kBazookaMuzzle{0.f, 0.24f, 0.46f};
+
+// Each weapon in a finish of its own, so the hero's hands read from across the field: a
+// walnut-and-black rifle, a steel pistol, an olive launcher.
+constexpr glm::vec4 kRifleFinish{0.36f, 0.24f, 0.14f, 1.f};
+constexpr glm::vec4 kGunFinish{0.72f, 0.74f, 0.78f, 1.f};
+constexpr glm::vec4 kBazookaFinish{0.38f, 0.45f, 0.22f, 1.f};
 
 // The body a touch on the hero finds: a little wider than the figure, so a thumb finds it.
 constexpr float kBodyRadius = 0.75f;
@@ -69,11 +77,14 @@ ProjectileLook HeroRocket() {
 // A soldier holding `weapon` under `root`, hidden until its mode comes, with its animator,
 // aiming rig, muzzle and flash.
 HeroSwap::WeaponSet BuildSet(mb::SceneManager& scenes, mb::Transform& root, const char* name,
-                             SoldierWeapon weapon, glm::vec3 muzzleAt, const ParticleLook& flash,
-                             ProjectileTemplate projectile) {
+                             SoldierWeapon weapon, glm::vec4 finish, glm::vec3 muzzleAt,
+                             const ParticleLook& flash, ProjectileTemplate projectile) {
   HeroSwap::WeaponSet set;
   mb::GameObject* model = scenes.create(name, &root);
-  mb::GameObject* soldier = SoldierRig::build(scenes, weapon, kHeroLevel, kHeroUniform, &model->transform());
+  auto materials = SoldierModel::materials(kHeroUniform, kHeroLevel);
+  materials[SoldierModel::Weapon] = mb::Material::shared(finish, std::string("hero-weapon-") + name);
+  mb::GameObject* soldier = mb::buildAnimatedRig(scenes, *SoldierRig::rig(weapon, kHeroLevel), materials,
+                                                 SoldierRig::controller(), &model->transform());
   soldier->transform().setLocalScale(glm::vec3(kHeroScale));
   set.model = model;
   set.animatorController = SoldierRig::controller();
@@ -138,11 +149,13 @@ HeroSwap* CreateHeroSwap(mb::SceneManager& scenes, mb::Transform* parent, const 
   HeroSwap* hero = root->addComponent<HeroSwap>();
   mb::Transform& t = root->transform();
   const ProjectileTemplate tracer = MakeProjectileTemplate(ArmyProjectiles::Tracer());
-  hero->rifle = BuildSet(scenes, t, "RifleModel", SoldierWeapon::Rifle, kRifleMuzzle, RifleFlash(), tracer);
+  hero->rifle = BuildSet(scenes, t, "RifleModel", SoldierWeapon::Rifle, kRifleFinish, kRifleMuzzle,
+                         RifleFlash(), tracer);
   // The gun fires the rifle's round.
-  hero->gun = BuildSet(scenes, t, "GunModel", SoldierWeapon::Pistol, kGunMuzzle, GunFlash(), tracer);
-  hero->bazooka = BuildSet(scenes, t, "BazookaModel", SoldierWeapon::Bazooka, kBazookaMuzzle, BazookaFlash(),
-                           MakeProjectileTemplate(HeroRocket()));
+  hero->gun =
+      BuildSet(scenes, t, "GunModel", SoldierWeapon::Pistol, kGunFinish, kGunMuzzle, GunFlash(), tracer);
+  hero->bazooka = BuildSet(scenes, t, "BazookaModel", SoldierWeapon::Bazooka, kBazookaFinish, kBazookaMuzzle,
+                           BazookaFlash(), MakeProjectileTemplate(HeroRocket()));
   DressHero(scenes, *hero, record, magazineSlot);
   hero->modeStats = HeroModeStats(record);
 
