@@ -53,7 +53,7 @@ void ProjectileScript::Explose(CharacterBehaviour* thrower, bool Eject) {
     if (!c || !c->inWorld()) continue;
     EnemyBehaviour* enemy = c->gameObject().getComponentInParent<EnemyBehaviour>();
     if (!enemy) continue;
-    const float dmg = thrower ? thrower->currentDamage : 0.f;
+    const float dmg = launchDamage >= 0.f ? launchDamage : thrower ? thrower->currentDamage : 0.f;
     if (Eject)
       enemy->GetHitExplosion(dmg, transform(), forceExplosion, raduisImpact, false);
     else

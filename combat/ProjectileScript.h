@@ -33,8 +33,12 @@ class ProjectileScript : public mb::Component, public mb::CollisionListener {
   mb::Ref<mb::AudioSource> audioSource;
 
   void Throw(glm::vec3 currentTarget, Unit& _thrower);
-  // Explodes now, every enemy in the radius taking the thrower's current damage (none
-  // without a thrower); `Eject` throws the enemies it hits.
+  // Set at launch by a shooter whose damage may change while the projectile flies (the
+  // hero's weapon modes): the burst deals this instead of the thrower's current damage.
+  float launchDamage = -1.f;
+
+  // Explodes now, every enemy in the radius taking launchDamage when set, else the
+  // thrower's current damage (none without a thrower); `Eject` throws the enemies it hits.
   void Explose(CharacterBehaviour* thrower, bool Eject);
   void ExploseEffect();
 

@@ -224,6 +224,7 @@ void HeroSwap::LaunchRockets(glm::vec3 aim, glm::vec3 aimForward) {
     mb::Transform& t = shot->transform();
     t.lookAt({aim.x, t.position().y, aim.z});
     ProjectileScript* script = shot->getComponent<ProjectileScript>();
+    if (script) script->launchDamage = currentDamage;
     if (auto* trail = shot->getComponent<mb::TrailRenderer>()) trail->emitting = true;
     mb::Ref<ProjectileScript> flying(script);
     engine().tweens().move(t, end, script ? script->speed1Unit * distance : 0.f).onComplete([flying, self] {

@@ -159,12 +159,20 @@ TEST_F(HeroSwapTest, ABazookaShotHitsAtOnceAndEachMuzzleLaunchesARocketThatBurst
   EXPECT_FLOAT_EQ(target->currentLifePoint, 940.f);
   EXPECT_FLOAT_EQ(beside->currentLifePoint, 960.f);
 
-  // The rifle launches nothing; its round lands at once.
+  // A rocket bursts with the damage it was fired with, even when the rifle is back in hand
+  // before it lands.
+  hero->CheckEnemies(false);
+  EXPECT_FLOAT_EQ(target->currentLifePoint, 920.f);
   hero->SwitchToRifle();
+  seconds(0.5);
+  EXPECT_FLOAT_EQ(target->currentLifePoint, 880.f);
+  EXPECT_FLOAT_EQ(beside->currentLifePoint, 920.f);
+
+  // The rifle launches nothing; its round lands at once.
   hero->CheckEnemies(false);
   seconds(0.5);
-  EXPECT_EQ(hero->rocketsLaunched, 2);
-  EXPECT_FLOAT_EQ(target->currentLifePoint, 930.f);
+  EXPECT_EQ(hero->rocketsLaunched, 4);
+  EXPECT_FLOAT_EQ(target->currentLifePoint, 870.f);
 }
 
 TEST_F(HeroSwapTest, ATouchOnTheHeroOpensTheWheelAndTheFlagFlipsOnlyWhenTheTweenEnds) {
