@@ -2,8 +2,8 @@
 // the store as a player's run would, and replays the same lines from the same seed.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "platform/storage.h"
@@ -38,7 +38,8 @@ TEST(Autoplay, PlaysTheFirstLevelsAndLeavesTheStoreAsAPlayerWould) {
     SCOPED_TRACE(a.dump());
     EXPECT_EQ(a["attempt"], static_cast<int>(i) + 1);
     EXPECT_EQ(a["mode"], "Normal");
-    for (const char* field : {"level", "result", "coinsBefore", "coinsAfter", "kills", "enemies", "life", "seconds", "frames"})
+    for (const char* field :
+         {"level", "result", "coinsBefore", "coinsAfter", "kills", "enemies", "life", "seconds", "frames"})
       EXPECT_TRUE(a.contains(field)) << field;
     EXPECT_EQ(a["result"], "success") << "the early levels are won";
     EXPECT_LE(a["kills"].get<int>(), a["enemies"].get<int>());
@@ -47,7 +48,8 @@ TEST(Autoplay, PlaysTheFirstLevelsAndLeavesTheStoreAsAPlayerWould) {
   EXPECT_EQ(attempts[0]["level"], 1);
   EXPECT_EQ(attempts[3]["level"], 4);
   for (size_t i = 1; i < attempts.size(); ++i)
-    EXPECT_EQ(attempts[i]["coinsBefore"], attempts[i - 1]["coinsAfter"]) << "each attempt starts with what the last left";
+    EXPECT_EQ(attempts[i]["coinsBefore"], attempts[i - 1]["coinsAfter"])
+        << "each attempt starts with what the last left";
 
   auto store = mb::PrefStore::open(dir.path());
   EXPECT_EQ(store->getInt("LM_CurrentLevel", 1), 5);
@@ -113,10 +115,26 @@ TEST(Autoplay, TheSameSeedOnTwoCopiesGivesTheSameLines) {
   EXPECT_EQ(lines(first.out), lines(second.out));
 }
 
+TEST(Autoplay, ReachesForTheBazookaAgainstAPackAndStillWinsTheWorldsLastLevels) {
+  mb::test::TempDir dir;
+  const auto run = autoplay(dir.path(), 12, 3);
+  ASSERT_EQ(run.status, 0) << run.err;
+  int bazooka = 0;
+  for (size_t at = run.err.find("Hero weapon: Bazooka"); at != std::string::npos;
+       at = run.err.find("Hero weapon: Bazooka", at + 1))
+    ++bazooka;
+  EXPECT_GE(bazooka, 1) << "a bunched pack came within the bazooka's reach in twelve attempts";
+  int bossLevelsWon = 0;
+  for (const json& a : lines(run.out))
+    if (a["boss"] == true && a["result"] == "success") ++bossLevelsWon;
+  EXPECT_EQ(bossLevelsWon, 2) << run.out;  // levels 5 and 11
+}
+
 TEST(Autoplay, ABadCountOrAScriptBesideItIsAUsageError) {
   mb::test::TempDir dir;
   EXPECT_EQ(mb::test::runProcess({MB_GAME_BINARY, "--headless", "--autoplay", "0"}).status, 2);
-  EXPECT_EQ(mb::test::runProcess({MB_GAME_BINARY, "--headless", "--autoplay", "2", "--script", "-"}).status, 2);
+  EXPECT_EQ(mb::test::runProcess({MB_GAME_BINARY, "--headless", "--autoplay", "2", "--script", "-"}).status,
+            2);
 }
 
 }  // namespace
