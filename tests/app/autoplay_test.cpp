@@ -2,8 +2,8 @@
 // the store as a player's run would, and replays the same lines from the same seed.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <nlohmann/json.hpp>
+#include <filesystem>
 #include <sstream>
 
 #include "platform/storage.h"
@@ -38,8 +38,7 @@ TEST(Autoplay, PlaysTheFirstLevelsAndLeavesTheStoreAsAPlayerWould) {
     SCOPED_TRACE(a.dump());
     EXPECT_EQ(a["attempt"], static_cast<int>(i) + 1);
     EXPECT_EQ(a["mode"], "Normal");
-    for (const char* field :
-         {"level", "result", "coinsBefore", "coinsAfter", "kills", "enemies", "life", "seconds", "frames"})
+    for (const char* field : {"level", "result", "coinsBefore", "coinsAfter", "kills", "enemies", "life", "seconds", "frames"})
       EXPECT_TRUE(a.contains(field)) << field;
     EXPECT_EQ(a["result"], "success") << "the early levels are won";
     EXPECT_LE(a["kills"].get<int>(), a["enemies"].get<int>());
@@ -48,8 +47,7 @@ TEST(Autoplay, PlaysTheFirstLevelsAndLeavesTheStoreAsAPlayerWould) {
   EXPECT_EQ(attempts[0]["level"], 1);
   EXPECT_EQ(attempts[3]["level"], 4);
   for (size_t i = 1; i < attempts.size(); ++i)
-    EXPECT_EQ(attempts[i]["coinsBefore"], attempts[i - 1]["coinsAfter"])
-        << "each attempt starts with what the last left";
+    EXPECT_EQ(attempts[i]["coinsBefore"], attempts[i - 1]["coinsAfter"]) << "each attempt starts with what the last left";
 
   auto store = mb::PrefStore::open(dir.path());
   EXPECT_EQ(store->getInt("LM_CurrentLevel", 1), 5);
@@ -133,8 +131,7 @@ TEST(Autoplay, ReachesForTheBazookaAgainstAPackAndStillWinsTheWorldsLastLevels) 
 TEST(Autoplay, ABadCountOrAScriptBesideItIsAUsageError) {
   mb::test::TempDir dir;
   EXPECT_EQ(mb::test::runProcess({MB_GAME_BINARY, "--headless", "--autoplay", "0"}).status, 2);
-  EXPECT_EQ(mb::test::runProcess({MB_GAME_BINARY, "--headless", "--autoplay", "2", "--script", "-"}).status,
-            2);
+  EXPECT_EQ(mb::test::runProcess({MB_GAME_BINARY, "--headless", "--autoplay", "2", "--script", "-"}).status, 2);
 }
 
 }  // namespace
