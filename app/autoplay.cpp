@@ -10,6 +10,7 @@
 #include "enemies/EnemyBehaviour.h"
 #include "flow/GameManager_Game.h"
 #include "hero/Hero.h"
+#include "hero/HeroSwap.h"
 #include "platform/input.h"
 #include "platform/publisher.h"
 #include "platform/render.h"
@@ -80,6 +81,46 @@ bool nukeWorthIt() {
 }
 
 
+// The weapon the fight calls for: the bazooka when a boss, or a pack of enemies bunched
+// around the one nearest the base, is within its reach; the rifle otherwise.
+HeroSwap::Mode weaponFor(const HeroSwap& hero) {
+  const EnemiesManager* enemies = EnemiesManager::instance.get();
+  if (!enemies) return HeroSwap::Mode::Rifle;
+  constexpr float kPack = 3.f;  // metres around the lead enemy
+  constexpr int kPackSize = 5;
+  const float reach = hero.modeStats[static_cast<size_t>(HeroSwap::Mode::Bazooka)].rangeInit;
+  const glm::vec3 from = hero.transform().position();
+  const EnemyBehaviour* lead = nullptr;
+  for (const auto& ref : enemies->listEnemies) {
+    const EnemyBehaviour* e = ref.get();
+    if (!e || e->current_State == EnemyBehaviour::State::DEAD) continue;
+    if (glm::length(e->transform().position() - from) > reach) continue;
+    if (e->typeEnemy == EnemyBehaviour::Type::BOSS) return HeroSwap::Mode::Bazooka;
+    if (!lead || e->distanceToEnd < lead->distanceToEnd) lead = e;
+  }
+  if (!lead) return HeroSwap::Mode::Rifle;
+  int pack = 0;
+  for (const auto& ref : enemies->listEnemies) {
+    const EnemyBehaviour* e = ref.get();
+    if (e && e->current_State != EnemyBehaviour::State::DEAD &&
+        glm::length(e->transform().position() - lead->transform().position()) <= kPack)
+      ++pack;
+  }
+  return pack >= kPackSize ? HeroSwap::Mode::Bazooka : HeroSwap::Mode::Rifle;
+}
+
+const char* wheelButton(HeroSwap::Mode mode) {
+  switch (mode) {
+    case HeroSwap::Mode::Gun:
+      return "hero-gun";
+    case HeroSwap::Mode::Bazooka:
+      return "hero-bazooka";
+    case HeroSwap::Mode::Rifle:
+      break;
+  }
+  return "hero-rifle";
+}
+
 }  // namespace
 
 AutoplayBot::AutoplayBot(int attempts, std::ostream& out) : attempts_(attempts), out_(out) {}
@@ -144,6 +185,7 @@ AutoplayBot::Step AutoplayBot::beforeFrame(Session& session) {
 void AutoplayBot::startAttempt(Session& session, const nlohmann::json& state) {
   resultSeen_ = false;
   bossSeen_ = false;
+  nextWeaponChoice_ = 0;
   level_ = state.value("level", 1);
   coinsBefore_ = state.value("coins", 0.0);
   startTime_ = session.engine().time().time();
@@ -212,6 +254,7 @@ void AutoplayBot::actInFight(Session& session) {
     pause(session, 0.3f, 0.5f);
     return;
   }
+  if (chooseHeroWeapon(session)) return;
   // Taps only while the hero has rounds; a reload is waited out.
   Hero* hero = Hero::instance.get();
   const Hero::UpgradeHero* bullets = hero ? hero->GetUpgrade(Hero::typeUpgrade::Bullet) : nullptr;
@@ -228,6 +271,39 @@ void AutoplayBot::actInFight(Session& session) {
     tapAt(session, glm::vec2(size) * glm::vec2(0.5f, 0.45f));  // the slowed first fight waits for a touch
   }
   pause(session, 0.3f, 0.5f);
+}
+
+bool AutoplayBot::chooseHeroWeapon(Session& session) {
+  auto* hero = dynamic_cast<HeroSwap*>(Hero::instance.get());
+  if (!hero || hero->Dead) return false;
+  const GameObject* wheel = hero->weaponWheel.get();
+  const bool wheelUp = wheel && wheel->activeSelf();
+  // While the wheel moves its buttons still take the touches over them: wait it out.
+  if (wheelUp && !hero->isWeaponWheelOpen) {
+    pause(session, 0.1f, 0.2f);
+    return true;
+  }
+  const double now = session.engine().time().time();
+  const HeroSwap::Mode wanted = now < nextWeaponChoice_ ? hero->CurrentMode() : weaponFor(*hero);
+  if (hero->isWeaponWheelOpen) {
+    if (wanted == hero->CurrentMode()) {
+      // Nothing to change after all: a tap up the road closes the wheel (and fires).
+      tapAt(session, glm::vec2(session.engine().screen().size()) * glm::vec2(0.5f, 0.35f));
+    } else {
+      click(session, wheelButton(wanted));
+      nextWeaponChoice_ = now + session.engine().random().range(4.f, 6.f);
+    }
+    pause(session, 0.3f, 0.5f);
+    return true;
+  }
+  if (wanted == hero->CurrentMode()) return false;
+  const Camera* camera = Camera::main();
+  if (!camera) return false;
+  const glm::vec3 p = camera->worldToScreenPoint(hero->transform().position() + glm::vec3(0.f, 1.f, 0.f));
+  if (p.z <= 0.f) return false;
+  tapAt(session, {p.x, p.y});
+  pause(session, 0.6f, 0.8f);  // the wheel opens in half a second
+  return true;
 }
 
 void AutoplayBot::click(Session& session, const char* button) {

@@ -38,6 +38,9 @@ class AutoplayBot {
   void finishAttempt(const nlohmann::json& state);
   void actInMenu(Session& session, const nlohmann::json& state);
   void actInFight(Session& session);
+  // Puts the weapon the fight calls for in the hero's hands (a tap on the hero, then the
+  // wheel's button); true when it acted.
+  bool chooseHeroWeapon(Session& session);
   void click(Session& session, const char* button);
   void carry(Session& session, int from, int to);
   void tapAt(Session& session, glm::vec2 screen);
@@ -59,7 +62,8 @@ class AutoplayBot {
   double startTime_ = 0;
   int64_t startFrame_ = 0;
 
-  double nextActionTime_ = 0;  // unscaled seconds
+  double nextWeaponChoice_ = 0;  // game seconds: a player does not change weapons every tap
+  double nextActionTime_ = 0;    // unscaled seconds
   int64_t busyUntilFrame_ = 0;
 };
 

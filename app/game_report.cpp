@@ -16,6 +16,7 @@
 #include "field/UnitsManager.h"
 #include "flow/GameManager_Game.h"
 #include "hero/Hero.h"
+#include "hero/HeroSwap.h"
 #include "flow/LevelManager_IDLE.h"
 #include "platform/engine.h"
 #include "platform/render.h"
@@ -37,6 +38,14 @@ std::optional<glm::vec2> onScreen(glm::vec3 world) {
   const glm::vec3 p = camera->worldToScreenPoint(world);
   if (p.z <= 0.f) return std::nullopt;
   return glm::vec2(p.x, p.y);
+}
+
+// The weapon in the hero's hands and whether its wheel is open (a hero with weapon modes only).
+void weaponModeFields(nlohmann::json& report, const Hero& hero) {
+  const auto* swap = dynamic_cast<const HeroSwap*>(&hero);
+  if (!swap) return;
+  report["mode"] = HeroSwap::ModeName(swap->CurrentMode());
+  report["wheel"] = swap->isWeaponWheelOpen;
 }
 
 // The pop-up open over the menu, by kind; null with none.
@@ -140,6 +149,7 @@ void addGameState(nlohmann::json& s) {
     const Hero::UpgradeHero* bullets = hero->GetUpgrade(Hero::typeUpgrade::Bullet);
     s["hero"] = {{"ammo", bullets ? static_cast<int>(bullets->currentValueUpgrade) : 0},
                  {"reloading", hero->reLoading}};
+    weaponModeFields(s["hero"], *hero);
   } else if (s.contains("field")) {
     s["hero"] = nullptr;  // the game scene's hero has fallen with its base
   }

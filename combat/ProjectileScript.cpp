@@ -42,7 +42,7 @@ void ProjectileScript::OnCollisionEnter(const mb::Collision&) {
   if (isThrow) Explose(thrower_Script.get(), false);
 }
 
-void ProjectileScript::Explose(Unit* thrower, bool Eject) {
+void ProjectileScript::Explose(CharacterBehaviour* thrower, bool Eject) {
   isThrow = false;
   uint32_t mask = GameLayers::Mask(GameLayers::Enemy);
   if (GameManager_Game* gm = GameManager_Game::Get(); gm && gm->layerEnemy != 0) mask = gm->layerEnemy;
@@ -53,7 +53,7 @@ void ProjectileScript::Explose(Unit* thrower, bool Eject) {
     if (!c || !c->inWorld()) continue;
     EnemyBehaviour* enemy = c->gameObject().getComponentInParent<EnemyBehaviour>();
     if (!enemy) continue;
-    const float dmg = thrower ? thrower->currentDamage : 0.f;
+    const float dmg = launchDamage >= 0.f ? launchDamage : thrower ? thrower->currentDamage : 0.f;
     if (Eject)
       enemy->GetHitExplosion(dmg, transform(), forceExplosion, raduisImpact, false);
     else

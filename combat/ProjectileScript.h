@@ -13,6 +13,7 @@
 #include "platform/physics.h"
 #include "platform/scene.h"
 
+class CharacterBehaviour;
 class Unit;
 
 class ProjectileScript : public mb::Component, public mb::CollisionListener {
@@ -32,8 +33,13 @@ class ProjectileScript : public mb::Component, public mb::CollisionListener {
   mb::Ref<mb::AudioSource> audioSource;
 
   void Throw(glm::vec3 currentTarget, Unit& _thrower);
-  // Explodes now; `Eject` throws the enemies it hits.
-  void Explose(Unit* thrower, bool Eject);
+  // Set at launch by a shooter whose damage may change while the projectile flies (the
+  // hero's weapon modes): the burst deals this instead of the thrower's current damage.
+  float launchDamage = -1.f;
+
+  // Explodes now, every enemy in the radius taking launchDamage when set, else the
+  // thrower's current damage (none without a thrower); `Eject` throws the enemies it hits.
+  void Explose(CharacterBehaviour* thrower, bool Eject);
   void ExploseEffect();
 
   void OnCollisionEnter(const mb::Collision& collision) override;

@@ -12,6 +12,16 @@ void checkHero(HeroRecord& h, std::string_view what) {
     mb::log::errorf("{}: fireRateInit {} is not positive, using 1", what, h.fireRateInit);
     h.fireRateInit = 1.f;
   }
+  for (HeroModeRecord& m : h.modes) {
+    if (m.rangeInit <= 0.f) {
+      mb::log::errorf("{}: mode {} has rangeInit {}, using {}", what, m.mode, m.rangeInit, h.rangeInit);
+      m.rangeInit = h.rangeInit;
+    }
+    if (m.damageInit < 0.f) {
+      mb::log::errorf("{}: mode {} has damageInit {}, using {}", what, m.mode, m.damageInit, h.damageInit);
+      m.damageInit = h.damageInit;
+    }
+  }
   for (HeroUpgradeRecord& u : h.upgradeList) {
     if (u.lvlUpgradeMAX < 0) {
       mb::log::errorf("{}: upgrade {} has lvlUpgradeMAX {}, using 0", what, u.type, u.lvlUpgradeMAX);

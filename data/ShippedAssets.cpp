@@ -376,6 +376,16 @@ void checkHero(const std::filesystem::path& root) {
     const Node prices = up.required("priceUpgrade");
     for (size_t j = 0, m = prices.list(1); j < m; ++j) prices.item(j).wholeAbove(0);
   }
+  optional(h, "modes", [](const Node& modes) {
+    std::set<std::string> listed;
+    for (size_t i = 0, n = modes.list(); i < n; ++i) {
+      const Node m = modes.item(i).object();
+      const Node mode = m.required("mode");
+      if (!listed.insert(mode.oneOf(names::kHeroModes)).second) mode.failIs("is listed twice");
+      m.required("damageInit").atLeast(0.0);
+      m.required("rangeInit").above(0.0);
+    }
+  });
 }
 
 void checkSounds(const std::filesystem::path& root) {

@@ -55,12 +55,14 @@ void Controller::pick(Unit& unit) {
 }
 
 void Controller::heroFire(const mb::PointerData& data) {
+  Hero* hero = Hero::instance.get();
+  if (hero && hero->TakesTouch(data.screenPosition)) return;
   if (activateHitHero && HitHero) {
     HitHero->transform().setPosition(data.worldPosition);
     HitHero->Stop(true);
     HitHero->Play();
   }
-  if (Hero* hero = Hero::instance.get()) hero->CheckEnemies(false);
+  if (hero) hero->CheckEnemies(false);
 }
 
 void Controller::OnPointerDown(const mb::PointerData& data) {

@@ -5,6 +5,7 @@
 #include "flow/GameManager_Game.h"
 #include "hero/Hero.h"
 #include "hero/HeroSetup.h"
+#include "hero/HeroSwapSetup.h"
 #include "platform/effects.h"
 #include "platform/log.h"
 #include "platform/material.h"
@@ -12,6 +13,7 @@
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "screens/FightHudSlots.h"
+#include "screens/Gameplay_PANEL.h"
 
 namespace {
 
@@ -123,7 +125,10 @@ GameManager_Game* CreateGameController(SceneManager& s) {
   gm->layerTiles = GameLayers::Mask(GameLayers::Tiles);
   gm->layerBin = GameLayers::Mask(GameLayers::Bin);
   FightHudSlots* hud = s.findObjectOfType<FightHudSlots>(true);
-  gm->hero = CreateHero(s, &base->transform(), hud ? hud->heroMagazine.get() : nullptr);
+  // The weapon wheel goes on the fight display, so it shows and hides with it.
+  Gameplay_PANEL* fightDisplay = s.findObjectOfType<Gameplay_PANEL>(true);
+  gm->hero = CreateHeroSwap(s, &base->transform(), hud ? hud->heroMagazine.get() : nullptr,
+                            fightDisplay ? &fightDisplay->gameObject() : nullptr);
   if (Hero* hero = gm->hero.get()) hero->transform().setLocalPosition({0, 1.8f, 0.1f});
   gm->posEnd = &endLine->transform();
   ParticleLook coins;

@@ -123,6 +123,8 @@ void Hero::CheckEnemies(bool automatic) {
   CharacterBehaviour::CheckEnemies(automatic);
 }
 
+bool Hero::TakesTouch(glm::vec2) { return false; }
+
 void Hero::Shoot() {
   UpgradeHero* bullets = GetUpgrade(typeUpgrade::Bullet);
   if (reLoading || !bullets || !(bullets->currentValueUpgrade > 0.f)) return;

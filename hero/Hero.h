@@ -76,6 +76,9 @@ class Hero : public CharacterBehaviour {
   void ReadyToFight() override;
   // The player's tap in the fight (false), or the auto-fire bonus's cadence (true).
   void CheckEnemies(bool automatic);
+  // A touch on the game view in the fight, before it becomes a shot: true when the hero
+  // takes it for itself (the touch then fires nothing). A plain hero takes none.
+  virtual bool TakesTouch(glm::vec2 screenPosition);
 
   // The live record; null for a type the hero was not given.
   UpgradeHero* GetUpgrade(typeUpgrade type);

@@ -113,12 +113,6 @@ Hero* CreateHero(mb::SceneManager& scenes, mb::Transform* parent, const HeroReco
   mb::SceneManager::BuildScope scope(scenes);
   mb::GameObject* root = scenes.create("Hero", parent);
   Hero* hero = root->addComponent<Hero>();
-  hero->typeHero = typeFromName(record.typeHero);
-  hero->rangeInit = hero->currentRange = record.rangeInit;
-  hero->fireRateInit = hero->currentFireRate = record.fireRateInit;
-  hero->damageInit = hero->currentDamage = record.damageInit;
-  hero->upgradeList = HeroUpgrades(record);
-
   mb::GameObject* model = scenes.create("Model", &root->transform());
   mb::GameObject* soldier =
       SoldierRig::build(scenes, SoldierWeapon::Minigun, 5, kHeroUniform, &model->transform());
@@ -126,7 +120,19 @@ Hero* CreateHero(mb::SceneManager& scenes, mb::Transform* parent, const HeroReco
   hero->model3D.emplace_back(model);
   hero->ModelParent = model;
   ArmShooter(scenes, *hero, *model);
-  hero->audioS = root->addComponent<mb::AudioSource>();
+  DressHero(scenes, *hero, record, magazineSlot);
+  return hero;
+}
+
+void DressHero(mb::SceneManager& scenes, Hero& heroRef, const HeroRecord& record,
+               mb::GameObject* magazineSlot) {
+  Hero* hero = &heroRef;
+  hero->typeHero = typeFromName(record.typeHero);
+  hero->rangeInit = hero->currentRange = record.rangeInit;
+  hero->fireRateInit = hero->currentFireRate = record.fireRateInit;
+  hero->damageInit = hero->currentDamage = record.damageInit;
+  hero->upgradeList = HeroUpgrades(record);
+  hero->audioS = hero->gameObject().addComponent<mb::AudioSource>();
   hero->audioSources.emplace_back(hero->audioS);
 
   buildMagazineDisplay(scenes, *hero, magazineSlot ? *magazineSlot : *ownSlot(scenes));
@@ -144,5 +150,4 @@ Hero* CreateHero(mb::SceneManager& scenes, mb::Transform* parent, const HeroReco
   hint.posX = {-0.3f, 0.3f};
   hint.directionRandX = {-0.4f, 0.4f};
   hero->effectReload = MakeEffectUPTemplate(hint);
-  return hero;
 }

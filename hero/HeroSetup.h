@@ -12,5 +12,9 @@ Hero* CreateHero(mb::SceneManager& scenes, mb::Transform* parent, mb::GameObject
 // hero gets a canvas of its own for it.
 Hero* CreateHero(mb::SceneManager& scenes, mb::Transform* parent, const HeroRecord& record,
                  mb::GameObject* magazineSlot = nullptr);
+// What every hero gets whatever it holds: its authored type, stats and upgrades, its sound
+// emitter, the magazine display in `magazineSlot` (or a canvas of its own) and the
+// empty-magazine sign. The hero's models are its builder's.
+void DressHero(mb::SceneManager& scenes, Hero& hero, const HeroRecord& record, mb::GameObject* magazineSlot);
 // The live upgrade records of an authored hero (unknown types are logged and left out).
 std::vector<Hero::UpgradeHero> HeroUpgrades(const HeroRecord& record);

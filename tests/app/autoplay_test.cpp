@@ -113,6 +113,21 @@ TEST(Autoplay, TheSameSeedOnTwoCopiesGivesTheSameLines) {
   EXPECT_EQ(lines(first.out), lines(second.out));
 }
 
+TEST(Autoplay, ReachesForTheBazookaAgainstAPackAndStillWinsTheWorldsLastLevels) {
+  mb::test::TempDir dir;
+  const auto run = autoplay(dir.path(), 12, 3);
+  ASSERT_EQ(run.status, 0) << run.err;
+  int bazooka = 0;
+  for (size_t at = run.err.find("Hero weapon: Bazooka"); at != std::string::npos;
+       at = run.err.find("Hero weapon: Bazooka", at + 1))
+    ++bazooka;
+  EXPECT_GE(bazooka, 1) << "a bunched pack came within the bazooka's reach in twelve attempts";
+  int bossLevelsWon = 0;
+  for (const json& a : lines(run.out))
+    if (a["boss"] == true && a["result"] == "success") ++bossLevelsWon;
+  EXPECT_EQ(bossLevelsWon, 2) << run.out;  // levels 5 and 11
+}
+
 TEST(Autoplay, ABadCountOrAScriptBesideItIsAUsageError) {
   mb::test::TempDir dir;
   EXPECT_EQ(mb::test::runProcess({MB_GAME_BINARY, "--headless", "--autoplay", "0"}).status, 2);
