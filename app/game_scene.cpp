@@ -15,6 +15,7 @@
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "screens/Gameplay_PANEL.h"
+#include "screens/MenuBonusSetup.h"
 #include "screens/Menu_PANEL.h"
 #include "screens/ScreensSetup.h"
 #include "screens/UIController.h"
@@ -90,6 +91,7 @@ void buildGameScene(SceneManager& s) {
   CreateEnemiesManager(s);
   LevelManager_IDLE* levels = CreateLevelProgression(s);
   UIController* ui = CreateScreens(s);
+  CreateBonuses(s, ui);
   GameManager_Game* gm = CreateGameController(s);
   gm->BinObj = bin;
   wireTexts(s, ui, gm, levels);
