@@ -12,6 +12,9 @@
 #include "platform/tween.h"
 #include "platform/ui.h"
 #include "play.h"
+#include "screens/Bonus_UI_GamePLay.h"
+#include "screens/Gameplay_PANEL.h"
+#include "screens/UIController.h"
 #include "support/stored_player.h"
 #include "support/temp_dir.h"
 
@@ -242,6 +245,46 @@ TEST_F(BonusPlayTest, TheTwoFightEffectsApplyInARealFight) {
   EXPECT_FLOAT_EQ(periods[1], 0.5f);
   EXPECT_EQ(ammoUsed[0], 0);
   EXPECT_GT(ammoUsed[1], 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BonusPlayTest, TheFightDisplayListsTheRunningBonusesIconsWithoutTheirCaptions) {
+  mb::test::storeReturningPlayer(dir.path(), 6);
+  mb::PrefStore::open(dir.path())->setFloat("TotalCurrencyKey", 500.f);
+  Play play(dir.path());
+  play.run("ads unavailable\nwait 1\n");
+  manager().ActivateEffectBonus(ID_Bonus::fireRateUp);
+  manager().ActivateEffectBonus(ID_Bonus::CurrencyUp);
+  play.buy();
+  play.run("click start\nwait 1\n");
+  UIController* ui = UIController::Instance.get();
+  ASSERT_NE(ui, nullptr);
+  const Gameplay_PANEL* fight = ui->PanelAs<Gameplay_PANEL>(UIPanelName::GAMEPLAY);
+  ASSERT_NE(fight, nullptr);
+  const mb::Transform* column = fight->parentListBonus.get();
+  ASSERT_NE(column, nullptr);
+  ASSERT_EQ(column->childCount(), 2) << "one holder per running bonus";
+  const char* expected[] = {"BonusIcon_fireRateUp", "BonusIcon_CurrencyUp"};  // in list order
+  float lastY = -1e9f;  // screen y grows downwards
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(expected[i]);
+    const mb::Transform* holder = column->child(i);
+    const auto* slot = holder->gameObject().getComponent<Bonus_UI_GamePLay>();
+    ASSERT_NE(slot, nullptr);
+    ASSERT_EQ(slot->iconeParent->childCount(), 1);
+    const mb::Transform* icon = slot->iconeParent->child(0);
+    EXPECT_EQ(icon->gameObject().name(), expected[i]);
+    EXPECT_TRUE(icon->find("Glyph")->gameObject().activeInHierarchy());
+    EXPECT_FALSE(icon->find("Caption")->gameObject().activeSelf()) << "no caption in the fight";
+    // One under the other, on screen.
+    const mb::UiRect r = holder->gameObject().getComponent<mb::RectTransform>()->screenRect();
+    EXPECT_FALSE(r.empty());
+    EXPECT_GT(r.min.y, lastY);
+    lastY = r.min.y;
+  }
 }
 
 }  // namespace
