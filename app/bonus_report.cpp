@@ -3,6 +3,7 @@
 #include <string>
 
 #include "economy/BonusManager.h"
+#include "flow/LevelManager_IDLE.h"
 
 namespace mb::app {
 
@@ -29,6 +30,11 @@ nlohmann::json offerReport(const BonusManager& manager) {
   return shown ? nlohmann::json(std::string(bonusName(*shown))) : nlohmann::json(nullptr);
 }
 
+nlohmann::json endlessCooldownReport(const LevelManager_IDLE& levels) {
+  const Timer* timer = levels.timerEndLess.get();
+  return timer && timer->running() ? nlohmann::json(timer->secondsLeft()) : nlohmann::json(nullptr);
+}
+
 }  // namespace
 
 void addBonusState(nlohmann::json& s) {
@@ -36,6 +42,8 @@ void addBonusState(nlohmann::json& s) {
     s["bonuses"] = bonusesReport(*manager);
     s["bonusOffer"] = offerReport(*manager);
   }
+  if (const auto* levels = dynamic_cast<const LevelManager_IDLE*>(LevelManager::Instance.get()))
+    s["endlessCooldown"] = endlessCooldownReport(*levels);
 }
 
 }  // namespace mb::app

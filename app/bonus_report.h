@@ -4,7 +4,8 @@
 
 namespace mb::app {
 
-// "bonuses" and "bonusOffer" (with a bonus manager) into `s`.
+// "bonuses", "bonusOffer" (with a bonus manager) and "endlessCooldown" (with a level
+// progression) into `s`.
 void addBonusState(nlohmann::json& s);
 
 }  // namespace mb::app
