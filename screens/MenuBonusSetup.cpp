@@ -21,20 +21,20 @@ using namespace menu_bonus_layout;
 
 constexpr glm::vec4 kBarTrack{0.06f, 0.07f, 0.1f, 0.9f};
 
-// Keeps the shown children of a column one under the other from the top, so running bonuses
-// leave no gaps between them.
+// Keeps the shown children of a row side by side from the left, so running bonuses leave no
+// gaps between them.
 class StackShownChildren : public mb::Component {
  public:
-  float step = kRowSize.y + kRowGap;
+  float step = kRowSize.x + kRowGap;
 
  protected:
   void LateUpdate() override {
-    float y = 0.f;
+    float x = 0.f;
     for (mb::Transform* child : transform().children()) {
       if (!child->gameObject().activeSelf()) continue;
-      if (auto* rect = child->gameObject().getComponent<mb::RectTransform>(); rect && rect->anchoredPosition().y != y)
-        rect->setPosition({rect->anchoredPosition().x, y});
-      y -= step;
+      if (auto* rect = child->gameObject().getComponent<mb::RectTransform>(); rect && rect->anchoredPosition().x != x)
+        rect->setPosition({x, rect->anchoredPosition().y});
+      x += step;
     }
   }
 };
@@ -56,13 +56,13 @@ mb::GameObject* RunningRow(mb::SceneManager& scenes, mb::GameObject* column, ID_
   plate->setSprite("panel");
   plate->color = kPanel;
   plate->setRaycastTarget(false);
-  mb::GameObject* slot = Node(scenes, "Icon", row, {0.f, 0.5f}, {8.f, 0.f}, {80.f, 80.f});
+  mb::GameObject* slot = Node(scenes, "Icon", row, {0.f, 0.5f}, {6.f, 0.f}, {66.f, 66.f});
   mb::Prefab<BonusScript::IconRecord> small = icon;
   small.record.ID = id;
   small.record.hiddenParts = {bonus_icons::kCaption};
   small.instantiate(scenes, &slot->transform());
-  mb::Text* countdown = Label(scenes, "Countdown", row, "00:00", 44.f, kWhite, {1.f, 0.5f}, {-8.f, 0.f},
-                              {kRowSize.x - 100.f, 70.f}, mb::TextAnchor::MiddleCenter);
+  mb::Text* countdown = Label(scenes, "Countdown", row, "00:00", 40.f, kWhite, {1.f, 0.5f}, {-6.f, 0.f},
+                              {kRowSize.x - 80.f, 60.f}, mb::TextAnchor::MiddleCenter);
   timer.timerText.emplace_back(countdown);
   row->setActive(false);
   return row;
@@ -70,17 +70,18 @@ mb::GameObject* RunningRow(mb::SceneManager& scenes, mb::GameObject* column, ID_
 
 // The offer: a dark card with the bonus's icon, a video mark and the draining bar.
 mb::GameObject* OfferWidget(mb::SceneManager& scenes, mb::GameObject* menu, BonusManager& manager) {
-  mb::GameObject* holder = Node(scenes, "BonusOfferHolder", menu, {0.f, 1.f}, {kLeft, -kTop}, kOfferSize);
+  mb::GameObject* holder =
+      Node(scenes, "BonusOfferHolder", menu, {0.f, 1.f}, {kOfferAt.x, -kOfferAt.y}, kOfferSize);
   mb::Button* button = MakeButton(scenes, "bonus-offer", holder, kPanel, {0.5f, 0.5f}, {0.f, 0.f}, kOfferSize);
   mb::GameObject* face = &button->gameObject();
   face->getComponent<mb::RectTransform>()->setPivot({0.5f, 0.5f});
-  mb::GameObject* pivot = Node(scenes, "PivotIcone", face, {0.5f, 1.f}, {0.f, -14.f}, {150.f, 150.f});
+  mb::GameObject* pivot = Node(scenes, "PivotIcone", face, {0.5f, 1.f}, {0.f, -12.f}, {100.f, 100.f});
   manager.pivotIcone = &pivot->transform();
   // The advertisement that pays for it, in the disc's corner.
-  mb::UiImage* video = Image(scenes, "Video", face, "video", kWhite, {0.f, 1.f}, {8.f, -8.f}, {50.f, 50.f});
+  mb::UiImage* video = Image(scenes, "Video", face, "video", kWhite, {0.f, 1.f}, {6.f, -6.f}, {38.f, 38.f});
   video->setRaycastTarget(false);
 
-  mb::GameObject* track = Node(scenes, "SliderTimer", face, {0.5f, 0.f}, {0.f, 14.f}, {kOfferSize.x - 30.f, 22.f});
+  mb::GameObject* track = Node(scenes, "SliderTimer", face, {0.5f, 0.f}, {0.f, 14.f}, {kOfferSize.x - 28.f, 18.f});
   mb::UiImage* back = track->addComponent<mb::UiImage>();
   back->setSprite("panel");
   back->color = kBarTrack;
@@ -129,9 +130,8 @@ BonusManager* CreateBonuses(mb::SceneManager& scenes, UIController* ui, const Bo
   mb::GameObject* column = nullptr;
   if (menuRoot) {
     OfferWidget(scenes, menuRoot, *manager);
-    // The running bonuses under the offer's place: while all three run there is no offer.
-    column = Node(scenes, "RunningBonuses", menuRoot, {0.f, 1.f}, {kLeft, -(kTop + kOfferSize.y + kRowGap)},
-                  {kRowSize.x, 3.f * kRowSize.y + 2.f * kRowGap});
+    column = Node(scenes, "RunningBonuses", menuRoot, {0.f, 1.f}, {kRowsAt.x, -kRowsAt.y},
+                  {3.f * kRowSize.x + 2.f * kRowGap, kRowSize.y});
     column->addComponent<StackShownChildren>();
   }
 

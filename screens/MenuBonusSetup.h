@@ -11,13 +11,13 @@ class UIController;
 BonusManager* CreateBonuses(mb::SceneManager& scenes, UIController* ui);
 BonusManager* CreateBonuses(mb::SceneManager& scenes, UIController* ui, const BonusTuning& tuning);
 
-// Where the menu puts the two bonus parts (canvas units, from the menu's top-left corner):
-// on the left, under the mode tabs and clear of the tutorial's bubbles, the road map and the
-// bottom row.
+// Where the menu puts the two bonus parts (canvas units, from the menu's top-left corner): the
+// offer left of the mode tabs, under the road map and beside the field's far rows, room left
+// for its pulse; the running bonuses in the top bar, right of the coins.
 namespace menu_bonus_layout {
-inline constexpr float kLeft = 24.f;
-inline constexpr float kTop = 530.f;           // below the mode tabs
-inline constexpr glm::vec2 kOfferSize{200.f, 262.f};
-inline constexpr glm::vec2 kRowSize{210.f, 96.f};  // one running bonus
-inline constexpr float kRowGap = 10.f;
+inline constexpr glm::vec2 kOfferAt{16.f, 410.f};  // its top-left corner, down from the top
+inline constexpr glm::vec2 kOfferSize{150.f, 200.f};
+inline constexpr glm::vec2 kRowsAt{400.f, 34.f};
+inline constexpr glm::vec2 kRowSize{170.f, 80.f};  // one running bonus
+inline constexpr float kRowGap = 12.f;
 }  // namespace menu_bonus_layout
