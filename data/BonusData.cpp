@@ -16,10 +16,12 @@ BonusTuning LoadBonusTuning(const char* relative) {
     pause = defaults.timer_Between_Proposal_Widget;
   }
   if (!std::isfinite(tuning.timeStayVisible) || tuning.timeStayVisible <= 0.f) {
-    mb::log::errorf("{}: timeStayVisible must be above 0 seconds; using {}", relative, defaults.timeStayVisible);
+    mb::log::errorf("{}: timeStayVisible must be above 0 seconds; using {}", relative,
+                    defaults.timeStayVisible);
     tuning.timeStayVisible = defaults.timeStayVisible;
   }
-  if (!std::isfinite(tuning.chanceToVisible) || tuning.chanceToVisible < 0.f || tuning.chanceToVisible > 100.f) {
+  if (!std::isfinite(tuning.chanceToVisible) || tuning.chanceToVisible < 0.f ||
+      tuning.chanceToVisible > 100.f) {
     mb::log::errorf("{}: chanceToVisible must be a percentage; using {}", relative, defaults.chanceToVisible);
     tuning.chanceToVisible = defaults.chanceToVisible;
   }

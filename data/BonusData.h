@@ -23,8 +23,8 @@ struct BonusTuning {
                                         {"fireRateUp", "BonusFireRate", 300},
                                         {"CurrencyUp", "BonusCurrency", 600}};
 };
-MB_JSON_RECORD(BonusTuning, levelStartProposal, timer_Between_Proposal_Widget, timeStayVisible, chanceToVisible,
-               listBonus)
+MB_JSON_RECORD(BonusTuning, levelStartProposal, timer_Between_Proposal_Widget, timeStayVisible,
+               chanceToVisible, listBonus)
 
 // The tuning from `relative` under the assets folder; a missing or malformed file is one log
 // line and the defaults above. Numbers out of their range are one line each and their default.

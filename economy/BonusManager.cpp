@@ -73,7 +73,8 @@ void BonusManager::Start() {
   }
   dicoBonusAvailable.clear();
   for (const auto& [id, bonus] : dicoBonus)
-    if (const BonusScript* s = bonus.script.get(); s && !s->bonus_Activate) dicoBonusAvailable.emplace(id, bonus);
+    if (const BonusScript* s = bonus.script.get(); s && !s->bonus_Activate)
+      dicoBonusAvailable.emplace(id, bonus);
   StartDisplayWidget();
 }
 

@@ -35,8 +35,8 @@ class BonusManager : public mb::Component {
   std::optional<Bonus> currentBonusDisplay;
   int levelStartProposal = 4;
   glm::vec2 timer_Between_Proposal_Widget{20.f, 45.f};  // seconds, min and max
-  float timeStayVisible = 2.f;                           // seconds
-  float chanceToVisible = 33.f;                          // percent
+  float timeStayVisible = 2.f;                          // seconds
+  float chanceToVisible = 33.f;                         // percent
   mb::Ref<mb::GameObject> parentScaleWidget;
   mb::Ref<mb::Transform> pivotIcone;
   mb::Ref<mb::Slider> sliderTimer;

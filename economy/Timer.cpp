@@ -36,7 +36,8 @@ void Timer::Restore() {
     } else if (!mb::readJsonFile(eng.files(), name, saved)) {
       // readJsonFile has said why (and put a damaged file aside).
     } else if (!std::isfinite(saved.nextEpochTime)) {
-      mb::log::errorf("Timer {}: the saved end time is not a number, it counts as stopped", timerNext.timerName);
+      mb::log::errorf("Timer {}: the saved end time is not a number, it counts as stopped",
+                      timerNext.timerName);
     } else {
       timerNext.timerActivate = saved.timerActivate;
       timerNext.nextEpochTime = saved.nextEpochTime;
@@ -70,9 +71,7 @@ void Timer::Save() {
     mb::log::errorf("Timer {}: cannot write {}", timerNext.timerName, fileName());
 }
 
-double Timer::Remaining() const {
-  return timerNext.nextEpochTime - mb::Engine::get().clock().nowSeconds();
-}
+double Timer::Remaining() const { return timerNext.nextEpochTime - mb::Engine::get().clock().nowSeconds(); }
 
 int Timer::secondsLeft() const {
   if (!timerNext.timerActivate) return 0;

@@ -54,9 +54,12 @@ mb::UiImage* Part(mb::SceneManager& scenes, const char* name, mb::GameObject* pa
 
 const char* Caption(ID_Bonus id) {
   switch (id) {
-    case ID_Bonus::autoHero: return "自动射击";
-    case ID_Bonus::fireRateUp: return "射速翻倍";
-    case ID_Bonus::CurrencyUp: return "金币翻倍";
+    case ID_Bonus::autoHero:
+      return "自动射击";
+    case ID_Bonus::fireRateUp:
+      return "射速翻倍";
+    case ID_Bonus::CurrencyUp:
+      return "金币翻倍";
   }
   return "";
 }
@@ -67,13 +70,15 @@ mb::Prefab<BonusScript::IconRecord> IconTemplate() {
             mb::GameObject* icon = scenes.create("BonusIcon_" + std::string(bonusName(record.ID)));
             icon->addComponent<mb::RectTransform>()->stretch();
             // A darker rim under the disc gives it the flat buttons' edge.
-            Part(scenes, "Rim", icon, "circle", {look.disc.r * 0.55f, look.disc.g * 0.55f, look.disc.b * 0.55f, 1.f},
-                 {0.5f, 0.5f}, 1.f);
+            Part(scenes, "Rim", icon, "circle",
+                 {look.disc.r * 0.55f, look.disc.g * 0.55f, look.disc.b * 0.55f, 1.f}, {0.5f, 0.5f}, 1.f);
             Part(scenes, "Disc", icon, "circle", look.disc, {0.5f, 0.52f}, 0.88f);
             Part(scenes, "Glyph", icon, look.glyph, kWhite, {0.5f, 0.54f}, 0.52f);
-            mb::UiImage* badge = Part(scenes, "Badge", icon, "circle", {0.1f, 0.12f, 0.18f, 1.f}, {0.8f, 0.2f}, 0.42f);
+            mb::UiImage* badge =
+                Part(scenes, "Badge", icon, "circle", {0.1f, 0.12f, 0.18f, 1.f}, {0.8f, 0.2f}, 0.42f);
             if (look.badgeSprite) {
-              Part(scenes, "BadgeMark", &badge->gameObject(), look.badgeSprite, look.badgeColor, {0.5f, 0.5f}, 0.62f);
+              Part(scenes, "BadgeMark", &badge->gameObject(), look.badgeSprite, look.badgeColor, {0.5f, 0.5f},
+                   0.62f);
             } else {
               mb::GameObject* mark = mb::ui::create(scenes, "BadgeMark", &badge->gameObject());
               mark->getComponent<mb::RectTransform>()->stretch();
@@ -87,7 +92,9 @@ mb::Prefab<BonusScript::IconRecord> IconTemplate() {
             }
             // Under the disc, outside the icon's rect, so the disc keeps its whole size.
             mb::GameObject* caption = mb::ui::create(scenes, kCaption, icon);
-            caption->getComponent<mb::RectTransform>()->setAnchors({-0.2f, -0.32f}, {1.2f, 0.f}).setSize({0.f, 0.f});
+            caption->getComponent<mb::RectTransform>()
+                ->setAnchors({-0.2f, -0.32f}, {1.2f, 0.f})
+                .setSize({0.f, 0.f});
             mb::Text* text = caption->addComponent<mb::Text>();
             text->setText(Caption(record.ID));
             text->fontSize = 34.f;

@@ -32,7 +32,8 @@ class StackShownChildren : public mb::Component {
     float x = 0.f;
     for (mb::Transform* child : transform().children()) {
       if (!child->gameObject().activeSelf()) continue;
-      if (auto* rect = child->gameObject().getComponent<mb::RectTransform>(); rect && rect->anchoredPosition().x != x)
+      if (auto* rect = child->gameObject().getComponent<mb::RectTransform>();
+          rect && rect->anchoredPosition().x != x)
         rect->setPosition({x, rect->anchoredPosition().y});
       x += step;
     }
@@ -41,9 +42,12 @@ class StackShownChildren : public mb::Component {
 
 BonusScript* AddScript(mb::GameObject* go, ID_Bonus id) {
   switch (id) {
-    case ID_Bonus::autoHero: return go->addComponent<Bonus_HeroAuto>();
-    case ID_Bonus::CurrencyUp: return go->addComponent<Bonus_CurrencyUp>();
-    case ID_Bonus::fireRateUp: break;
+    case ID_Bonus::autoHero:
+      return go->addComponent<Bonus_HeroAuto>();
+    case ID_Bonus::CurrencyUp:
+      return go->addComponent<Bonus_CurrencyUp>();
+    case ID_Bonus::fireRateUp:
+      break;
   }
   return go->addComponent<BonusScript>();
 }
@@ -51,7 +55,8 @@ BonusScript* AddScript(mb::GameObject* go, ID_Bonus id) {
 // One running bonus in the menu: its icon and its countdown.
 mb::GameObject* RunningRow(mb::SceneManager& scenes, mb::GameObject* column, ID_Bonus id,
                            const mb::Prefab<BonusScript::IconRecord>& icon, TimerBonus& timer) {
-  mb::GameObject* row = Node(scenes, "Running_" + std::string(bonusName(id)), column, {0.f, 1.f}, {0.f, 0.f}, kRowSize);
+  mb::GameObject* row =
+      Node(scenes, "Running_" + std::string(bonusName(id)), column, {0.f, 1.f}, {0.f, 0.f}, kRowSize);
   mb::UiImage* plate = row->addComponent<mb::UiImage>();
   plate->setSprite("panel");
   plate->color = kPanel;
@@ -72,7 +77,8 @@ mb::GameObject* RunningRow(mb::SceneManager& scenes, mb::GameObject* column, ID_
 mb::GameObject* OfferWidget(mb::SceneManager& scenes, mb::GameObject* menu, BonusManager& manager) {
   mb::GameObject* holder =
       Node(scenes, "BonusOfferHolder", menu, {0.f, 1.f}, {kOfferAt.x, -kOfferAt.y}, kOfferSize);
-  mb::Button* button = MakeButton(scenes, "bonus-offer", holder, kPanel, {0.5f, 0.5f}, {0.f, 0.f}, kOfferSize);
+  mb::Button* button =
+      MakeButton(scenes, "bonus-offer", holder, kPanel, {0.5f, 0.5f}, {0.f, 0.f}, kOfferSize);
   mb::GameObject* face = &button->gameObject();
   face->getComponent<mb::RectTransform>()->setPivot({0.5f, 0.5f});
   mb::GameObject* pivot = Node(scenes, "PivotIcone", face, {0.5f, 1.f}, {0.f, -12.f}, {100.f, 100.f});
@@ -81,7 +87,8 @@ mb::GameObject* OfferWidget(mb::SceneManager& scenes, mb::GameObject* menu, Bonu
   mb::UiImage* video = Image(scenes, "Video", face, "video", kWhite, {0.f, 1.f}, {6.f, -6.f}, {38.f, 38.f});
   video->setRaycastTarget(false);
 
-  mb::GameObject* track = Node(scenes, "SliderTimer", face, {0.5f, 0.f}, {0.f, 14.f}, {kOfferSize.x - 28.f, 18.f});
+  mb::GameObject* track =
+      Node(scenes, "SliderTimer", face, {0.5f, 0.f}, {0.f, 14.f}, {kOfferSize.x - 28.f, 18.f});
   mb::UiImage* back = track->addComponent<mb::UiImage>();
   back->setSprite("panel");
   back->color = kBarTrack;

@@ -306,7 +306,8 @@ void Menu_PANEL::DisplayEndless() {
   // The skip is offered only while the cool-down counts down and its video is ready.
   {
     const auto* levels = dynamic_cast<const LevelManager_IDLE*>(LevelManager::Instance.get());
-    SetShown(obj_adEndLess, RewardedENDLESS_ENDChrono::Offered(levels ? levels->timerEndLess.get() : nullptr));
+    SetShown(obj_adEndLess,
+             RewardedENDLESS_ENDChrono::Offered(levels ? levels->timerEndLess.get() : nullptr));
   }
   if (mb::UiImage* tab = tabEndless.get()) tab->color = kTabLit;
   if (mb::UiImage* tab = tabNormal.get()) tab->color = kTabDim;

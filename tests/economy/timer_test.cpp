@@ -30,7 +30,8 @@ class TimerTest : public ::testing::Test {
   TimerTest() { pinClock(); }
 
   void pinClock() {
-    engine->clock().pin(std::chrono::system_clock::time_point(std::chrono::seconds(static_cast<long long>(kNow))));
+    engine->clock().pin(
+        std::chrono::system_clock::time_point(std::chrono::seconds(static_cast<long long>(kNow))));
   }
 
   // A timer named `name` lasting `seconds`, with a countdown text and a ready object.
@@ -150,7 +151,8 @@ TEST_F(TimerTest, AMissingOrDamagedFileCountsAsStoppedWithOneLine) {
   const Case cases[] = {
       {"missing", nullptr, "no saved file"},
       {"not JSON", "{\"timerActivate\": tru", "Timer_Bad.txt"},
-      {"wrong type", "{\"timerName\":\"Bad\",\"timerActivate\":\"yes\",\"nextEpochTime\":1}", "Timer_Bad.txt"},
+      {"wrong type", "{\"timerName\":\"Bad\",\"timerActivate\":\"yes\",\"nextEpochTime\":1}",
+       "Timer_Bad.txt"},
       {"not an object", "[1,2,3]", "Timer_Bad.txt"},
   };
   for (const Case& c : cases) {
@@ -176,7 +178,8 @@ TEST_F(TimerTest, AMissingOrDamagedFileCountsAsStoppedWithOneLine) {
 
 TEST_F(TimerTest, ASavedEndBeyondTheDurationIsHeldToIt) {
   ASSERT_TRUE(engine->files().write(
-      "/Timer_Far.txt", nlohmann::json{{"timerName", "Far"}, {"timerActivate", true}, {"nextEpochTime", kNow + 1e9}}.dump()));
+      "/Timer_Far.txt",
+      nlohmann::json{{"timerName", "Far"}, {"timerActivate", true}, {"nextEpochTime", kNow + 1e9}}.dump()));
   CountingTimer* timer = make("Far", 600);
   EXPECT_TRUE(timer->running());
   frames(2);
@@ -203,9 +206,9 @@ TEST(TimerFormat, MinutesUpToAnHourThenHours) {
     const char* shown;
   };
   const Case cases[] = {
-      {0.0, 600, "00:00"},        {-5.0, 600, "00:00"},       {59.9, 600, "00:59"},
-      {61.0, 600, "01:01"},       {3600.0, 3600, "60:00"},    {3599.0, 3600, "59:59"},
-      {3601.0, 3601, "01:00:01"}, {59.0, 3601, "00:00:59"},   {90061.0, 90061, "25:01:01"},
+      {0.0, 600, "00:00"},        {-5.0, 600, "00:00"},     {59.9, 600, "00:59"},
+      {61.0, 600, "01:01"},       {3600.0, 3600, "60:00"},  {3599.0, 3600, "59:59"},
+      {3601.0, 3601, "01:00:01"}, {59.0, 3601, "00:00:59"}, {90061.0, 90061, "25:01:01"},
       {7322.7, 7200, "02:02:02"},
   };
   for (const Case& c : cases) {

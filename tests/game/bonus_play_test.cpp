@@ -30,10 +30,11 @@ constexpr const char* kTimerFiles[] = {"/Timer_BonusAutoHero.txt", "/Timer_Bonus
 void writeRunningTimer(const std::filesystem::path& dir, const char* file, double endsIn) {
   mb::DataFiles files(dir);
   const double now = mb::WallClock().nowSeconds();
-  ASSERT_TRUE(files.write(file, json{{"timerName", std::string(file).substr(7, std::string(file).size() - 11)},
-                                     {"timerActivate", true},
-                                     {"nextEpochTime", now + endsIn}}
-                                    .dump()));
+  ASSERT_TRUE(
+      files.write(file, json{{"timerName", std::string(file).substr(7, std::string(file).size() - 11)},
+                             {"timerActivate", true},
+                             {"nextEpochTime", now + endsIn}}
+                            .dump()));
 }
 
 class BonusPlayTest : public ::testing::Test {
@@ -268,7 +269,7 @@ TEST_F(BonusPlayTest, TheFightDisplayListsTheRunningBonusesIconsWithoutTheirCapt
   ASSERT_NE(column, nullptr);
   ASSERT_EQ(column->childCount(), 2) << "one holder per running bonus";
   const char* expected[] = {"BonusIcon_fireRateUp", "BonusIcon_CurrencyUp"};  // in list order
-  float lastY = -1e9f;  // screen y grows downwards
+  float lastY = -1e9f;                                                        // screen y grows downwards
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(expected[i]);
     const mb::Transform* holder = column->child(i);

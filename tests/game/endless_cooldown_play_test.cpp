@@ -34,11 +34,10 @@ TEST(EndlessCooldownPlay, TheCountdownTakesTheStartButtonsPlaceUntilAWatchedVide
   storeEndlessPlayer(dir.path());
   {
     mb::DataFiles files(dir.path());
-    ASSERT_TRUE(files.write("/Timer_Endless.txt",
-                            json{{"timerName", "Endless"},
-                                 {"timerActivate", true},
-                                 {"nextEpochTime", mb::WallClock().nowSeconds() + 400}}
-                                .dump()));
+    ASSERT_TRUE(files.write("/Timer_Endless.txt", json{{"timerName", "Endless"},
+                                                       {"timerActivate", true},
+                                                       {"nextEpochTime", mb::WallClock().nowSeconds() + 400}}
+                                                      .dump()));
   }
   Play play(dir.path());
   json s = play.run("ads ready\nwait 1\nclick mode-endless\nwait 0.5\nstate\n").at(0);

@@ -457,7 +457,6 @@ TEST_F(MenuLayoutTest, TheSettingsAreAnOpaqueFilledWindowOverADimmedScreenAndThe
   EXPECT_TRUE(tutorialShown(menu));
 }
 
-
 TEST_F(MenuLayoutTest, TheBonusOfferAndTheRunningBonusesSitClearOfEverythingElseInTheMenu) {
   struct Case {
     int level;
@@ -499,9 +498,10 @@ TEST_F(MenuLayoutTest, TheBonusOfferAndTheRunningBonusesSitClearOfEverythingElse
     std::vector<const GameObject*> except = ours;
     std::vector<Area> others = screen.controlsAndLabels(except);
     std::vector<const GameObject*> tracked = ours;
-    for (mb::Button* b : screen.engine().scenes().findObjectsOfType<mb::Button>()) tracked.push_back(&b->gameObject());
-    for (const GameObject* go : {menu.infoUpgradeHero.get(), menu.boutonInfoUpgrade.get(), menu.infoEndless.get(),
-                                 menu.boutonInfoEndless.get()})
+    for (mb::Button* b : screen.engine().scenes().findObjectsOfType<mb::Button>())
+      tracked.push_back(&b->gameObject());
+    for (const GameObject* go : {menu.infoUpgradeHero.get(), menu.boutonInfoUpgrade.get(),
+                                 menu.infoEndless.get(), menu.boutonInfoEndless.get()})
       if (go && go->activeInHierarchy()) tracked.push_back(go);
     // Over a whole pulse of the widget and the bob of the tutorial's fingers.
     const auto swept = screen.sweep(tracked, 1.2f);
