@@ -31,11 +31,14 @@ TEST(BonusTuning, NumbersOutOfRangeFallBackWithOneLineEach) {
     const char* logged;
   };
   const Case cases[] = {
-      {"a pause running backwards", {{"timer_Between_Proposal_Widget", {30, 10}}}, "timer_Between_Proposal_Widget"},
+      {"a pause running backwards",
+       {{"timer_Between_Proposal_Widget", {30, 10}}},
+       "timer_Between_Proposal_Widget"},
       {"no pause at all", {{"timer_Between_Proposal_Widget", {0, 0}}}, "timer_Between_Proposal_Widget"},
       {"an offer that never stays", {{"timeStayVisible", 0}}, "timeStayVisible"},
       {"a chance past 100", {{"chanceToVisible", 101}}, "chanceToVisible"},
-      {"a bonus of no duration", {{"listBonus", {{{"ID", "autoHero"}, {"timerName", "A"}, {"secondsToCompleteEvent", 0}}}}},
+      {"a bonus of no duration",
+       {{"listBonus", {{{"ID", "autoHero"}, {"timerName", "A"}, {"secondsToCompleteEvent", 0}}}}},
        "lasts 0 s"},
   };
   for (const Case& c : cases) {

@@ -138,7 +138,10 @@ const std::vector<Damage>& damages() {
       {"GameMissingTimer", "game.json", [](json& j) { j.erase("timerSuccess"); },
        "assets/game.json: timerSuccess: is missing"},
       cutOff("BonusTruncated", "bonus.json", 24),
-      {"BonusPauseBackwards", "bonus.json", [](json& j) { j["timer_Between_Proposal_Widget"] = {30, 10}; },
+      {"BonusPauseBackwards", "bonus.json",
+       [](json& j) {
+         j["timer_Between_Proposal_Widget"] = {30, 10};
+       },
        "assets/bonus.json: timer_Between_Proposal_Widget[1]: must be at least 30, is 10"},
       {"BonusChanceOver100", "bonus.json", [](json& j) { j["chanceToVisible"] = 150; },
        "assets/bonus.json: chanceToVisible: must be at most 100, is 150"},

@@ -129,12 +129,14 @@ TEST_F(BonusPlayTest, OffersComeOnlyInTheMenuWithTheVideoReadyAndABonusToOffer) 
     bool fight;       // the fight starts before the first offer is due
     bool offered;     // an offer shows
     bool keepsCycle;  // another offer is still scheduled at the end
+    float chance = 100.f;
   };
   const Case cases[] = {
       {"ready", "ready", 0, false, true, true},
       {"the video is not ready", "unavailable", 0, false, false, true},
       {"every bonus runs", "ready", 3, false, false, false},
       {"the fight is on", "ready", 0, true, false, false},
+      {"the roll never wins", "ready", 0, false, false, true, 0.f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -145,7 +147,7 @@ TEST_F(BonusPlayTest, OffersComeOnlyInTheMenuWithTheVideoReadyAndABonusToOffer) 
     play.run(std::string("ads ") + c.ads + "\nwait 1\n");
     BonusManager& m = manager();
     // Every due offer is shown when it can be, and soon, so the case shows in a few seconds.
-    m.chanceToVisible = 100.f;
+    m.chanceToVisible = c.chance;
     m.timer_Between_Proposal_Widget = {0.5f, 1.f};
     m.StopDisplayWidget();
     m.StartDisplayWidget();
