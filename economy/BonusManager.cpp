@@ -52,8 +52,15 @@ BonusScript* BonusManager::script(ID_Bonus id) const {
   return it == dicoBonus.end() ? nullptr : it->second.script.get();
 }
 
+void BonusManager::SetWidgetPressable(bool pressable) {
+  if (mb::GameObject* widget = parentScaleWidget.get())
+    if (mb::Button* button = widget->getComponent<mb::Button>()) button->setInteractable(pressable);
+}
+
 void BonusManager::Start() {
+  // Hidden, and not to be pressed while hidden (a scaled-away button still answers by name).
   if (mb::GameObject* widget = parentScaleWidget.get()) widget->transform().setLocalScale(glm::vec3(0.f));
+  SetWidgetPressable(false);
   if (CurrentLevel() < levelStartProposal) {
     // Not in this attempt: the flags stay clear whatever the timers say, and nothing is offered.
     open_ = false;
@@ -143,6 +150,7 @@ void BonusManager::DisplayWidget() {
   }
   idYOYOTween.kill();
   shown_ = true;
+  SetWidgetPressable(true);
   if (mb::GameObject* widget = parentScaleWidget.get()) {
     mb::Transform& t = widget->transform();
     tweens.kill(&t);
@@ -171,6 +179,7 @@ void BonusManager::HideWidget() {
   CancelInvoke("HideOffer");
   const bool wasShown = shown_;
   shown_ = false;
+  SetWidgetPressable(false);
   mb::GameObject* widget = parentScaleWidget.get();
   if (!widget) return;
   mb::Transform& t = widget->transform();

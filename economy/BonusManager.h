@@ -68,6 +68,7 @@ class BonusManager : public mb::Component {
  private:
   void DisplayWidget();  // one offer (the delayed call)
   void HideWidget();
+  void SetWidgetPressable(bool pressable);
   static bool InMenu();
 
   bool open_ = false;

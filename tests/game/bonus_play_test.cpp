@@ -166,6 +166,10 @@ TEST_F(BonusPlayTest, OffersComeOnlyInTheMenuWithTheVideoReadyAndABonusToOffer) 
       }
     }
     EXPECT_EQ(sawOffer, c.offered);
+    if (!sawOffer) {
+      EXPECT_EQ(mb::CanvasSystem::of(play.session().engine()).findButton("bonus-offer"), nullptr)
+          << "nothing to press while nothing is offered";
+    }
     EXPECT_EQ(m.IsInvoking("DisplayWidget") || sawOffer, c.keepsCycle);
     if (!c.offered) {
       EXPECT_EQ(m.parentScaleWidget->transform().localScale().x, 0.f);
