@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 
@@ -22,6 +23,7 @@ TEST(BonusRuns, ABonusOutlivesTheRunAndEndsWhenTheClockPassesItsEnd) {
   mb::test::storeReturningPlayer(dir.path(), 6);
   {
     mb::test::PlaySession first(dir.path());
+    first.session().engine().clock().pin(std::chrono::system_clock::now());
     nlohmann::json s = first.state("wait 1\n");
     EXPECT_TRUE(s["bonuses"]["autoHero"].is_null());
     ASSERT_TRUE(BonusManager::instance);
@@ -30,6 +32,7 @@ TEST(BonusRuns, ABonusOutlivesTheRunAndEndsWhenTheClockPassesItsEnd) {
     EXPECT_EQ(s["bonuses"]["autoHero"], 300);
   }  // the run ends
   mb::test::PlaySession second(dir.path());
+  second.session().engine().clock().pin(std::chrono::system_clock::now());
   nlohmann::json s = second.state("wait 1\n");
   ASSERT_TRUE(s["bonuses"]["autoHero"].is_number());
   EXPECT_GE(s["bonuses"]["autoHero"].get<int>(), 290);

@@ -2,6 +2,7 @@
 // menu and in a fight, the menu's offers, and the two effects applied in a real fight.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <nlohmann/json.hpp>
 
 #include "combat/Unit.h"
@@ -37,6 +38,12 @@ void writeRunningTimer(const std::filesystem::path& dir, const char* file, doubl
                             .dump()));
 }
 
+// Holds the wall clock still (the script's `clock` still moves it), so that the seconds a
+// countdown shows depend on the game alone, not on how fast this machine runs it.
+inline void PinWallClock(mb::app::Session& session) {
+  session.engine().clock().pin(std::chrono::system_clock::now());
+}
+
 class BonusPlayTest : public ::testing::Test {
  protected:
   BonusManager& manager() {
@@ -56,6 +63,7 @@ TEST_F(BonusPlayTest, BelowTheFirstLevelOfBonusesARunningTimerDoesNotApply) {
     mb::test::storeReturningPlayer(folder.path(), level);
     writeRunningTimer(folder.path(), kTimerFiles[0], 200);
     Play play(folder.path());
+    PinWallClock(play.session());
     const json s = play.run("wait 1\nstate\n").at(0);
     const bool open = level >= 4;
     EXPECT_EQ(manager().bonusesOpen(), open);
@@ -76,6 +84,7 @@ TEST_F(BonusPlayTest, BelowTheFirstLevelOfBonusesARunningTimerDoesNotApply) {
 TEST_F(BonusPlayTest, AStartedBonusRunsPersistsAndStopsAtOnceInTheMenuWhenItsTimeIsUp) {
   mb::test::storeReturningPlayer(dir.path(), 6);
   Play play(dir.path());
+  PinWallClock(play.session());
   play.run("wait 1\n");
   manager().ActivateEffectBonus(ID_Bonus::fireRateUp);
   json s = play.run("wait 0.5\nstate\n").at(0);
@@ -105,6 +114,7 @@ TEST_F(BonusPlayTest, ABonusThatRunsOutInAFightLastsToItsEndAndNotIntoTheNextAtt
   mb::test::storeReturningPlayer(dir.path(), 6);
   mb::PrefStore::open(dir.path())->setFloat("TotalCurrencyKey", 500.f);
   Play play(dir.path());
+  PinWallClock(play.session());
   play.run("ads unavailable\nwait 1\n");
   manager().ActivateEffectBonus(ID_Bonus::CurrencyUp);
   play.buy();
@@ -144,6 +154,7 @@ TEST_F(BonusPlayTest, OffersComeOnlyInTheMenuWithTheVideoReadyAndABonusToOffer) 
     mb::test::storeReturningPlayer(folder.path(), 6);
     for (int i = 0; i < c.running; ++i) writeRunningTimer(folder.path(), kTimerFiles[i], 250);
     Play play(folder.path());
+    PinWallClock(play.session());
     play.run(std::string("ads ") + c.ads + "\nwait 1\n");
     BonusManager& m = manager();
     // Every due offer is shown when it can be, and soon, so the case shows in a few seconds.
@@ -180,6 +191,7 @@ TEST_F(BonusPlayTest, OffersComeOnlyInTheMenuWithTheVideoReadyAndABonusToOffer) 
 TEST_F(BonusPlayTest, TheOfferPopsInPulsesDrainsItsBarAndGoesAwayForTheNextOne) {
   mb::test::storeReturningPlayer(dir.path(), 6);
   Play play(dir.path());
+  PinWallClock(play.session());
   play.run("ads ready\nwait 1\n");
   BonusManager& m = manager();
   m.chanceToVisible = 100.f;
@@ -227,6 +239,7 @@ TEST_F(BonusPlayTest, TheTwoFightEffectsApplyInARealFight) {
     mb::test::storeReturningPlayer(folder.path(), 6);
     mb::PrefStore::open(folder.path())->setFloat("TotalCurrencyKey", 500.f);
     Play play(folder.path());
+    PinWallClock(play.session());
     play.run("ads unavailable\nwait 1\n");
     if (withBonus) {
       manager().ActivateEffectBonus(ID_Bonus::autoHero);
@@ -262,6 +275,7 @@ TEST_F(BonusPlayTest, TheFightDisplayListsTheRunningBonusesIconsWithoutTheirCapt
   mb::test::storeReturningPlayer(dir.path(), 6);
   mb::PrefStore::open(dir.path())->setFloat("TotalCurrencyKey", 500.f);
   Play play(dir.path());
+  PinWallClock(play.session());
   play.run("ads unavailable\nwait 1\n");
   manager().ActivateEffectBonus(ID_Bonus::fireRateUp);
   manager().ActivateEffectBonus(ID_Bonus::CurrencyUp);

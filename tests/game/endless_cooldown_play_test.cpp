@@ -2,6 +2,7 @@
 // of the start button, a watched video skips the wait, and the wait outlives the run.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <nlohmann/json.hpp>
 
 #include "flow/LevelManager_IDLE.h"
@@ -18,6 +19,12 @@ namespace {
 
 using game_test::json;
 using game_test::Play;
+
+// Holds the wall clock still (the script's `clock` still moves it), so that the seconds a
+// countdown shows depend on the game alone, not on how fast this machine runs it.
+inline void PinWallClock(mb::app::Session& session) {
+  session.engine().clock().pin(std::chrono::system_clock::now());
+}
 
 // A player past the endless mode's opening level, back on the endless page.
 void storeEndlessPlayer(const std::filesystem::path& dir) {
@@ -40,6 +47,7 @@ TEST(EndlessCooldownPlay, TheCountdownTakesTheStartButtonsPlaceUntilAWatchedVide
                                                       .dump()));
   }
   Play play(dir.path());
+  PinWallClock(play.session());
   json s = play.run("ads ready\nwait 1\nclick mode-endless\nwait 0.5\nstate\n").at(0);
   ASSERT_EQ(s["mode"], "Endless");
   EXPECT_NEAR(s["endlessCooldown"].get<int>(), 399, 2);
@@ -69,6 +77,7 @@ TEST(EndlessCooldownPlay, TheSkipIsOfferedOnlyWhenItsVideoIsReadyAndTheWaitEndsO
   mb::test::TempDir dir("mb-endless-cd2");
   storeEndlessPlayer(dir.path());
   Play play(dir.path());
+  PinWallClock(play.session());
   json s = play.run("ads unavailable\nwait 1\nclick mode-endless\nwait 0.5\nstate\n").at(0);
   EXPECT_TRUE(s["endlessCooldown"].is_null());
   EXPECT_TRUE(clickable(play, "endless"));
