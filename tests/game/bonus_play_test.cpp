@@ -95,14 +95,13 @@ TEST_F(BonusPlayTest, AStartedBonusRunsPersistsAndStopsAtOnceInTheMenuWhenItsTim
   EXPECT_TRUE(row->activeInHierarchy());
   // Its countdown in the row.
   const mb::Text* countdown = row->transform().find("Countdown")->gameObject().getComponent<mb::Text>();
-  // Whole seconds, cut down: the wall clock has moved on a little since the start.
-  EXPECT_TRUE(countdown->text == "05:00" || countdown->text == "04:59") << countdown->text;
+  EXPECT_EQ(countdown->text, "05:00");
   auto saved = json::parse(play.session().engine().files().read(kTimerFiles[1]).value_or("{}"));
   EXPECT_EQ(saved["timerActivate"], true);
 
   s = play.run("clock +120\nwait 0.2\nstate\n").at(0);
   EXPECT_EQ(bonuses(s)["fireRateUp"], 180);
-  EXPECT_TRUE(countdown->text == "03:00" || countdown->text == "02:59") << countdown->text;
+  EXPECT_EQ(countdown->text, "03:00");
   s = play.run("clock +181\nwait 0.2\nstate\n").at(0);
   EXPECT_TRUE(bonuses(s)["fireRateUp"].is_null());
   EXPECT_FALSE(manager().isBonusActivate(ID_Bonus::fireRateUp));
