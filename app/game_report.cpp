@@ -1,6 +1,7 @@
 #include "app/game_report.h"
 
 #include "app/ads_report.h"
+#include "app/bonus_report.h"
 
 #include <algorithm>
 
@@ -168,6 +169,7 @@ void addGameState(nlohmann::json& s) {
     s["nuke"] = nukeReport(*gm);
   }
   addAdsState(s);
+  addBonusState(s);
 }
 
 std::optional<glm::vec2> caseOnScreen(int index) {

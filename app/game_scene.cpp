@@ -15,6 +15,8 @@
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "screens/Gameplay_PANEL.h"
+#include "screens/MenuBonusSetup.h"
+#include "screens/MenuEndlessCooldownSetup.h"
 #include "screens/Menu_PANEL.h"
 #include "screens/ScreensSetup.h"
 #include "screens/UIController.h"
@@ -90,6 +92,8 @@ void buildGameScene(SceneManager& s) {
   CreateEnemiesManager(s);
   LevelManager_IDLE* levels = CreateLevelProgression(s);
   UIController* ui = CreateScreens(s);
+  CreateBonuses(s, ui);
+  WireEndlessCooldown(s, ui, levels);
   GameManager_Game* gm = CreateGameController(s);
   gm->BinObj = bin;
   wireTexts(s, ui, gm, levels);

@@ -17,8 +17,6 @@
 
 using mb::PlayerPrefs;
 
-void LevelManager_IDLE::TimerEndless::StartChrono() { startedAt = mb::Engine::get().clock().nowSeconds(); }
-
 void LevelManager_IDLE::Awake() {
   LevelManager::Awake();
   for (const GameMode& mode : listGameMode) {
@@ -245,7 +243,10 @@ void LevelManager_IDLE::InvokeUnit() {
 
 void LevelManager_IDLE::StopEndless() {
   CancelInvoke("InvokeUnit");
-  timerEndLess.StartChrono();
+  if (Timer* cooldown = timerEndLess.get())
+    cooldown->StartChrono();
+  else
+    mb::log::error("StopEndless : no endless cool-down timer");
 }
 
 bool LevelManager_IDLE::CheckBestScoreEndless(int newScore) {

@@ -10,6 +10,7 @@
 
 #include <glm/glm.hpp>
 
+#include "economy/Timer.h"
 #include "flow/LevelManager.h"
 #include "flow/WaveScript.h"
 #include "flow/WaveTemplate.h"
@@ -26,14 +27,6 @@ class LevelManager_IDLE : public LevelManager {
     TypeGame type = TypeGame::Normal;
     std::vector<mb::Ref<mb::GameObject>> listObj;  // shown while the mode is on screen
     glm::vec4 colorFog{0.7f, 0.8f, 0.9f, 1.f};
-  };
-
-  // The cool-down between two endless runs, on the wall clock.
-  struct TimerEndless {
-    float duration = 300.f;   // seconds
-    double startedAt = -1.0;  // wall-clock seconds; below 0 while never started
-    void StartChrono();
-    bool started() const { return startedAt >= 0.0; }
   };
 
   // What the progression asked the screens to show, counted so a run can tell.
@@ -80,7 +73,9 @@ class LevelManager_IDLE : public LevelManager {
   float currentUnitSpawnLVL = 0.f;
   int currentLVLUnitEndless = 1;
   float minUnit = 0.f;
-  TimerEndless timerEndLess;
+  // The cool-down between two endless runs: a persisted wall-clock countdown (timer file
+  // "Endless") whose display replaces the menu's endless start control while it runs.
+  mb::Ref<Timer> timerEndLess;
   int BestScoreEndless = 0;
   mb::Ref<mb::Text> bestScoreText;
   std::optional<WaveTemplate> waveDebug;

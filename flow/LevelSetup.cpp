@@ -1,9 +1,20 @@
 #include "flow/LevelSetup.h"
 
+#include <cmath>
+
 #include "flow/DecorModel.h"
 #include "flow/LevelAssets.h"
 #include "flow/LevelManager_IDLE.h"
+#include "monetization/TimerRewarded.h"
 #include "platform/log.h"
+
+Timer* CreateEndlessCooldown(mb::SceneManager& scenes, mb::GameObject& levels, float seconds) {
+  mb::GameObject* go = scenes.create("TimerEndless", &levels.transform());
+  TimerRewarded* timer = go->addComponent<TimerRewarded>();
+  timer->timerNext.timerName = kEndlessTimerName;
+  timer->secondsToCompleteEvent = static_cast<int>(std::lround(seconds));
+  return timer;
+}
 
 LevelManager_IDLE* CreateLevelProgression(mb::SceneManager& scenes) {
   return CreateLevelProgression(scenes, LevelAssets::Shared());
@@ -21,7 +32,7 @@ LevelManager_IDLE* CreateLevelProgression(mb::SceneManager& scenes, LevelAssets&
   level->timingBetweenSpawn = tuning.timingBetweenSpawn;
   level->incrementUnitSpawn = tuning.incrementUnitSpawn;
   level->maxUnitSpawnSimultanus = tuning.maxUnitSpawnSimultanus;
-  level->timerEndLess.duration = tuning.endlessCooldown;
+  level->timerEndLess = CreateEndlessCooldown(scenes, *go, tuning.endlessCooldown);
   for (const GameModeData& data : tuning.listGameMode) {
     LevelManager_IDLE::GameMode mode;
     if (!gameModeFromName(data.type, mode.type)) {

@@ -10,6 +10,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/storage.h"
+#include "screens/FightBonusIcons.h"
 
 namespace {
 
@@ -250,10 +251,7 @@ void Gameplay_PANEL::InitInfoNuke() {
 
 // ---------------------------------------------------------------- bonuses
 
-void Gameplay_PANEL::InitBonusInGame() {
-  // The icons come from the running bonuses; there is no bonus manager in the scene yet, so
-  // there is nothing to list.
-}
+void Gameplay_PANEL::InitBonusInGame() { ShowActiveBonusIcons(*this); }
 
 // ---------------------------------------------------------------- wave progress
 

@@ -6,6 +6,7 @@
 #include "flow/GlobalDate.h"
 #include "flow/LevelManager_IDLE.h"
 #include "monetization/NativeAdManger.h"
+#include "monetization/RewardedENDLESS_ENDChrono.h"
 #include "platform/device.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -302,7 +303,12 @@ void Menu_PANEL::DisplayEndless() {
   SetShown(roadMap, false);
   SetShown(ENDLESS_SubPanel, true);
   SetShown(NORMAL_SubPanel, false);
-  SetShown(obj_adEndLess, AdReady("mission_mfzs"));
+  // The skip is offered only while the cool-down counts down and its video is ready.
+  {
+    const auto* levels = dynamic_cast<const LevelManager_IDLE*>(LevelManager::Instance.get());
+    SetShown(obj_adEndLess,
+             RewardedENDLESS_ENDChrono::Offered(levels ? levels->timerEndLess.get() : nullptr));
+  }
   if (mb::UiImage* tab = tabEndless.get()) tab->color = kTabLit;
   if (mb::UiImage* tab = tabNormal.get()) tab->color = kTabDim;
 }

@@ -48,7 +48,8 @@ TEST_F(FlowTest, EndlessBatchesGrowThenRiseALevelThenGrowPastTheLastLevel) {
   const size_t after = enemies->listEnemies.size();
   seconds(3);
   EXPECT_EQ(enemies->listEnemies.size(), after);
-  EXPECT_TRUE(lm.timerEndLess.started());
+  EXPECT_TRUE(lm.timerEndLess && lm.timerEndLess->running());
+  EXPECT_EQ(lm.timerEndLess->secondsToCompleteEvent, 60);  // the fixture's endlessCooldown
 }
 
 TEST_F(FlowTest, TheEndlessSpawnerTicksOnGameTime) {

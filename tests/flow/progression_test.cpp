@@ -327,7 +327,7 @@ TEST_F(FlowTest, AnEndlessRunMarksItselfAndTheNextAttemptOpensOnTheEndlessPage) 
   EXPECT_EQ(stored(LM::Key_ENDLESSStart), 1);
   EXPECT_EQ(stored(LM::Key_EndlessCount), 1);
   lm.StopEndless();
-  EXPECT_TRUE(lm.timerEndLess.started());
+  EXPECT_TRUE(lm.timerEndLess && lm.timerEndLess->running());
 
   LM& after = attempt();
   EXPECT_EQ(after.currentModeType, LM::TypeGame::Endless);

@@ -8,6 +8,8 @@
 #include <functional>
 #include <map>
 
+#include "combat/Unit.h"
+#include "economy/BonusManager.h"
 #include "field/FieldCase.h"
 #include "field/FieldManager.h"
 #include "hero/Hero.h"
@@ -118,6 +120,15 @@ class Screen {
       if (c && (!c->isLock || (c->lockObj && c->lockObj->activeInHierarchy())))
         r = unite(r, projected(c->gameObject()));
     return r;
+  }
+  // The same cases one by one: what lies between them (the sand beside the far, narrower rows)
+  // is free.
+  std::vector<Area> fieldCases() {
+    std::vector<Area> out;
+    for (const auto& c : FieldManager::instance->listFieldCase)
+      if (c && (!c->isLock || (c->lockObj && c->lockObj->activeInHierarchy())))
+        out.push_back({"field case " + c->gameObject().name(), projected(c->gameObject())});
+    return out;
   }
   // The level label over the locked case ("第4关"), empty when no case shows one.
   UiRect lockLabel() {
@@ -444,6 +455,81 @@ TEST_F(MenuLayoutTest, TheSettingsAreAnOpaqueFilledWindowOverADimmedScreenAndThe
 
   play.run("click settings-close\nwait 0.3\n");
   EXPECT_TRUE(tutorialShown(menu));
+}
+
+TEST_F(MenuLayoutTest, TheBonusOfferAndTheRunningBonusesSitClearOfEverythingElseInTheMenu) {
+  struct Case {
+    int level;
+    bool upgradeSeen;
+    int tutorial;  // the access button's step on screen meanwhile
+  };
+  // The hero upgrade's and the endless mode's steps, at the small and the larger fields.
+  for (const Case& c : {Case{5, false, 6}, Case{8, true, 8}, Case{15, true, 8}}) {
+    SCOPED_TRACE("level " + std::to_string(c.level));
+    mb::test::TempDir data;
+    auto prefs = PastTheTutorials(c.level);
+    if (c.upgradeSeen) prefs["FirstTimeUpgade"] = 1;
+    Prepare(data.path(), prefs);
+    Play play(data.path());
+    Screen screen(play);
+    json s = play.run("ads ready\nwait 2.5\nstate\n").at(0);
+    if (!s["popup"].is_null()) s = play.run("click close\nwait 0.4\nstate\n").at(0);
+    ASSERT_EQ(s["tutorial"], c.tutorial);
+    BonusManager* bonuses = BonusManager::instance.get();
+    ASSERT_TRUE(bonuses);
+    // Two bonuses run (their rows show) and the third is on offer.
+    bonuses->ActivateEffectBonus(ID_Bonus::autoHero);
+    bonuses->ActivateEffectBonus(ID_Bonus::CurrencyUp);
+    bonuses->chanceToVisible = 100.f;
+    bonuses->timer_Between_Proposal_Widget = {0.2f, 0.2f};
+    bonuses->timeStayVisible = 30.f;
+    bonuses->StopDisplayWidget();
+    bonuses->StartDisplayWidget();
+    s = play.run("wait 0.6\nstate\n").at(0);
+    ASSERT_EQ(s["bonusOffer"], "fireRateUp");
+
+    Menu_PANEL& menu = screen.menu();
+    const GameObject* widget = bonuses->parentScaleWidget.get();
+    std::vector<const GameObject*> ours{widget};
+    for (const ID_Bonus id : {ID_Bonus::autoHero, ID_Bonus::CurrencyUp})
+      ours.push_back(bonuses->script(id)->parentBonus.get());
+    for (const GameObject* go : ours) ASSERT_TRUE(go && go->activeInHierarchy());
+    mb::CanvasSystem::of(screen.engine()).layout();
+    std::vector<const GameObject*> except = ours;
+    std::vector<Area> others = screen.controlsAndLabels(except);
+    std::vector<const GameObject*> tracked = ours;
+    for (mb::Button* b : screen.engine().scenes().findObjectsOfType<mb::Button>())
+      tracked.push_back(&b->gameObject());
+    for (const GameObject* go : {menu.infoUpgradeHero.get(), menu.boutonInfoUpgrade.get(),
+                                 menu.infoEndless.get(), menu.boutonInfoEndless.get()})
+      if (go && go->activeInHierarchy()) tracked.push_back(go);
+    // Over a whole pulse of the widget and the bob of the tutorial's fingers.
+    const auto swept = screen.sweep(tracked, 1.2f);
+    for (Area& a : others)
+      if (swept.count(a.object)) a.rect = unite(a.rect, swept.at(a.object));
+    for (const GameObject* go : tracked)
+      if (std::find(ours.begin(), ours.end(), go) == ours.end() && swept.count(go) && !under(go, widget))
+        others.push_back({go->name(), swept.at(go), go});
+    others.push_back({"the hero", screen.hero()});
+    for (const Area& fieldCase : screen.fieldCases()) others.push_back(fieldCase);
+    others.push_back({"the locked case's label", screen.lockLabel()});
+    // The units standing on the field.
+    for (const auto& fc : FieldManager::instance->listFieldCase)
+      if (fc && fc->unitOnIt) others.push_back({"a unit", Screen::projected(fc->unitOnIt->gameObject())});
+    for (const GameObject* part : ours) {
+      ASSERT_TRUE(swept.count(part)) << part->name();
+      const UiRect rect = swept.at(part);
+      EXPECT_EQ(UiRect::intersect(rect, screen.screen()), rect) << part->name() << " leaves the screen";
+      for (const Area& other : others)
+        EXPECT_FALSE(overlap(rect, other.rect)) << part->name() << " " << describe(rect) << " covers "
+                                                << other.name << " " << describe(other.rect);
+      for (const GameObject* peer : ours) {
+        if (peer != part) {
+          EXPECT_FALSE(overlap(rect, swept.at(peer))) << part->name() << " covers " << peer->name();
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

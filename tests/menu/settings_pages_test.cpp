@@ -1,5 +1,6 @@
 // The settings (a pause while open), the menu's show and hide, its normal and endless pages,
 // the access buttons and the notification request.
+#include "economy/Timer.h"
 #include "flow/LevelManager_IDLE.h"
 #include "menu_fixture.h"
 #include "platform/haptics.h"
@@ -118,10 +119,18 @@ TEST_F(PagesTest, TheEndlessPageSwapsTheRoadMapForTheBestScoreAndOffersTheAdWhen
   only(menu);
   LevelManager_IDLE* levels = scenes().create("Levels")->addComponent<LevelManager_IDLE>();
   levels->BestScoreEndless = 57;
+  Timer* cooldown = scenes().create("Cooldown")->addComponent<Timer>();
+  cooldown->timerNext.timerName = "Endless";
+  levels->timerEndLess = cooldown;
   LevelManager::Instance = levels;
   for (AdAvailability ads : {AdAvailability::Ready, AdAvailability::Unavailable}) {
     SCOPED_TRACE(std::string(mb::AdService::availabilityName(ads)));
     setAds(ads);
+    // The skip is offered only while there is a wait to skip.
+    cooldown->StopChrono();
+    menu->DisplayEndless();
+    EXPECT_FALSE(shown(menu->obj_adEndLess));
+    cooldown->StartChrono();
     menu->DisplayEndless();
     EXPECT_TRUE(menu->endLessDisplay);
     EXPECT_TRUE(shown(menu->CounterBestScoreEndLess));
