@@ -168,6 +168,7 @@ void BuildBuyButton(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* 
         {210.f, 70.f});
   rewarded->gameObject().setActive(false);
   menu.RewardedBuyButton = &rewarded->gameObject();
+  OnClick<Menu_PANEL>(rewarded, &menu, [](Menu_PANEL& m) { m.DisplayRewardChoose(true); });
 }
 
 void BuildPages(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* go) {
