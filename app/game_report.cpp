@@ -1,5 +1,7 @@
 #include "app/game_report.h"
 
+#include "app/rewarded_report.h"
+
 #include <algorithm>
 
 #include "combat/Turrel.h"
@@ -155,6 +157,7 @@ void addGameState(nlohmann::json& s) {
     s["boss"] = bossReport();
     s["nuke"] = nukeReport(*gm);
   }
+  if (s.contains("field")) s["freeCoins"] = freeCoinsReport();
 }
 
 std::optional<glm::vec2> caseOnScreen(int index) {

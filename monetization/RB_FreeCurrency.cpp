@@ -20,6 +20,14 @@ void RB_FreeCurrency::DisplayAmount() {
   if (mb::Text* text = RewardAmountDisplayer.get()) text->setText("+" + std::to_string(CoinRewardAmount));
 }
 
+void RB_FreeCurrency::EnableButton() {
+  if (const Timer* timer = cooldown.get(); timer && timer->running()) {
+    DisableButton();
+    return;
+  }
+  RewardedButton::EnableButton();
+}
+
 void RB_FreeCurrency::CollectReward() {
   EnableButton();
   Timer* timer = cooldown.get();

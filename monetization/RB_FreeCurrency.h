@@ -16,6 +16,9 @@ class RB_FreeCurrency : public RewardedButton {
   mb::Ref<mb::Text> RewardAmountDisplayer;
   mb::Ref<Timer> cooldown;  // may be absent: then the gift is always there
 
+  // Shown only while the cool-down rests: the monetization manager's start pass may not bring
+  // back a gift whose timer is running.
+  void EnableButton() override;
   void CollectReward() override;
   // Shows "+" + CoinRewardAmount (the scene start does it; call again after changing the amount).
   void DisplayAmount();

@@ -11,6 +11,7 @@
 #include "flow/GameManager_Game.h"
 #include "flow/LevelManager_IDLE.h"
 #include "screens/GameOver_PANEL.h"
+#include "screens/MenuFreeCoinsSetup.h"
 #include "screens/MenuSetupParts.h"
 #include "screens/MenuWidgets.h"
 #include "screens/Menu_PANEL.h"
@@ -301,6 +302,7 @@ Menu_PANEL* BuildMenu(mb::SceneManager& scenes, mb::GameObject* root, mb::GameOb
 
   BuildTopInfo(scenes, *menu, go);
   BuildModeTabs(scenes, *menu, go);
+  BuildFreeCoins(scenes, *menu, go);
   BuildUpgradeHero(scenes, *menu, go);
   BuildBuyButton(scenes, *menu, go);
   BuildPages(scenes, *menu, go);
