@@ -20,10 +20,10 @@ constexpr glm::vec4 kInk{0.06f, 0.07f, 0.12f, 1.f};
 mb::GameObject* BuildNukeOffer(mb::SceneManager& scenes, Gameplay_PANEL& panel, mb::GameObject* root) {
   mb::Button* offer = MakeButton(scenes, "nuke-rewarded", root, kOrange, {1.f, 0.5f}, kOfferAt, kOfferSize);
   mb::GameObject* go = &offer->gameObject();
-  Image(scenes, "Video", go, "video", kWhite, {0.f, 0.5f}, {12.f, 0.f}, {58.f, 58.f})
+  Image(scenes, "Video", go, "video", kWhite, {0.f, 0.5f}, {10.f, 0.f}, {52.f, 52.f})
       ->setRaycastTarget(false);
   mb::Text* label =
-      Label(scenes, "Label", go, "免费核弹", 38.f, kWhite, {1.f, 0.5f}, {-10.f, 0.f}, {140.f, 70.f});
+      Label(scenes, "Label", go, "免费核弹", 36.f, kWhite, {1.f, 0.5f}, {-8.f, 0.f}, {146.f, 70.f});
   label->outlineColor = kInk;
   label->outlineWidth = 3.f;
   // Shown and hidden by the fight display (SetNuke); the monetization manager only makes it

@@ -155,7 +155,7 @@ void BuildNewUnit(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* pa
 
 void BuildReward(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* parent) {
   mb::GameObject* window = nullptr;
-  auto* popUp = PopUpFrame<PopUP_Reward>(scenes, "PopUP_Reward", parent, {960.f, 860.f}, window);
+  auto* popUp = PopUpFrame<PopUP_Reward>(scenes, "PopUP_Reward", parent, {960.f, 740.f}, window);
   Label(scenes, "Header", window, "选择一个士兵", 64.f, kGold, {0.5f, 1.f}, {0.f, -40.f}, {760.f, 90.f});
   for (int i = 0; i < kRewardCards; ++i)
     popUp->listButtonRewarded.push_back(BuildRewardCard(scenes, *popUp, window, i));

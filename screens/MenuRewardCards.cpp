@@ -16,7 +16,7 @@ namespace {
 
 constexpr glm::vec2 kCardSize{280.f, 500.f};
 constexpr float kCardStep = 300.f;
-constexpr float kCardsY = -40.f;
+constexpr float kCardsY = -50.f;  // under the header, with the window's margin below
 constexpr glm::vec2 kPreviewSize{230.f, 230.f};
 constexpr float kPreviewY = 40.f;  // from the card's middle
 // Each card's model stands on a stage of its own, far below the battlefield and far from the
@@ -66,8 +66,9 @@ RewardedUnit_Script* BuildRewardCard(mb::SceneManager& scenes, PopUP_Reward& pop
   spawn->transform().setLocalEulerAngles({0.f, 150.f, 0.f});
   script->posSpawnUnit = &spawn->transform();
   mb::GameObject* eye = scenes.create("PreviewCamera", &stage->transform());
-  eye->transform().setLocalPosition({0.f, 1.3f, -4.6f});
-  eye->transform().lookAt(at + glm::vec3(0.f, 0.9f, 0.f));
+  // Closer than the new-unit pop-up's camera: the soldier fills the card's smaller preview.
+  eye->transform().setLocalPosition({0.f, 1.15f, -2.9f});
+  eye->transform().lookAt(at + glm::vec3(0.f, 0.85f, 0.f));
   mb::Camera* camera = eye->addComponent<mb::Camera>();
   camera->fieldOfView = 38.f;
   camera->nearClipPlane = 0.1f;

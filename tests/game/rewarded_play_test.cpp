@@ -287,6 +287,70 @@ TEST_F(RewardedPlayTest, EveryVideoButtonGrantsOncePerWatchedVideoAndNothingOthe
   }
 }
 
+TEST_F(RewardedPlayTest, TheDirectUnitButtonsPlaceTheirUnitAtOnceWithoutAVideo) {
+  PreparePlayer(dir.path(), 10, 0.f);
+  Play play(dir.path());
+  play.run("ads unavailable\nwait 2.5\n");
+  Menu_PANEL* menu = Menu();
+  ASSERT_NE(menu, nullptr);
+  PopUP_Reward* popUp = menu->PopUP_Reward_.get();
+  ASSERT_NE(popUp, nullptr);
+  struct Case {
+    const char* name;
+    std::function<RewardedButton*(mb::GameObject*)> make;
+    int id;  // -1: any kind
+    int level;
+    int stars;
+    bool watched;
+  };
+  const Case cases[] = {
+      {"random unit, two stars",
+       [&](mb::GameObject* go) {
+         auto* b = go->addComponent<RewardedBuyRandomUnit>();
+         b->popUP = popUp;
+         b->lvlStars = 2;
+         return b;
+       },
+       -1, 1, 2, true},
+      {"fixed unit",
+       [&](mb::GameObject* go) {
+         auto* b = go->addComponent<RewardedBuyUNIT>();
+         b->popUP = popUp;
+         return b;
+       },
+       1, 2, 1, false},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string name = "direct-" + std::to_string(n++);
+    mb::GameObject* go =
+        mb::ui::create(mb::Engine::get().scenes(), name, &popUp->PopUp_Element->gameObject());
+    go->addComponent<mb::Button>();
+    c.make(go);
+    // No video is ready, so the menu offers none: the pop-up is opened as the offer would.
+    menu->DisplayRewardChoose(true);
+    const json before = play.run("wait 0.4\nstate\n").at(0);
+    ASSERT_EQ(before["popup"], "Reward");
+    json s = play.run("click " + name + "\nstate\n").at(0);
+    EXPECT_TRUE(s["ad"].is_null()) << "no video";
+    EXPECT_TRUE(s["popup"].is_null());
+    EXPECT_EQ(popUp->watchedRewarded, c.watched);
+    ASSERT_EQ(unitCount(s), unitCount(before) + 1);
+    // The new unit: on the first case that was free.
+    int at = -1;
+    for (size_t i = 0; i < s["field"].size() && at < 0; ++i)
+      if (before["field"][i]["unit"].is_null() && !s["field"][i]["unit"].is_null()) at = static_cast<int>(i);
+    ASSERT_GE(at, 0);
+    const json& unit = s["field"][static_cast<size_t>(at)]["unit"];
+    if (c.id >= 0) {
+      EXPECT_EQ(unit["id"], c.id);
+    }
+    EXPECT_EQ(unit["level"], c.level);
+    EXPECT_EQ(unit["stars"], c.stars);
+  }
+}
+
 TEST_F(RewardedPlayTest, TheRegistryHoldsTheButtonsOfTheSceneOnScreenAcrossAReload) {
   PreparePlayer(dir.path(), 10, 0.f);
   Play play(dir.path());
