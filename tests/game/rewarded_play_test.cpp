@@ -187,6 +187,17 @@ TEST_F(RewardedPlayTest, TheNukeOfferHoldsTheFightDuringItsVideoAndDropsTheNukeA
   s = play.run("wait 4\nstate\n").at(0);
   EXPECT_GT(s["kills"].get<int>(), killsBefore);
   EXPECT_FALSE(offer->holdingFight());
+
+  // An endless run counts no kills toward the nuke: a closed video leaves that as it is.
+  GameManager_Game* game = GameManager_Game::Get();
+  ASSERT_NE(game, nullptr);
+  for (const bool endless : {true, false}) {
+    SCOPED_TRACE(endless ? "endless" : "normal");
+    game->endless = endless;
+    fight->canEditNukeButton = false;
+    offer->RewardedClosed();
+    EXPECT_EQ(fight->canEditNukeButton, !endless);
+  }
 }
 
 TEST_F(RewardedPlayTest, APremiumSoldierComesAfterAWatchedVideoAndItsButtonIsOutOfUseWithoutOne) {
