@@ -200,6 +200,35 @@ TEST_F(RewardedPlayTest, TheNukeOfferHoldsTheFightDuringItsVideoAndDropsTheNukeA
   }
 }
 
+TEST_F(RewardedPlayTest, TheNukeOfferGivesNothingAndHoldsNothingWhenItsVideoFailsOrIsNotReady) {
+  PreparePlayer(dir.path(), 10, 1e6f);
+  Play play(dir.path());
+  play.run("ads unavailable\nwait 2.5\n");
+  for (int i = 0; i < 3; ++i) play.buy();
+  json s = play.run("ads ready\nclick start\nwait 2\nstate\n").at(0);
+  ASSERT_EQ(s["state"], "IN_GAME");
+  Gameplay_PANEL* fight = Fight();
+  ASSERT_TRUE(fight && fight->nukeRewarded);
+  RewardedNuke* offer = fight->nukeRewarded->getComponent<RewardedNuke>();
+  ASSERT_NE(offer, nullptr);
+  for (const char* ads : {"fail", "unavailable"}) {
+    SCOPED_TRACE(ads);
+    play.prefs().setInt("ID_NUKECount", 777);
+    play.prefs().setInt("AvancementNuke", 3);
+    fight->currentKillUnit = 3;
+    play.run(std::string("ads ") + ads + "\n");
+    offer->CollectReward();
+    s = play.run("wait 0.5\nstate\n").at(0);
+    EXPECT_TRUE(s["ad"].is_null());
+    EXPECT_EQ(s["timeScale"], 1.0) << "the fight goes on";
+    EXPECT_FALSE(offer->holdingFight());
+    s = play.run("wait 1.2\nstate\n").at(0);
+    EXPECT_EQ(play.pref("ID_NUKECount", 0), 777) << "no nuke";
+    EXPECT_GE(play.pref("AvancementNuke", -1), 3) << "the charge is kept (kills may add to it)";
+    EXPECT_TRUE(mb::Engine::get().scenes().findObjectsOfType<Nuke>(true).empty());
+  }
+}
+
 TEST_F(RewardedPlayTest, APremiumSoldierComesAfterAWatchedVideoAndItsButtonIsOutOfUseWithoutOne) {
   PreparePlayer(dir.path(), 10, 0.f);
   Play play(dir.path());
