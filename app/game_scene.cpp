@@ -10,6 +10,7 @@
 #include "flow/GameSetup.h"
 #include "flow/LevelManager_IDLE.h"
 #include "flow/LevelSetup.h"
+#include "monetization/MonetizationSetup.h"
 #include "monetization/NativeAdManger.h"
 #include "platform/log.h"
 #include "platform/render.h"
@@ -85,6 +86,7 @@ void buildGameScene(SceneManager& s) {
 
   s.create("SoundManager")->addComponent<SoundManager>();
   NativeAdManger::CreateInstance();
+  CreateMonetizationManager(s);
 
   // The catalogue wakes before the progression, which tells it the level.
   CreateField(s);

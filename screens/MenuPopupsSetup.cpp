@@ -2,6 +2,7 @@
 // and the settings panel. Each pop-up is a shade over the screen with a window that pops in,
 // and exactly one button named "close".
 #include "monetization/RewardedUnit_Script.h"
+#include "screens/MenuRewardCards.h"
 #include "platform/haptics.h"
 #include "platform/log.h"
 #include "platform/publisher.h"
@@ -154,23 +155,10 @@ void BuildNewUnit(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* pa
 
 void BuildReward(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* parent) {
   mb::GameObject* window = nullptr;
-  auto* popUp = PopUpFrame<PopUP_Reward>(scenes, "PopUP_Reward", parent, {960.f, 860.f}, window);
+  auto* popUp = PopUpFrame<PopUP_Reward>(scenes, "PopUP_Reward", parent, {960.f, 740.f}, window);
   Label(scenes, "Header", window, "选择一个士兵", 64.f, kGold, {0.5f, 1.f}, {0.f, -40.f}, {760.f, 90.f});
-  for (int i = 0; i < kRewardCards; ++i) {
-    const float x = -300.f + 300.f * static_cast<float>(i);
-    mb::Button* card =
-        MakeButton(scenes, "reward-unit", window, kBlue, {0.5f, 0.5f}, {x, -40.f}, {280.f, 500.f});
-    mb::GameObject* c = &card->gameObject();
-    RewardedUnit_Script* script = c->addComponent<RewardedUnit_Script>();
-    script->nameText = Label(scenes, "Name", c, "", 40.f, kWhite, {0.5f, 1.f}, {0.f, -20.f}, {260.f, 70.f});
-    Image(scenes, "Icon", c, "user", kWhite, {0.5f, 0.5f}, {0.f, 50.f}, {170.f, 170.f});
-    mb::GameObject* stars = Node(scenes, "Stars", c, {0.5f, 0.f}, {0.f, 130.f}, {260.f, 60.f});
-    script->starts = Row(scenes, stars, 3, "star", kGold, 54.f, 62.f);
-    Image(scenes, "Video", c, "video", kWhite, {0.5f, 0.f}, {-80.f, 30.f}, {60.f, 60.f});
-    Label(scenes, "Free", c, "免费领取", 34.f, kWhite, {0.5f, 0.f}, {30.f, 30.f}, {170.f, 60.f});
-    c->setActive(false);
-    popUp->listButtonRewarded.push_back(script);
-  }
+  for (int i = 0; i < kRewardCards; ++i)
+    popUp->listButtonRewarded.push_back(BuildRewardCard(scenes, *popUp, window, i));
   OnClick<PopUP_Reward>(CloseCross(scenes, window), popUp, [](PopUP_Reward& p) { p.Display(false); });
   menu.PopUP_Reward_ = popUp;
 }

@@ -1,8 +1,9 @@
 // The premium soldiers' offer on the menu: a narrow panel at the right edge, below the endless
 // tutorial's bubble and above the hero upgrade's and the rising text of a refused purchase, with one button
-// per premium kind. A button puts that soldier on the field at once; a rewarded offer can later stand in
-// front of it.
+// per premium kind. A button puts that soldier on the field after a video; while no video is ready it
+// reads as out of use.
 #include "combat/PremiumRoster.h"
+#include "monetization/RewardedPremiumUnit.h"
 #include "screens/MenuSetupParts.h"
 #include "screens/MenuWidgets.h"
 #include "screens/Menu_PANEL.h"
@@ -43,8 +44,11 @@ void BuildPremiumOffer(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObjec
     Image(scenes, "Badge", face, "diamond", kWhite, {0.5f, 1.f}, {0.f, -10.f}, {60.f, 60.f})->setRaycastTarget(false);
     Label(scenes, "Label", face, std::string(kind.label), 34.f, kWhite, {0.5f, 0.f}, {0.f, 8.f},
           {kButtonSize.x - 10.f, 56.f});
-    const int id = kind.id;
-    button->onClick.add([id] { PremiumRoster::Place(id); });
+    Image(scenes, "Video", face, "video", kWhite, {0.f, 1.f}, {8.f, -8.f}, {46.f, 46.f})
+        ->setRaycastTarget(false);
+    RewardedPremiumUnit* offer = face->addComponent<RewardedPremiumUnit>();
+    offer->premiumId = kind.id;
+    offer->look = face->addComponent<mb::CanvasGroup>();
     top += kButtonSize.y + kButtonGap;
   }
 }

@@ -11,6 +11,7 @@
 #include "flow/GameManager_Game.h"
 #include "flow/LevelManager_IDLE.h"
 #include "screens/GameOver_PANEL.h"
+#include "screens/MenuFreeCoinsSetup.h"
 #include "screens/MenuSetupParts.h"
 #include "screens/MenuWidgets.h"
 #include "screens/Menu_PANEL.h"
@@ -168,6 +169,7 @@ void BuildBuyButton(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* 
         {210.f, 70.f});
   rewarded->gameObject().setActive(false);
   menu.RewardedBuyButton = &rewarded->gameObject();
+  OnClick<Menu_PANEL>(rewarded, &menu, [](Menu_PANEL& m) { m.DisplayRewardChoose(true); });
 }
 
 void BuildPages(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* go) {
@@ -300,6 +302,7 @@ Menu_PANEL* BuildMenu(mb::SceneManager& scenes, mb::GameObject* root, mb::GameOb
 
   BuildTopInfo(scenes, *menu, go);
   BuildModeTabs(scenes, *menu, go);
+  BuildFreeCoins(scenes, *menu, go);
   BuildUpgradeHero(scenes, *menu, go);
   BuildBuyButton(scenes, *menu, go);
   BuildPages(scenes, *menu, go);

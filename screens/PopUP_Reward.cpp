@@ -1,5 +1,7 @@
 #include "screens/PopUP_Reward.h"
 
+#include <limits>
+
 #include "field/FieldManager.h"
 #include "field/UnitsManager.h"
 #include "monetization/RewardedUnit_Script.h"
@@ -21,7 +23,9 @@ void PopUP_Reward::InitPopUP() {
     mb::log::error("PopUP_Reward : no field or unit catalogue to offer units from");
     return;
   }
-  const int level = field->UnitMinLvl();
+  // An empty field has no lowest level: it is offered what a purchase gives, level 1.
+  const int lowest = field->UnitMinLvl();
+  const int level = lowest == std::numeric_limits<int>::max() ? 1 : lowest;
   const int stars = field->UnitMinStarLvl();
   FillButtons(catalogue->GetAllUnitsAvailableToBuy(level), stars);
 }

@@ -9,6 +9,7 @@
 #include "platform/tween.h"
 #include "platform/ui.h"
 #include "screens/FightHudSlots.h"
+#include "screens/FightNukeOfferSetup.h"
 #include "screens/Gameplay_PANEL.h"
 #include "screens/MenuSetup.h"
 #include "screens/UIController.h"
@@ -216,6 +217,7 @@ Gameplay_PANEL* buildGameplay(SceneManager& s, GameObject* panels, CurrencyManag
   });
   gp->nukeButton = nukeButton;
   nuke->setActive(false);
+  BuildNukeOffer(s, *gp, root);
 
   // Nuke tutorial pointers over the button, with room for both to pulse; the hint to the
   // arrow's left, above the field.

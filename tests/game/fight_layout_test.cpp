@@ -156,6 +156,7 @@ std::vector<Named> shownParts(const mb::Camera& cam) {
       if (gp->speedText && gp->speedText->transform().parent())
         add("speed button", &gp->speedText->transform().parent()->gameObject());
       if (gp->nukeButton) add("nuke button", &gp->nukeButton->gameObject());
+      add("nuke offer", gp->nukeRewarded.get());
       if (gp->parentListBonus) add("bonus column", &gp->parentListBonus->gameObject());
       for (auto& pointer : gp->tutoNuke) add("nuke tutorial", pointer.get());
       add("tap tutorial", gp->tutoPanelTap.get());
@@ -274,7 +275,10 @@ TEST_F(FightLayoutTest, EveryControlOfTheFightStaysClearOfAFullField) {
       ASSERT_EQ(session.state()["state"], "IN_GAME");
       std::vector<std::string> must{"life",          "magazine",   "coins",
                                     "pending coins", "wave gauge", "speed button"};
-      if (level > GameManager_Game::Get()->lvlTutoNuke) must.push_back("nuke button");
+      if (level > GameManager_Game::Get()->lvlTutoNuke) {
+        must.push_back("nuke button");
+        must.push_back("nuke offer");  // not charged yet, and the ads are ready
+      }
       checkLayout(session, "fight", must);
 
       // Everything a normal fight can add: the boss bar with its countdown and the nuke tutorial.

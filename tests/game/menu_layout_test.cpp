@@ -532,4 +532,54 @@ TEST_F(MenuLayoutTest, TheBonusOfferAndTheRunningBonusesSitClearOfEverythingElse
   }
 }
 
+TEST_F(MenuLayoutTest, TheFreeCoinsGiftAndItsCountdownStayClearOfEveryControlTheHeroAndTheField) {
+  // The first levels' small field, a large field past the hero upgrade's level, the endless
+  // page; each with the gift ready and then resting (its countdown in its place).
+  struct Case {
+    const char* name;
+    int level;
+    bool endlessPage;
+  };
+  for (const Case& c :
+       {Case{"level 2", 2, false}, Case{"level 20", 20, false}, Case{"endless page", 20, true}}) {
+    SCOPED_TRACE(c.name);
+    mb::test::TempDir data;
+    auto prefs = PastTheTutorials(c.level);
+    prefs["FirstEndless"] = 1;
+    prefs["FirstTimeUpgade"] = 1;
+    Prepare(data.path(), prefs, 0.f);
+    Play play(data.path());
+    Screen screen(play);
+    json s = play.run(std::string("ads ready\nwait 2.5\n") +
+                      (c.endlessPage ? "click mode-endless\nwait 0.5\n" : "") + "state\n")
+                 .at(0);
+    ASSERT_TRUE(s["popup"].is_null());
+    for (const bool resting : {false, true}) {
+      SCOPED_TRACE(resting ? "resting" : "ready");
+      if (resting) play.run("click free-coins\nwait 0.5\n");
+      const GameObject* holder = nullptr;
+      for (mb::Text* t : screen.engine().scenes().findObjectsOfType<mb::Text>(true))
+        if (t->gameObject().name() == "Countdown") holder = &t->transform().parent()->gameObject();
+      ASSERT_NE(holder, nullptr);
+      mb::CanvasSystem::of(screen.engine()).layout();
+      const UiRect gift = screen.rectOf(holder);
+      ASSERT_FALSE(gift.empty());
+      EXPECT_EQ(UiRect::intersect(gift, screen.screen()), gift) << "on screen";
+      std::vector<Area> others = screen.controlsAndLabels({holder});
+      ASSERT_FALSE(others.empty());
+      others.push_back({"the hero", screen.hero()});
+      others.push_back({"the field", screen.field()});
+      others.push_back({"the locked case's label", screen.lockLabel()});
+      for (const Area& other : others)
+        EXPECT_FALSE(overlap(gift, other.rect))
+            << "the gift " << describe(gift) << " covers " << other.name << " " << describe(other.rect);
+      // What shows inside: the gift while ready, the countdown while resting, never both.
+      const GameObject* button = &holder->transform().find("free-coins")->gameObject();
+      const GameObject* countdown = &holder->transform().find("Countdown")->gameObject();
+      EXPECT_EQ(button->activeInHierarchy(), !resting);
+      EXPECT_EQ(countdown->activeInHierarchy(), resting);
+    }
+  }
+}
+
 }  // namespace

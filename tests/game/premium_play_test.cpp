@@ -1,7 +1,7 @@
 // The premium soldiers on the real game scene: the menu's buttons put each kind on the field
-// by its rule (one of a kind, the first free case, else the weakest unit's), a premium soldier
-// goes into the bin for nothing, and in a real fight the ray gun's beam, the flamethrower's
-// fire and the spy's turret all do their work.
+// after a watched video, by its rule (one of a kind, the first free case, else the weakest
+// unit's), a premium soldier goes into the bin for nothing, and in a real fight the ray gun's
+// beam, the flamethrower's fire and the spy's turret all do their work.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -75,6 +75,12 @@ int freeCases(const json& state) {
   return n;
 }
 
+// The lines that press a premium soldier's button and watch its video to the end (ads are
+// kept away otherwise, so no interstitial comes between).
+std::string Watched(const std::string& button) {
+  return "ads ready\nclick " + button + "\nwait 5.2\nclick AdClose\nwait 0.3\nads unavailable\n";
+}
+
 class PremiumPlayTest : public ::testing::Test {
  protected:
   mb::test::TempDir dir;
@@ -97,12 +103,12 @@ TEST_F(PremiumPlayTest, TheMenusButtonsPlaceOneOfEachKindAndAFullFieldGivesUpIts
                         {"premium-raygun", "Unit_Railgun"}};
   for (size_t k = 0; k < std::size(kinds); ++k) {
     SCOPED_TRACE(kinds[k].button);
-    s = play.run(std::string("click ") + kinds[k].button + "\nwait 0.3\nstate\n").at(0);
+    s = play.run(Watched(kinds[k].button) + "state\n").at(0);
     EXPECT_EQ(caseOfClass(s, kinds[k].unitClass), static_cast<int>(k)) << "on the first free case";
     EXPECT_EQ(s["field"][k]["unit"]["level"], 1);
     EXPECT_EQ(s["field"][k]["unit"]["stars"], 1);
     // Again: the one already there leaves first, so there is still one, on the case it freed.
-    s = play.run(std::string("click ") + kinds[k].button + "\nwait 0.3\nstate\n").at(0);
+    s = play.run(Watched(kinds[k].button) + "state\n").at(0);
     EXPECT_EQ(countClass(s, kinds[k].unitClass), 1);
     EXPECT_EQ(caseOfClass(s, kinds[k].unitClass), static_cast<int>(k));
   }
@@ -120,7 +126,7 @@ TEST_F(PremiumPlayTest, TheMenusButtonsPlaceOneOfEachKindAndAFullFieldGivesUpIts
   ASSERT_GE(weakest, 0);
   ASSERT_LT(s["field"][static_cast<size_t>(weakest)]["unit"]["id"].get<int>(), 100);
   const int unitsBefore = static_cast<int>(s["field"].size()) - freeCases(s);
-  s = play.run("click premium-spy\nwait 0.3\nstate\n").at(0);
+  s = play.run(Watched("premium-spy") + "state\n").at(0);
   EXPECT_EQ(caseOfClass(s, "Unit_Spy"), weakest);
   EXPECT_EQ(static_cast<int>(s["field"].size()) - freeCases(s), unitsBefore) << "one unit gave way";
   EXPECT_EQ(play.pref(("Unit_Case" + std::to_string(weakest)).c_str(), -1), 100) << "saved at once";
@@ -131,10 +137,8 @@ TEST_F(PremiumPlayTest, TheMenusButtonsPlaceOneOfEachKindAndAFullFieldGivesUpIts
 TEST_F(PremiumPlayTest, InARealFightTheBeamTheFlameAndTheThrownTurretAllWork) {
   PrepareRich(dir.path(), 6);
   Play play(dir.path());
-  json s = play.run(
-                   "ads unavailable\nwait 2.5\nclick premium-raygun\nclick premium-spy\nclick "
-                   "premium-flamethrower\n"
-                   "wait 0.3\nstate\n")
+  json s = play.run("ads unavailable\nwait 2.5\n" + Watched("premium-raygun") + Watched("premium-spy") +
+                    Watched("premium-flamethrower") + "state\n")
                .at(0);
   ASSERT_EQ(countClass(s, "Unit_Railgun") + countClass(s, "Unit_Spy") + countClass(s, "Unit_Flamethrower"),
             3);
