@@ -14,6 +14,7 @@
 #include "platform/log.h"
 #include "platform/render.h"
 #include "platform/scene.h"
+#include "screens/CTAScreensSetup.h"
 #include "screens/Gameplay_PANEL.h"
 #include "screens/Menu_PANEL.h"
 #include "screens/ScreensSetup.h"
@@ -90,6 +91,7 @@ void buildGameScene(SceneManager& s) {
   CreateEnemiesManager(s);
   LevelManager_IDLE* levels = CreateLevelProgression(s);
   UIController* ui = CreateScreens(s);
+  CreateCallsToAction(s);
   GameManager_Game* gm = CreateGameController(s);
   gm->BinObj = bin;
   wireTexts(s, ui, gm, levels);
