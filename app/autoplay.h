@@ -38,6 +38,8 @@ class AutoplayBot {
   void finishAttempt(const nlohmann::json& state);
   void actInMenu(Session& session, const nlohmann::json& state);
   void actInFight(Session& session);
+  // On a result screen with a reward: the wheel's best reachable zone, or the plain collect.
+  void actOnReward(Session& session);
   void click(Session& session, const char* button);
   void carry(Session& session, int from, int to);
   void tapAt(Session& session, glm::vec2 screen);
@@ -53,6 +55,7 @@ class AutoplayBot {
   mb::Ref<GameManager_Game> gameManager_;
   bool resultSeen_ = false;
   bool bossSeen_ = false;  // a boss came on during the attempt
+  bool rewardedTried_ = false;  // the wheel's rewarded collect was pressed this attempt
   nlohmann::ordered_json pendingLine_;  // the finished attempt, waiting for the balance it left
   int level_ = 0;
   double coinsBefore_ = 0;
