@@ -118,7 +118,7 @@ nlohmann::json wheelReport() {
     return go && go->activeInHierarchy() && go->transform().localScale().x > 0.01f;
   };
   return {{"multiplier", wheel->currentMultiplicator},
-          {"angle", std::round(wheel->currentAngle * 10.f) / 10.f},
+          {"angle", std::round(static_cast<double>(wheel->currentAngle) * 10.0) / 10.0},
           {"rewarded", shown(wheel->buttonRewardedCollect)},
           {"plain", shown(wheel->buttonNormalCollect)},
           {"collected", wheel->collected}};

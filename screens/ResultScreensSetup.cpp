@@ -65,10 +65,10 @@ struct DialZone {
 // Symmetric: ×5 in the middle, narrow; ×2 at both ends, wide.
 const std::vector<DialZone>& DialLayout() {
   static const std::vector<DialZone> layout{
-      {2.f, {{90.f, 50.f}, {-50.f, -90.f}}, {0.25f, 0.6f, 0.98f, 1.f}},
-      {3.f, {{50.f, 22.f}, {-22.f, -50.f}}, {0.3f, 0.8f, 0.35f, 1.f}},
-      {4.f, {{22.f, 7.f}, {-7.f, -22.f}}, {0.98f, 0.55f, 0.12f, 1.f}},
-      {5.f, {{7.f, -7.f}}, {0.97f, 0.2f, 0.36f, 1.f}},
+      {2.f, {{90.f, 52.f}, {-52.f, -90.f}}, {0.25f, 0.6f, 0.98f, 1.f}},
+      {3.f, {{52.f, 24.f}, {-24.f, -52.f}}, {0.3f, 0.8f, 0.35f, 1.f}},
+      {4.f, {{24.f, 8.f}, {-8.f, -24.f}}, {0.98f, 0.55f, 0.12f, 1.f}},
+      {5.f, {{8.f, -8.f}}, {0.97f, 0.2f, 0.36f, 1.f}},
   };
   return layout;
 }
@@ -120,7 +120,7 @@ void BuildDial(mb::SceneManager& scenes, mb::GameObject* block, MiniGameCurrency
   for (const DialZone& z : DialLayout())
     for (const glm::vec2& zone : z.zones) {
       const float mid = (zone.x + zone.y) * 0.5f;
-      mb::Text* mark = Centred(Label(scenes, "Mark", dial, fmt::format("×{}", static_cast<int>(z.multiplier)), 54.f,
+      mb::Text* mark = Centred(Label(scenes, "Mark", dial, fmt::format("×{}", static_cast<int>(z.multiplier)), 46.f,
                                      kWhite, {0.5f, 1.f}, OnDial(mid, (kDialRadius + kDialInner) * 0.5f), {130.f, 70.f}));
       mark->outlineWidth = 4.f;
     }
@@ -146,7 +146,7 @@ void BuildDial(mb::SceneManager& scenes, mb::GameObject* block, MiniGameCurrency
     if (mb::UiImage* b = bladeRef.get()) b->fillAmount = (90.f - (angle - kHalfWidth)) / 360.f;
     if (mb::UiImage* m = maskRef.get()) m->fillAmount = (90.f - (angle + kHalfWidth)) / 360.f;
     // A local offset from the hub, where the tip is anchored.
-    if (mb::Transform* t = tipRef.get()) t->setLocalPosition(glm::vec3(OnDial(angle, kDialRadius - 30.f) - kHub, 0.f));
+    if (mb::Transform* t = tipRef.get()) t->setLocalPosition(glm::vec3(OnDial(angle, kDialRadius + 6.f) - kHub, 0.f));
   };
 }
 

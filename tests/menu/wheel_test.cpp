@@ -140,9 +140,14 @@ TEST_F(WheelTest, TheNeedleSweepsOnceFromStartToEndAndTheTextFollowsTheZone) {
 
 TEST_F(WheelTest, ANeedleStartingOnABoundaryIsInNoZoneAndSaysDouble) {
   atLevel(2);
-  success->minGame->rangeAngle = {50.f, -85.f};  // 50° is the scene's ×2 / ×3 boundary
+  // The lower bound of the scene's first zone, where the next zone starts.
+  ASSERT_FALSE(success->minGame->listMultiplicator.empty());
+  const float boundary = success->minGame->listMultiplicator[0].angle.at(0).y;
+  ASSERT_GT(MiniGameCurrencyUI::MultiplierAt(success->minGame->listMultiplicator, boundary + 0.5f), 1.f);
+  ASSERT_GT(MiniGameCurrencyUI::MultiplierAt(success->minGame->listMultiplicator, boundary - 0.5f), 1.f);
+  success->minGame->rangeAngle = {boundary, -85.f};
   MiniGameCurrencyUI& wheel = win(100.f);
-  EXPECT_FLOAT_EQ(wheel.currentAngle, 50.f);
+  EXPECT_FLOAT_EQ(wheel.currentAngle, boundary);
   EXPECT_FLOAT_EQ(wheel.currentMultiplicator, 1.f);
   EXPECT_EQ(wheel.rewardedCurrency->text, "双倍领取");
   ASSERT_TRUE(click("collect-rewarded"));  // stopped right there: ×1
