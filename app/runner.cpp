@@ -183,6 +183,7 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
     }
     std::signal(SIGINT, oldInt);
     std::signal(SIGTERM, oldTerm);
+    session.quit();  // what must outlive the run is written before the screenshot and the exit
 
     if (options.screenshot) {
       std::string error;

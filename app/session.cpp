@@ -62,6 +62,7 @@ Session::Session(const SessionConfig& config) : config_(config) {
 }
 
 Session::~Session() {
+  quit();
   Http::shutdown();  // no answer may reach a callback of this session's objects
   renderer_.reset();  // its GPU objects go while the window's context still exists
   window_.reset();
@@ -96,6 +97,8 @@ bool Session::quitRequested() const { return (window_ && window_->quitRequested(
 bool Session::screenshot(const std::filesystem::path& file, std::string& error) {
   return renderer_->saveScreenshot(file, error);
 }
+
+void Session::quit() { engine_->scenes().applicationQuit(); }
 
 void Session::start() { engine_->scenes().loadSceneNow(kFirstScene); }
 

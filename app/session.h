@@ -53,6 +53,9 @@ class Session {
   void frame(float unscaledDt);
   // The player closed the window, or the game asked the process to end.
   bool quitRequested() const;
+  // The run is over: every live component hears OnApplicationQuit, once (the destructor
+  // calls it too, for runs that end without saying so).
+  void quit();
 
   // Writes the last rendered frame as a PNG; false with the reason (headless: always).
   bool screenshot(const std::filesystem::path& file, std::string& error);

@@ -383,6 +383,16 @@ void SceneManager::destroyAll() {
   objects_.clear();
 }
 
+void SceneManager::applicationQuit() {
+  if (quitBroadcast_) return;
+  quitBroadcast_ = true;
+  // A copy: a listener may create objects while it writes its files. Destruction is deferred
+  // to the end of a frame, so every pointer of the copy stays valid meanwhile.
+  const std::vector<Component*> live = components_;
+  for (Component* c : live)
+    if (c->awoken_ && !c->destroyPending_) c->OnApplicationQuit();
+}
+
 int64_t SceneManager::frame() const { return engine_->time().frameCount(); }
 
 GameObject* SceneManager::create(std::string name, Transform* parent) {

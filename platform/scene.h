@@ -93,6 +93,9 @@ class Component : public Object {
   virtual void LateUpdate();
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
+  // Once, when the run ends (the window closed, the script or the bot finished, a signal):
+  // the last chance to write what must outlive the process. Only woken components get it.
+  virtual void OnApplicationQuit() {}
 
   // From FixedUpdate, Update or LateUpdate: nothing to do until resume() is called, so that
   // pass leaves the component out meanwhile (a stopped effect costs nothing a frame).
@@ -480,6 +483,11 @@ class SceneManager {
   // Number of completed loads; a Ref taken before a load can be compared against it.
   int sceneGeneration() const { return generation_; }
 
+  // Tells every live, woken component that the application is quitting; only the first call
+  // of a run does anything.
+  void applicationQuit();
+  bool quitting() const { return quitBroadcast_; }
+
   // --- frame steps, in the order the engine calls them
   void startPending();  // Start for everything created before this frame
   void fixedUpdate();
@@ -545,6 +553,7 @@ class SceneManager {
   std::string activeScene_;
   std::string pendingScene_;
   int generation_ = 0;
+  bool quitBroadcast_ = false;
 };
 
 inline void Transform::touch() {
