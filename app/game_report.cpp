@@ -1,5 +1,7 @@
 #include "app/game_report.h"
 
+#include "app/bonus_report.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -198,6 +200,7 @@ void addGameState(nlohmann::json& s) {
     s["boss"] = bossReport();
     s["nuke"] = nukeReport(*gm);
   }
+  addBonusState(s);
 }
 
 std::optional<glm::vec2> caseOnScreen(int index) {

@@ -16,6 +16,7 @@
 #include "platform/scene.h"
 #include "screens/CTAScreensSetup.h"
 #include "screens/Gameplay_PANEL.h"
+#include "screens/MenuBonusSetup.h"
 #include "screens/Menu_PANEL.h"
 #include "screens/ScreensSetup.h"
 #include "screens/UIController.h"
@@ -92,6 +93,7 @@ void buildGameScene(SceneManager& s) {
   LevelManager_IDLE* levels = CreateLevelProgression(s);
   UIController* ui = CreateScreens(s);
   CreateCallsToAction(s);
+  CreateBonuses(s, ui);
   GameManager_Game* gm = CreateGameController(s);
   gm->BinObj = bin;
   wireTexts(s, ui, gm, levels);

@@ -35,6 +35,7 @@ inline constexpr std::array<std::string_view, 15> kUnitKinds{"Gun",
                                                              "DroneOperator_Expert"};
 inline constexpr std::array<std::string_view, 3> kWaysToGetUnit{"None", "Buy", "Premium"};
 inline constexpr std::array<std::string_view, 3> kHeroTypes{"Rifle", "Electric", "Test"};
+inline constexpr std::array<std::string_view, 3> kBonusIds{"autoHero", "fireRateUp", "CurrencyUp"};
 inline constexpr std::array<std::string_view, 3> kHeroUpgrades{"Damage", "Bullet", "Reload"};
 
 }  // namespace authored_names

@@ -290,6 +290,36 @@ void checkGame(const std::filesystem::path& root) {
   }
 }
 
+void checkBonus(const std::filesystem::path& root) {
+  const Document doc = readDocument(root, "bonus.json");
+  const Node b{doc.value, doc.file, ""};
+  b.object();
+  b.required("levelStartProposal").wholeAtLeast(1);
+  const Node pause = b.required("timer_Between_Proposal_Widget");
+  if (pause.list() != 2) pause.failIs("must be a list of 2 numbers");
+  const double least = pause.item(0).above(0.0);
+  pause.item(1).atLeast(least);
+  b.required("timeStayVisible").above(0.0);
+  const Node chance = b.required("chanceToVisible");
+  if (chance.atLeast(0.0) > 100.0) chance.failIs("must be at most 100");
+  const Node list = b.required("listBonus");
+  std::vector<std::string> ids, timers;
+  for (size_t i = 0, n = list.list(1); i < n; ++i) {
+    const Node e = list.item(i).object();
+    const std::string id = e.required("ID").oneOf(names::kBonusIds);
+    if (std::find(ids.begin(), ids.end(), id) != ids.end()) e.child("ID").failIs("is listed twice");
+    ids.push_back(id);
+    const std::string timer = e.required("timerName").text();
+    if (timer.empty() || timer.find_first_of("/\\.") != std::string::npos)
+      e.child("timerName").failIs("must be a plain, non-empty name");
+    if (std::find(timers.begin(), timers.end(), timer) != timers.end()) e.child("timerName").failIs("is used twice");
+    timers.push_back(timer);
+    e.required("secondsToCompleteEvent").wholeAtLeast(1);
+  }
+  // Every bonus must be there: a missing one could never be offered nor started.
+  if (ids.size() != names::kBonusIds.size()) list.fail("must hold every bonus once");
+}
+
 void checkField(const std::filesystem::path& root) {
   const Document doc = readDocument(root, "field.json");
   const Node f{doc.value, doc.file, ""};
@@ -413,6 +443,7 @@ std::optional<std::string> FindShippedAssetFault(const std::filesystem::path& ro
     checkUnits(root);
     checkHero(root);
     checkGame(root);
+    checkBonus(root);
     checkSounds(root);
   });
 }
