@@ -43,15 +43,6 @@ const BonusOffer kOffers[] = {
      "胜利奖励金币 ×2"},
 };
 
-// How long a watched bonus runs, in seconds. The bonuses' own timers will carry these
-// numbers; until they do, the offers say the same durations from here.
-int BonusSeconds(ID_Bonus) { return 300; }
-
-std::string DurationLine(int seconds) {
-  if (seconds % 60 == 0) return fmt::format("持续 {} 分钟", seconds / 60);
-  return fmt::format("持续 {} 秒", seconds);
-}
-
 CTAScreen_Bonus* BuildOffer(mb::SceneManager& scenes, mb::GameObject* canvas, const BonusOffer& offer) {
   mb::GameObject* root = Fill(scenes, fmt::format("CTA_{}", bonusName(offer.id)), canvas);
   Shade(scenes, root);
@@ -72,8 +63,9 @@ CTAScreen_Bonus* BuildOffer(mb::SceneManager& scenes, mb::GameObject* canvas, co
   Image(scenes, "Icon", badge, offer.icon, kWhite, {0.5f, 0.5f}, {0.f, 0.f}, {170.f, 170.f});
 
   Label(scenes, "Effect", window, offer.effect, 58.f, kWhite, {0.5f, 1.f}, {0.f, -660.f}, {820.f, 80.f});
-  Label(scenes, "Duration", window, DurationLine(BonusSeconds(offer.id)), 50.f, kGold, {0.5f, 1.f},
-        {0.f, -750.f}, {820.f, 70.f});
+  // Filled from the bonus's timer when the screen shows.
+  screen->durationText =
+      Label(scenes, "Duration", window, "", 50.f, kGold, {0.5f, 1.f}, {0.f, -750.f}, {820.f, 70.f});
 
   mb::Button* watch = MakeButton(scenes, "cta-watch", window, kGreen, {0.5f, 0.f}, {0.f, 60.f}, {600.f, 150.f});
   Image(scenes, "Video", &watch->gameObject(), "video", kWhite, {0.f, 0.5f}, {50.f, 0.f}, {80.f, 80.f});

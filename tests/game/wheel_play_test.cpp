@@ -5,8 +5,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/game_report.h"
+#include "economy/BonusManager.h"
 #include "economy/ID_Bonus.h"
+#include "economy/MiniGameCurrencyUI.h"
 #include "monetization/CTAManager.h"
+#include "monetization/CTAScreen_Bonus.h"
 #include "play.h"
 #include "support/stored_player.h"
 #include "support/temp_dir.h"
@@ -78,17 +82,47 @@ TEST_F(WheelPlayTest, ABonusOfferOpensAndAWatchedVideoClosesIt) {
   CTAManager::Instance->DisplayCTABonus(ID_Bonus::fireRateUp, true);
   s = play.run("wait 0.5\nstate\n").at(0);
   EXPECT_EQ(s["cta"], "REWARDED_FIRERATE_UP");
+  const auto* screen = dynamic_cast<const CTAScreen_Bonus*>(CTAManager::Instance->currentCTADisplay.get());
+  ASSERT_TRUE(screen);
+  EXPECT_EQ(screen->durationText->text, "持续 5 分钟") << "the fire-rate bonus's own timer (assets/bonus.json)";
+  ASSERT_TRUE(BonusManager::instance);
+  EXPECT_FALSE(BonusManager::instance->isBonusActivate(ID_Bonus::fireRateUp));
   s = play.run("click cta-watch\nwait 0.5\nstate\n").at(0);
   EXPECT_EQ(s["ad"], "fast_mfzs");
   EXPECT_EQ(s["cta"], "REWARDED_FIRERATE_UP") << "open until the video is watched";
   s = play.run("wait 5\nads close\nwait 0.5\nstate\n").at(0);
   EXPECT_TRUE(s["ad"].is_null());
   EXPECT_TRUE(s["cta"].is_null());
+  EXPECT_TRUE(BonusManager::instance->isBonusActivate(ID_Bonus::fireRateUp)) << "the watched video started it";
 
   // The close button takes another offer away.
   CTAManager::Instance->DisplayCTABonus(ID_Bonus::CurrencyUp, true);
   s = play.run("wait 0.5\nstate\nclick cta-close\nwait 0.3\nstate\n").at(1);
   EXPECT_TRUE(s["cta"].is_null());
+}
+
+TEST_F(WheelPlayTest, WithTheCoinBonusRunningThePlainAndTheMultipliedAmountsAreBothDoubled) {
+  mb::test::storeReturningPlayer(dir.path(), 6);
+  Play play(dir.path());
+  play.run("ads ready\nwait 3\n");
+  ASSERT_TRUE(BonusManager::instance);
+  BonusManager::instance->ActivateEffectBonus(ID_Bonus::CurrencyUp);
+  ASSERT_TRUE(BonusManager::instance->isBonusActivate(ID_Bonus::CurrencyUp));
+  json s = play.run("click start\nwait 2\nkey M\nwait 3\nstate\n").at(0);
+  ASSERT_EQ(s["state"], "LEVEL_SUCCESS");
+  const float pending = s["pending"].get<float>(), before = s["coins"].get<float>();
+  ASSERT_GT(pending, 0.f);
+  const MiniGameCurrencyUI* wheel = mb::app::rewardOnScreen();
+  ASSERT_TRUE(wheel);
+  EXPECT_FLOAT_EQ(wheel->basicAmount, 2.f * pending);
+  EXPECT_TRUE(wheel->indicatorBonus->activeInHierarchy());
+  EXPECT_EQ(wheel->normalCurrency->text, std::to_string(static_cast<int>(2.f * pending)));
+  // Stopped wherever the needle is: the multiplier it stops on.
+  s = play.run("click collect-rewarded\nstate\n").at(0);
+  const float m = s["wheel"]["multiplier"].get<float>();
+  ASSERT_GE(m, 2.f);
+  s = play.run("wait 5.5\nads close\nstate\n").at(0);
+  EXPECT_FLOAT_EQ(s["coins"].get<float>(), before + 2.f * pending * m);
 }
 
 }  // namespace

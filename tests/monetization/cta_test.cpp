@@ -190,6 +190,27 @@ TEST_F(CTATest, AWatchedVideoStartsTheBonusAndClosesTheScreenAnUnfinishedOneLeav
   EXPECT_EQ(logs.count(mb::LogLevel::Error, "no bonus manager"), 0) << "handed to the bonus manager";
 }
 
+TEST(CTADurationTest, TheDurationIsSaidInMinutesWhenItIsAWholeNumberOfThem) {
+  struct Case {
+    int seconds;
+    const char* line;
+  };
+  for (const Case c : {Case{300, "持续 5 分钟"}, Case{600, "持续 10 分钟"}, Case{60, "持续 1 分钟"}, Case{90, "持续 90 秒"},
+                       Case{0, "持续 0 秒"}}) {
+    SCOPED_TRACE(c.seconds);
+    EXPECT_EQ(CTAScreen_Bonus::DurationLine(c.seconds), c.line);
+  }
+}
+
+TEST_F(CTATest, WithoutTheBonusTimerTheDurationLineStaysEmptyAndSaysWhy) {
+  manager->DisplayCTABonus(ID_Bonus::CurrencyUp, true);
+  auto* screen = dynamic_cast<CTAScreen_Bonus*>(screenOf(CTAType::REWARDED_CURRENCY_UP));
+  ASSERT_TRUE(screen);
+  EXPECT_EQ(screen->durationText->text, "");
+  EXPECT_EQ(logs.count(mb::LogLevel::Warning, "no timer for CurrencyUp"), 1);
+  EXPECT_TRUE(screen->gameObject().activeSelf()) << "the offer still shows";
+}
+
 TEST_F(CTATest, CloseAllTakesEveryScreenDownSilentlyAndKeepsTheRecord) {
   manager->DisplayCTA(CTAType::REWARDED_HERO_AUTOFIRE, true, false, false);
   logs.clear();
