@@ -14,7 +14,9 @@
 
 namespace {
 
-mb::Button* ButtonOf(const mb::Ref<mb::GameObject>& go) { return go ? go->getComponent<mb::Button>() : nullptr; }
+mb::Button* ButtonOf(const mb::Ref<mb::GameObject>& go) {
+  return go ? go->getComponent<mb::Button>() : nullptr;
+}
 
 void ScaleTo(mb::GameObject* go, float scale, float seconds) {
   if (!go) return;
@@ -165,7 +167,8 @@ void MiniGameCurrencyUI::CollectCurrencyNormal() {
   } else {
     mb::log::error("MiniGameCurrencyUI : no CurrencyManager, the reward is not paid");
   }
-  if (NativeAdManger* ads = NativeAdManger::Instance()) ads->OpenPlaqueAd(endlessRun ? "level_fail" : "level_win", 0.f);
+  if (NativeAdManger* ads = NativeAdManger::Instance())
+    ads->OpenPlaqueAd(endlessRun ? "level_fail" : "level_win", 0.f);
   Invoke("RestartLevel", kRestartDelay, [this] { RestartLevel(); });
 }
 

@@ -23,12 +23,12 @@ class MiniGameCurrencyUI : public mb::Component {
     float multiplicator = 1.f;
   };
 
-  static constexpr float kCollectSeconds = 1.f;      // the coins' count-down into the balance
-  static constexpr float kRestartDelay = 2.f;        // from the collect to the reload
-  static constexpr float kPlainLateSeconds = 3.f;    // after delayCollectDisplay, the plain button grows in
+  static constexpr float kCollectSeconds = 1.f;    // the coins' count-down into the balance
+  static constexpr float kRestartDelay = 2.f;      // from the collect to the reload
+  static constexpr float kPlainLateSeconds = 3.f;  // after delayCollectDisplay, the plain button grows in
   static constexpr float kPlainGrowSeconds = 0.2f;
-  static constexpr float kPlainScale = 0.8f;         // the late plain button stays smaller than the rewarded one
-  static constexpr int kFreeLevels = 3;              // up to this level the multiplied collect is free
+  static constexpr float kPlainScale = 0.8f;  // the late plain button stays smaller than the rewarded one
+  static constexpr int kFreeLevels = 3;       // up to this level the multiplied collect is free
 
   mb::Ref<mb::GameObject> buttonNormalCollect;
   mb::Ref<mb::Text> normalCurrency;

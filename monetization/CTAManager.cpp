@@ -26,9 +26,15 @@ void CTAManager::DisplayCTA(CTAType type, bool show, bool inShop, bool delayedEx
 void CTAManager::DisplayCTABonus(ID_Bonus id, bool show) {
   CTAType type = CTAType::NONE;
   switch (id) {
-    case ID_Bonus::autoHero: type = CTAType::REWARDED_HERO_AUTOFIRE; break;
-    case ID_Bonus::fireRateUp: type = CTAType::REWARDED_FIRERATE_UP; break;
-    case ID_Bonus::CurrencyUp: type = CTAType::REWARDED_CURRENCY_UP; break;
+    case ID_Bonus::autoHero:
+      type = CTAType::REWARDED_HERO_AUTOFIRE;
+      break;
+    case ID_Bonus::fireRateUp:
+      type = CTAType::REWARDED_FIRERATE_UP;
+      break;
+    case ID_Bonus::CurrencyUp:
+      type = CTAType::REWARDED_CURRENCY_UP;
+      break;
     default:
       mb::log::warnf("DisplayCTABonus : no call to action for bonus {}", static_cast<int>(id));
       return;
@@ -43,10 +49,14 @@ void CTAManager::CloseAll() {
 
 std::string_view CTAManager::TypeName(CTAType type) {
   switch (type) {
-    case CTAType::NONE: return "NONE";
-    case CTAType::REWARDED_HERO_AUTOFIRE: return "REWARDED_HERO_AUTOFIRE";
-    case CTAType::REWARDED_FIRERATE_UP: return "REWARDED_FIRERATE_UP";
-    case CTAType::REWARDED_CURRENCY_UP: return "REWARDED_CURRENCY_UP";
+    case CTAType::NONE:
+      return "NONE";
+    case CTAType::REWARDED_HERO_AUTOFIRE:
+      return "REWARDED_HERO_AUTOFIRE";
+    case CTAType::REWARDED_FIRERATE_UP:
+      return "REWARDED_FIRERATE_UP";
+    case CTAType::REWARDED_CURRENCY_UP:
+      return "REWARDED_CURRENCY_UP";
   }
   return "UNKNOWN";
 }

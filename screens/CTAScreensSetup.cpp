@@ -35,11 +35,26 @@ struct BonusOffer {
 };
 
 const BonusOffer kOffers[] = {
-    {ID_Bonus::autoHero, CTAType::REWARDED_HERO_AUTOFIRE, 1, "自动射击", "crosshairs", {0.95f, 0.35f, 0.25f, 1.f},
+    {ID_Bonus::autoHero,
+     CTAType::REWARDED_HERO_AUTOFIRE,
+     1,
+     "自动射击",
+     "crosshairs",
+     {0.95f, 0.35f, 0.25f, 1.f},
      "英雄自动开火，无需点击"},
-    {ID_Bonus::fireRateUp, CTAType::REWARDED_FIRERATE_UP, 1, "射速翻倍", "bolt", {0.25f, 0.6f, 0.98f, 1.f},
+    {ID_Bonus::fireRateUp,
+     CTAType::REWARDED_FIRERATE_UP,
+     1,
+     "射速翻倍",
+     "bolt",
+     {0.25f, 0.6f, 0.98f, 1.f},
      "全体士兵射速 ×2"},
-    {ID_Bonus::CurrencyUp, CTAType::REWARDED_CURRENCY_UP, 2, "金币翻倍", "coins", {1.f, 0.72f, 0.15f, 1.f},
+    {ID_Bonus::CurrencyUp,
+     CTAType::REWARDED_CURRENCY_UP,
+     2,
+     "金币翻倍",
+     "coins",
+     {1.f, 0.72f, 0.15f, 1.f},
      "胜利奖励金币 ×2"},
 };
 
@@ -67,12 +82,15 @@ CTAScreen_Bonus* BuildOffer(mb::SceneManager& scenes, mb::GameObject* canvas, co
   screen->durationText =
       Label(scenes, "Duration", window, "", 50.f, kGold, {0.5f, 1.f}, {0.f, -750.f}, {820.f, 70.f});
 
-  mb::Button* watch = MakeButton(scenes, "cta-watch", window, kGreen, {0.5f, 0.f}, {0.f, 60.f}, {600.f, 150.f});
+  mb::Button* watch =
+      MakeButton(scenes, "cta-watch", window, kGreen, {0.5f, 0.f}, {0.f, 60.f}, {600.f, 150.f});
   Image(scenes, "Video", &watch->gameObject(), "video", kWhite, {0.f, 0.5f}, {50.f, 0.f}, {80.f, 80.f});
-  Label(scenes, "Label", &watch->gameObject(), "观看视频", 64.f, kWhite, {0.5f, 0.5f}, {40.f, 0.f}, {420.f, 120.f});
+  Label(scenes, "Label", &watch->gameObject(), "观看视频", 64.f, kWhite, {0.5f, 0.5f}, {40.f, 0.f},
+        {420.f, 120.f});
   watch->gameObject().addComponent<RewardedBonus>()->scriptParent = screen;
 
-  mb::Button* close = MakeButton(scenes, "cta-close", window, kGrey, {1.f, 1.f}, {30.f, 30.f}, {110.f, 110.f});
+  mb::Button* close =
+      MakeButton(scenes, "cta-close", window, kGrey, {1.f, 1.f}, {30.f, 30.f}, {110.f, 110.f});
   Image(scenes, "Icon", &close->gameObject(), "close", kWhite, {0.5f, 0.5f}, {0.f, 0.f}, {64.f, 64.f});
   menu_setup::OnClick<CTAScreen_Bonus>(close, screen, [](CTAScreen_Bonus& s) { s.Exit(); });
   screen->ExitButton = &close->gameObject();
@@ -88,6 +106,7 @@ CTAManager* CreateCallsToAction(mb::SceneManager& scenes) {
   canvas->getComponent<mb::Canvas>()->sortingOrder = kCanvasOrder;
   CTAManager* manager = scenes.create("CTAManager")->addComponent<CTAManager>();
   manager->ExitButtonDelay = kExitButtonDelay;
-  for (const BonusOffer& offer : kOffers) manager->AvailableCTAs.emplace_back(BuildOffer(scenes, canvas, offer));
+  for (const BonusOffer& offer : kOffers)
+    manager->AvailableCTAs.emplace_back(BuildOffer(scenes, canvas, offer));
   return manager;
 }

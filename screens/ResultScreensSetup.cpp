@@ -95,8 +95,8 @@ glm::vec2 OnDial(float degrees, float radius) {
 // growing `to`, each wedge leaves the part right of its start to those drawn before it.
 mb::UiImage* Wedge(mb::SceneManager& scenes, std::string name, mb::GameObject* dial, float to, float radius,
                    glm::vec4 color) {
-  mb::UiImage* img = Centred(Image(scenes, std::move(name), dial, "circle", color, {0.5f, 1.f}, kHub,
-                                   glm::vec2(2.f * radius)));
+  mb::UiImage* img = Centred(
+      Image(scenes, std::move(name), dial, "circle", color, {0.5f, 1.f}, kHub, glm::vec2(2.f * radius)));
   img->type = mb::UiImage::Type::Filled;
   img->fillMethod = mb::UiImage::FillMethod::Radial360;
   img->fillOrigin = 3;  // the left
@@ -120,8 +120,9 @@ void BuildDial(mb::SceneManager& scenes, mb::GameObject* block, MiniGameCurrency
   for (const DialZone& z : DialLayout())
     for (const glm::vec2& zone : z.zones) {
       const float mid = (zone.x + zone.y) * 0.5f;
-      mb::Text* mark = Centred(Label(scenes, "Mark", dial, fmt::format("×{}", static_cast<int>(z.multiplier)), 46.f,
-                                     kWhite, {0.5f, 1.f}, OnDial(mid, (kDialRadius + kDialInner) * 0.5f), {130.f, 70.f}));
+      mb::Text* mark =
+          Centred(Label(scenes, "Mark", dial, fmt::format("×{}", static_cast<int>(z.multiplier)), 46.f,
+                        kWhite, {0.5f, 1.f}, OnDial(mid, (kDialRadius + kDialInner) * 0.5f), {130.f, 70.f}));
       mark->outlineWidth = 4.f;
     }
 
@@ -135,9 +136,10 @@ void BuildDial(mb::SceneManager& scenes, mb::GameObject* block, MiniGameCurrency
   mb::UiImage* mask = Wedge(scenes, "NeedleMask", dial, 0.f, kDialInner - 7.f, kWindow);
   mb::UiImage* tipRim = Centred(Image(scenes, "NeedleTip", dial, "circle", {0.05f, 0.06f, 0.09f, 1.f},
                                       {0.5f, 1.f}, kHub, {66.f, 66.f}));
-  wheel.arrowIcon = Image(scenes, "arrowIcon", &tipRim->gameObject(), "circle", MiniGameCurrencyUI::kArrowWithAd,
-                          {0.5f, 0.5f}, {0.f, 0.f}, {46.f, 46.f});
-  Centred(Image(scenes, "HubRim", dial, "circle", {0.05f, 0.06f, 0.09f, 1.f}, {0.5f, 1.f}, kHub, {96.f, 96.f}));
+  wheel.arrowIcon = Image(scenes, "arrowIcon", &tipRim->gameObject(), "circle",
+                          MiniGameCurrencyUI::kArrowWithAd, {0.5f, 0.5f}, {0.f, 0.f}, {46.f, 46.f});
+  Centred(
+      Image(scenes, "HubRim", dial, "circle", {0.05f, 0.06f, 0.09f, 1.f}, {0.5f, 1.f}, kHub, {96.f, 96.f}));
   Centred(Image(scenes, "Hub", dial, "circle", kGold, {0.5f, 1.f}, kHub, {70.f, 70.f}));
   mb::Ref<mb::UiImage> bladeRef(blade), maskRef(mask);
   mb::Ref<mb::Transform> tipRef(&tipRim->transform());
@@ -146,14 +148,16 @@ void BuildDial(mb::SceneManager& scenes, mb::GameObject* block, MiniGameCurrency
     if (mb::UiImage* b = bladeRef.get()) b->fillAmount = (90.f - (angle - kHalfWidth)) / 360.f;
     if (mb::UiImage* m = maskRef.get()) m->fillAmount = (90.f - (angle + kHalfWidth)) / 360.f;
     // A local offset from the hub, where the tip is anchored.
-    if (mb::Transform* t = tipRef.get()) t->setLocalPosition(glm::vec3(OnDial(angle, kDialRadius + 6.f) - kHub, 0.f));
+    if (mb::Transform* t = tipRef.get())
+      t->setLocalPosition(glm::vec3(OnDial(angle, kDialRadius + 6.f) - kHub, 0.f));
   };
 }
 
 }  // namespace
 
 MiniGameCurrencyUI* BuildRewardWheel(mb::SceneManager& scenes, mb::GameObject* parent) {
-  mb::GameObject* go = Node(scenes, "MiniGameCurrencyUI", parent, {0.5f, 0.f}, {0.f, 200.f}, kRewardBlockSize);
+  mb::GameObject* go =
+      Node(scenes, "MiniGameCurrencyUI", parent, {0.5f, 0.f}, {0.f, 200.f}, kRewardBlockSize);
   go->addComponent<mb::UiImage>()->setSprite("panel").color = kPanel;
   MiniGameCurrencyUI* wheel = go->addComponent<MiniGameCurrencyUI>();
   wheel->rangeAngle = kSweep;
@@ -176,7 +180,8 @@ MiniGameCurrencyUI* BuildRewardWheel(mb::SceneManager& scenes, mb::GameObject* p
 
   mb::Button* rewarded =
       MakeButton(scenes, "collect-rewarded", go, kGreen, {0.5f, 1.f}, {0.f, -628.f}, {620.f, 140.f});
-  mb::GameObject* adIcon = Node(scenes, "adIcon", &rewarded->gameObject(), {0.f, 0.5f}, {28.f, 0.f}, {92.f, 92.f});
+  mb::GameObject* adIcon =
+      Node(scenes, "adIcon", &rewarded->gameObject(), {0.f, 0.5f}, {28.f, 0.f}, {92.f, 92.f});
   adIcon->addComponent<mb::UiImage>()->setSprite("panel").color = kOrange;
   Image(scenes, "Video", adIcon, "video", kWhite, {0.5f, 0.5f}, {0.f, 0.f}, {60.f, 60.f});
   wheel->adIcon = adIcon;

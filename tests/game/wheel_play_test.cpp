@@ -40,7 +40,8 @@ TEST_F(WheelPlayTest, AWonLevelsWheelStoppedOnItsBestZonePaysThePendingCoinsTime
   ASSERT_GT(pending, 0.f);
 
   // Wait for the ×5 zone in the dial's middle, then stop the needle there.
-  for (int i = 0; i < 400 && s["wheel"]["multiplier"].get<float>() < 5.f; ++i) s = play.run("frames 1\nstate\n").at(0);
+  for (int i = 0; i < 400 && s["wheel"]["multiplier"].get<float>() < 5.f; ++i)
+    s = play.run("frames 1\nstate\n").at(0);
   ASSERT_FLOAT_EQ(s["wheel"]["multiplier"].get<float>(), 5.f);
   const float before = s["coins"].get<float>();
   s = play.run("click collect-rewarded\nwait 1\nstate\n").at(0);
@@ -84,7 +85,8 @@ TEST_F(WheelPlayTest, ABonusOfferOpensAndAWatchedVideoClosesIt) {
   EXPECT_EQ(s["cta"], "REWARDED_FIRERATE_UP");
   const auto* screen = dynamic_cast<const CTAScreen_Bonus*>(CTAManager::Instance->currentCTADisplay.get());
   ASSERT_TRUE(screen);
-  EXPECT_EQ(screen->durationText->text, "持续 5 分钟") << "the fire-rate bonus's own timer (assets/bonus.json)";
+  EXPECT_EQ(screen->durationText->text, "持续 5 分钟")
+      << "the fire-rate bonus's own timer (assets/bonus.json)";
   ASSERT_TRUE(BonusManager::instance);
   EXPECT_FALSE(BonusManager::instance->isBonusActivate(ID_Bonus::fireRateUp));
   s = play.run("click cta-watch\nwait 0.5\nstate\n").at(0);
@@ -93,7 +95,8 @@ TEST_F(WheelPlayTest, ABonusOfferOpensAndAWatchedVideoClosesIt) {
   s = play.run("wait 5\nads close\nwait 0.5\nstate\n").at(0);
   EXPECT_TRUE(s["ad"].is_null());
   EXPECT_TRUE(s["cta"].is_null());
-  EXPECT_TRUE(BonusManager::instance->isBonusActivate(ID_Bonus::fireRateUp)) << "the watched video started it";
+  EXPECT_TRUE(BonusManager::instance->isBonusActivate(ID_Bonus::fireRateUp))
+      << "the watched video started it";
 
   // The close button takes another offer away.
   CTAManager::Instance->DisplayCTABonus(ID_Bonus::CurrencyUp, true);

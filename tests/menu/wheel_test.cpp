@@ -22,10 +22,10 @@ TEST(WheelZonesTest, TheZoneUnderTheNeedleHasStrictBoundsAndLaterEntriesWin) {
   struct Case {
     float angle, multiplier;
   };
-  for (const Case c : {Case{70.f, 2.f}, Case{-70.f, 2.f}, Case{50.f, 1.f}, Case{50.01f, 2.f}, Case{49.99f, 3.f},
-                       Case{10.f, 1.f}, Case{0.f, 5.f}, Case{-10.f, 1.f}, Case{-30.f, 1.f}, Case{25.f, 4.f},
-                       Case{20.f, 3.f} /* on a ×4 boundary inside ×3: still ×3 */, Case{90.f, 1.f},
-                       Case{95.f, 1.f}}) {
+  for (const Case c :
+       {Case{70.f, 2.f}, Case{-70.f, 2.f}, Case{50.f, 1.f}, Case{50.01f, 2.f}, Case{49.99f, 3.f},
+        Case{10.f, 1.f}, Case{0.f, 5.f}, Case{-10.f, 1.f}, Case{-30.f, 1.f}, Case{25.f, 4.f},
+        Case{20.f, 3.f} /* on a ×4 boundary inside ×3: still ×3 */, Case{90.f, 1.f}, Case{95.f, 1.f}}) {
     SCOPED_TRACE(c.angle);
     EXPECT_FLOAT_EQ(MiniGameCurrencyUI::MultiplierAt(zones, c.angle), c.multiplier);
   }
@@ -86,10 +86,12 @@ TEST_F(WheelTest, WhetherTheWheelRunsAndWhatItOffersGoesByLevelAndReadiness) {
     AdAvailability ads;
     bool wheel, adIcon;
   };
-  for (const Case c : {Case{1, AdAvailability::Unavailable, true, false}, Case{3, AdAvailability::Unavailable, true, false},
-                       Case{3, AdAvailability::Ready, true, false}, Case{4, AdAvailability::Unavailable, false, false},
-                       Case{4, AdAvailability::Ready, true, true}, Case{12, AdAvailability::Ready, true, true}}) {
-    SCOPED_TRACE(testing::Message() << "level " << c.level << " ads " << mb::AdService::availabilityName(c.ads));
+  for (const Case c :
+       {Case{1, AdAvailability::Unavailable, true, false}, Case{3, AdAvailability::Unavailable, true, false},
+        Case{3, AdAvailability::Ready, true, false}, Case{4, AdAvailability::Unavailable, false, false},
+        Case{4, AdAvailability::Ready, true, true}, Case{12, AdAvailability::Ready, true, true}}) {
+    SCOPED_TRACE(testing::Message() << "level " << c.level << " ads "
+                                    << mb::AdService::availabilityName(c.ads));
     atLevel(c.level);
     setAds(c.ads);
     MiniGameCurrencyUI& wheel = win(150.f);
@@ -97,10 +99,12 @@ TEST_F(WheelTest, WhetherTheWheelRunsAndWhatItOffersGoesByLevelAndReadiness) {
     EXPECT_EQ(wheel.wheelRunning, c.wheel);
     EXPECT_EQ(shown(wheel.dial), c.wheel);
     EXPECT_EQ(shown(wheel.buttonRewardedCollect), c.wheel);
-    EXPECT_EQ(shown(wheel.buttonNormalCollect), !c.wheel) << "the plain button is hidden while the wheel runs";
+    EXPECT_EQ(shown(wheel.buttonNormalCollect), !c.wheel)
+        << "the plain button is hidden while the wheel runs";
     if (c.wheel) {
       EXPECT_EQ(shown(wheel.adIcon), c.adIcon);
-      EXPECT_EQ(wheel.arrowIcon->color, c.adIcon ? MiniGameCurrencyUI::kArrowWithAd : MiniGameCurrencyUI::kArrowFree);
+      EXPECT_EQ(wheel.arrowIcon->color,
+                c.adIcon ? MiniGameCurrencyUI::kArrowWithAd : MiniGameCurrencyUI::kArrowFree);
       EXPECT_TRUE(wheel.idMoveNeedle.isPlaying());
     }
   }
@@ -305,6 +309,21 @@ TEST_F(WheelTest, HoldingTheRewardedButtonStopsTheNeedleAndLettingGoLetsItRunOn)
   wheel.ContinueReward();
   frames(5);
   EXPECT_NE(wheel.currentAngle, held);
+
+  // With a finger: held down on the button, then slid off it and lifted (no click).
+  const glm::vec2 on = wheel.buttonRewardedCollect->getComponent<mb::RectTransform>()->screenRect().center();
+  engine.input().pointerDown(on);
+  frames(2);
+  const float pressed = wheel.currentAngle;
+  frames(10);
+  EXPECT_FLOAT_EQ(wheel.currentAngle, pressed) << "held: the needle waits";
+  engine.input().pointerMoved({on.x, 5.f});
+  frames(1);
+  engine.input().pointerUp({on.x, 5.f});
+  frames(5);
+  EXPECT_NE(wheel.currentAngle, pressed) << "let go: it runs on";
+  EXPECT_FALSE(wheel.collected);
+  EXPECT_FALSE(mb::AdService::showing());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "economy/BonusManager.h"
 #include "monetization/CTAManager.h"
 #include "monetization/CTAScreen_Bonus.h"
+#include "monetization/DisplayCTA_Button.h"
 #include "monetization/NativeAdManger.h"
 #include "platform/haptics.h"
 #include "platform/publisher.h"
@@ -195,8 +196,8 @@ TEST(CTADurationTest, TheDurationIsSaidInMinutesWhenItIsAWholeNumberOfThem) {
     int seconds;
     const char* line;
   };
-  for (const Case c : {Case{300, "持续 5 分钟"}, Case{600, "持续 10 分钟"}, Case{60, "持续 1 分钟"}, Case{90, "持续 90 秒"},
-                       Case{0, "持续 0 秒"}}) {
+  for (const Case c : {Case{300, "持续 5 分钟"}, Case{600, "持续 10 分钟"}, Case{60, "持续 1 分钟"},
+                       Case{90, "持续 90 秒"}, Case{0, "持续 0 秒"}}) {
     SCOPED_TRACE(c.seconds);
     EXPECT_EQ(CTAScreen_Bonus::DurationLine(c.seconds), c.line);
   }
@@ -209,6 +210,21 @@ TEST_F(CTATest, WithoutTheBonusTimerTheDurationLineStaysEmptyAndSaysWhy) {
   EXPECT_EQ(screen->durationText->text, "");
   EXPECT_EQ(logs.count(mb::LogLevel::Warning, "no timer for CurrencyUp"), 1);
   EXPECT_TRUE(screen->gameObject().activeSelf()) << "the offer still shows";
+}
+
+TEST_F(CTATest, ADisplayButtonOpensItsScreen) {
+  mb::GameObject* canvas = mb::ui::createCanvas(scenes(), "Buttons");
+  mb::GameObject* go = mb::ui::create(scenes(), "open-cta", canvas);
+  go->getComponent<mb::RectTransform>()->anchorAt({0.5f, 0.5f}).setSize({200.f, 100.f});
+  go->addComponent<mb::UiImage>();
+  go->addComponent<mb::Button>();
+  DisplayCTA_Button* opener = go->addComponent<DisplayCTA_Button>();
+  opener->typeCTA = CTAType::REWARDED_FIRERATE_UP;
+  frames(1);
+  ASSERT_TRUE(click("open-cta"));
+  EXPECT_EQ(manager->currentCTADisplay.get(), screenOf(CTAType::REWARDED_FIRERATE_UP));
+  EXPECT_FLOAT_EQ(screenOf(CTAType::REWARDED_FIRERATE_UP)->ExitButton->transform().localScale().x, 1.f)
+      << "no delayed exit from a button";
 }
 
 TEST_F(CTATest, CloseAllTakesEveryScreenDownSilentlyAndKeepsTheRecord) {
