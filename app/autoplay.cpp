@@ -1,10 +1,12 @@
 #include "app/autoplay.h"
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
 #include "app/game_report.h"
 #include "app/session.h"
+#include "economy/MiniGameCurrencyUI.h"
 #include "enemies/BossBehaviour.h"
 #include "enemies/EnemiesManager.h"
 #include "enemies/EnemyBehaviour.h"
@@ -173,8 +175,12 @@ AutoplayBot::Step AutoplayBot::beforeFrame(Session& session) {
         finishAttempt(session.state());
         resultSeen_ = true;
       }
-      click(session, gm->CurrentGameState == GameState::GAME_OVER && !gm->endless ? "return" : "collect");
-      pause(session, 1.f, 1.5f);
+      if (gm->CurrentGameState == GameState::GAME_OVER && !gm->endless) {
+        click(session, "return");
+        pause(session, 1.f, 1.5f);
+      } else {
+        actOnReward(session);
+      }
       break;
     default:
       break;
@@ -184,6 +190,7 @@ AutoplayBot::Step AutoplayBot::beforeFrame(Session& session) {
 
 void AutoplayBot::startAttempt(Session& session, const nlohmann::json& state) {
   resultSeen_ = false;
+  rewardedTried_ = false;
   bossSeen_ = false;
   nextWeaponChoice_ = 0;
   level_ = state.value("level", 1);
@@ -205,6 +212,7 @@ void AutoplayBot::finishAttempt(const nlohmann::json& state) {
   line["result"] = success ? "success" : "game_over";
   line["coinsBefore"] = coinsBefore_;
   line["coinsAfter"] = state.value("coins", 0.0);
+  line["multiplier"] = 1.0;  // until the reward is collected through the wheel
   line["kills"] = enemies ? enemies->countKill : 0;
   line["enemies"] = enemies ? enemies->maxEnemyWave : 0;
   line["boss"] = bossSeen_;
@@ -212,6 +220,49 @@ void AutoplayBot::finishAttempt(const nlohmann::json& state) {
   line["seconds"] = engine.time().time() - startTime_;
   line["frames"] = engine.time().frameCount() - startFrame_;
   pendingLine_ = std::move(line);  // printed once the next attempt shows the balance it left
+}
+
+namespace {
+
+// The highest multiplier the needle still passes over on its way to the sweep's end (its
+// current one included), sampled every half degree.
+float bestAhead(const MiniGameCurrencyUI& wheel) {
+  const float end = wheel.rangeAngle.y, step = end >= wheel.currentAngle ? 0.5f : -0.5f;
+  float best = wheel.currentMultiplicator;
+  for (float a = wheel.currentAngle; step > 0.f ? a < end : a > end; a += step)
+    best = std::max(best, MiniGameCurrencyUI::MultiplierAt(wheel.listMultiplicator, a));
+  return std::max(best, MiniGameCurrencyUI::MultiplierAt(wheel.listMultiplicator, end));
+}
+
+}  // namespace
+
+void AutoplayBot::actOnReward(Session& session) {
+  const MiniGameCurrencyUI* wheel = rewardOnScreen();
+  if (!wheel) {
+    pause(session, 0.2f, 0.4f);
+    return;
+  }
+  if (wheel->collected) {
+    if (!pendingLine_.is_null()) pendingLine_["multiplier"] = wheel->collectedMultiplicator;
+    pause(session, 1.f, 1.5f);
+    return;
+  }
+  const nlohmann::json report = session.state()["wheel"];
+  const bool rewarded = report.value("rewarded", false), plain = report.value("plain", false);
+  // A player who accepts the video stops the needle on the best zone still ahead; once a
+  // video gave nothing, the plain collect will do when it is offered.
+  if (rewarded && !rewardedTried_) {
+    if (wheel->currentMultiplicator >= bestAhead(*wheel)) {
+      click(session, "collect-rewarded");
+      rewardedTried_ = true;
+      pause(session, 0.3f, 0.5f);
+    }
+    return;  // looks again next frame: the needle does not wait
+  }
+  if (plain) {
+    click(session, "collect");
+    pause(session, 1.f, 1.5f);
+  }
 }
 
 void AutoplayBot::actInMenu(Session& session, const nlohmann::json& state) {

@@ -41,6 +41,8 @@ class AutoplayBot {
   // Puts the weapon the fight calls for in the hero's hands (a tap on the hero, then the
   // wheel's button); true when it acted.
   bool chooseHeroWeapon(Session& session);
+  // On a result screen with a reward: the wheel's best reachable zone, or the plain collect.
+  void actOnReward(Session& session);
   void click(Session& session, const char* button);
   void carry(Session& session, int from, int to);
   void tapAt(Session& session, glm::vec2 screen);
@@ -56,6 +58,7 @@ class AutoplayBot {
   mb::Ref<GameManager_Game> gameManager_;
   bool resultSeen_ = false;
   bool bossSeen_ = false;  // a boss came on during the attempt
+  bool rewardedTried_ = false;  // the wheel's rewarded collect was pressed this attempt
   nlohmann::ordered_json pendingLine_;  // the finished attempt, waiting for the balance it left
   int level_ = 0;
   double coinsBefore_ = 0;

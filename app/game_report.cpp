@@ -5,11 +5,14 @@
 #include "app/rewarded_report.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "combat/Turrel.h"
 #include "combat/DroneScript.h"
 #include "combat/Unit.h"
 #include "economy/CurrencyManager.h"
+#include "economy/MiniGameCurrencyUI.h"
 #include "enemies/BossBehaviour.h"
 #include "enemies/EnemiesManager.h"
 #include "enemies/EnemyBehaviour.h"
@@ -19,15 +22,19 @@
 #include "flow/GameManager_Game.h"
 #include "hero/Hero.h"
 #include "hero/HeroSwap.h"
+#include "monetization/CTAManager.h"
+#include "monetization/CTAScreen.h"
 #include "flow/LevelManager_IDLE.h"
 #include "platform/engine.h"
 #include "platform/render.h"
 #include "platform/storage.h"
+#include "screens/GameOver_PANEL.h"
 #include "screens/Gameplay_PANEL.h"
 #include "screens/Menu_PANEL.h"
 #include "screens/POPUP_NewUnit.h"
 #include "screens/PopUP_NewWorld.h"
 #include "screens/PopUP_Reward.h"
+#include "screens/Success_PANEL.h"
 #include "screens/UIController.h"
 
 namespace mb::app {
@@ -116,7 +123,40 @@ nlohmann::json nukeReport(const GameManager_Game& gm) {
           {"ready", ready}};
 }
 
+// The reward part of the result screen on display, as rewardOnScreen finds it.
+nlohmann::json wheelReport() {
+  const MiniGameCurrencyUI* wheel = rewardOnScreen();
+  if (!wheel) return nullptr;
+  auto shown = [](const mb::Ref<mb::GameObject>& go) {
+    return go && go->activeInHierarchy() && go->transform().localScale().x > 0.01f;
+  };
+  return {{"multiplier", wheel->currentMultiplicator},
+          {"angle", std::round(static_cast<double>(wheel->currentAngle) * 10.0) / 10.0},
+          {"rewarded", shown(wheel->buttonRewardedCollect)},
+          {"plain", shown(wheel->buttonNormalCollect)},
+          {"collected", wheel->collected}};
+}
+
+// The call-to-action screen on display by its type's name; null with none.
+nlohmann::json ctaReport() {
+  const CTAManager* manager = CTAManager::Instance.get();
+  const CTAScreen* screen = manager ? manager->currentCTADisplay.get() : nullptr;
+  if (!screen || !screen->gameObject().activeInHierarchy()) return nullptr;
+  return std::string(CTAManager::TypeName(screen->ScreenIdentifier));
+}
+
 }  // namespace
+
+const MiniGameCurrencyUI* rewardOnScreen() {
+  const UIController* ui = UIController::Instance.get();
+  if (!ui) return nullptr;
+  const Success_PANEL* success = ui->PanelAs<Success_PANEL>(UIPanelName::LEVEL_SUCCESS);
+  const GameOver_PANEL* gameOver = ui->PanelAs<GameOver_PANEL>(UIPanelName::GAME_OVER);
+  for (const MiniGameCurrencyUI* w : {success ? success->minGame.get() : nullptr,
+                                      gameOver ? gameOver->miniGameEndLess.get() : nullptr})
+    if (w && w->gameObject().activeInHierarchy()) return w;
+  return nullptr;
+}
 
 bool nukeButtonReady() {
   const UIController* ui = UIController::Instance.get();
@@ -145,7 +185,10 @@ void addGameState(nlohmann::json& s) {
     const Menu_PANEL* menu = ui->PanelAs<Menu_PANEL>(UIPanelName::TITLE_SCREEN);
     s["tutorial"] = menu ? menu->tutoStepShown : 0;
     s["popup"] = openPopup(menu);
+    s["wheel"] = wheelReport();
+    s["cta"] = ctaReport();
   }
+
   if (const FieldManager* field = FieldManager::instance.get()) s["field"] = fieldReport(*field);
   if (Hero* hero = Hero::instance.get()) {
     const Hero::UpgradeHero* bullets = hero->GetUpgrade(Hero::typeUpgrade::Bullet);

@@ -7,6 +7,8 @@
 
 #include <glm/glm.hpp>
 
+class MiniGameCurrencyUI;
+
 namespace mb::app {
 
 // Adds the game's fields to `state` (left as they are when the managers are absent).
@@ -14,6 +16,10 @@ void addGameState(nlohmann::json& state);
 
 // Whether the fight display's nuke button is shown and can be pressed.
 bool nukeButtonReady();
+
+// The reward part (wheel and collect buttons) of the result screen on display; null on any
+// other screen.
+const MiniGameCurrencyUI* rewardOnScreen();
 
 // Screen pixels of the given case's centre, or of the bin, seen by the main camera;
 // nullopt when there is no such case (or no bin, or no camera).

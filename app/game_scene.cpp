@@ -15,6 +15,7 @@
 #include "platform/log.h"
 #include "platform/render.h"
 #include "platform/scene.h"
+#include "screens/CTAScreensSetup.h"
 #include "screens/Gameplay_PANEL.h"
 #include "screens/MenuBonusSetup.h"
 #include "screens/MenuEndlessCooldownSetup.h"
@@ -94,6 +95,7 @@ void buildGameScene(SceneManager& s) {
   CreateEnemiesManager(s);
   LevelManager_IDLE* levels = CreateLevelProgression(s);
   UIController* ui = CreateScreens(s);
+  CreateCallsToAction(s);
   CreateBonuses(s, ui);
   WireEndlessCooldown(s, ui, levels);
   GameManager_Game* gm = CreateGameController(s);

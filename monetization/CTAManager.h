@@ -2,6 +2,7 @@
 // The full-screen offers to watch an advertisement for a timed bonus: at most one on display,
 // a higher priority displacing a lower one.
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "economy/ID_Bonus.h"
@@ -28,6 +29,8 @@ class CTAManager : public mb::Component {
   void DisplayCTA(CTAType type, bool show, bool inShop, bool delayedExitButton);
   void DisplayCTABonus(ID_Bonus id, bool show);
   void CloseAll();
+  // The type's name as written here ("REWARDED_FIRERATE_UP", ...).
+  static std::string_view TypeName(CTAType type);
 
  protected:
   void Awake() override;

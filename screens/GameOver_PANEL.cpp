@@ -42,6 +42,8 @@ void GameOver_PANEL::InitGameOver(bool endlessRun) {
     if (MiniGameCurrencyUI* wheel = miniGameEndLess.get()) {
       const CurrencyManager* currency = CurrencyManager::Instance.get();
       wheel->endlessRun = true;
+      const LevelManager* levels = LevelManager::Instance.get();  // not moved on by an endless run
+      wheel->levelNumber = levels ? levels->CurrentLevelIndex : 0;
       wheel->Init(currency ? currency->TMPCurrency : 0.f);
     }
   }

@@ -1,8 +1,11 @@
 #include "screens/Success_PANEL.h"
 
+#include <algorithm>
+
 #include "economy/CurrencyManager.h"
 #include "economy/MiniGameCurrencyUI.h"
 #include "flow/GlobalDate.h"
+#include "flow/LevelManager.h"
 #include "monetization/NativeAdManger.h"
 #include "platform/publisher.h"
 
@@ -11,6 +14,9 @@ void Success_PANEL::InitSuccessPanel() {
   if (MiniGameCurrencyUI* wheel = minGame.get()) {
     const CurrencyManager* currency = CurrencyManager::Instance.get();
     wheel->endlessRun = false;
+    // The progression has already moved on to the next level; the wheel goes by the one won.
+    const LevelManager* levels = LevelManager::Instance.get();
+    wheel->levelNumber = levels ? std::max(1, levels->CurrentLevelIndex - 1) : 0;
     wheel->Init(currency ? currency->TMPCurrency : 0.f);
   }
   if (NativeAdManger* ads = NativeAdManger::Instance()) ads->OpenNativeAd(0);

@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <filesystem>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "platform/storage.h"
 #include "support/process.h"
@@ -56,6 +58,33 @@ TEST(Autoplay, PlaysTheFirstLevelsAndLeavesTheStoreAsAPlayerWould) {
   for (int c = 0; c < 15; ++c)
     if (store->getInt("Unit_Case" + std::to_string(c), -1) != -1) ++army;
   EXPECT_GE(army, 1) << "the bot bought soldiers and they stay on the field";
+}
+
+TEST(Autoplay, TheBotStopsTheWheelOnItsBestZoneOrTakesThePlainCollect) {
+  // The dial's best zone (x5) lies ahead of the needle when the sweep starts. Levels 1-3 pay it
+  // for free; above them it takes a watched video, or the plain collect without one.
+  struct Case {
+    const char* ads;
+    std::vector<float> multipliers;
+  };
+  for (const Case& c : {Case{"ready", {5.f, 5.f, 5.f, 5.f}}, Case{"unavailable", {5.f, 5.f, 5.f, 1.f}},
+                        Case{"fail", {5.f, 5.f, 5.f, 1.f}}}) {
+    SCOPED_TRACE(c.ads);
+    mb::test::TempDir dir;
+    const auto run = mb::test::runProcess({MB_GAME_BINARY, "--headless", "--autoplay", "4", "--seed", "11",
+                                           "--set", std::string("ads=") + c.ads, "--data-dir", dir.path().string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto attempts = lines(run.out);
+    ASSERT_EQ(attempts.size(), 4u) << run.out;
+    for (size_t i = 0; i < attempts.size(); ++i) {
+      SCOPED_TRACE(attempts[i].dump());
+      EXPECT_FLOAT_EQ(attempts[i]["multiplier"].get<float>(), c.multipliers[i]);
+    }
+    // Written after the balance it left.
+    const std::string first = run.out.substr(0, run.out.find('\n'));
+    EXPECT_LT(first.find("\"coinsAfter\""), first.find("\"multiplier\""));
+    EXPECT_LT(first.find("\"multiplier\""), first.find("\"kills\""));
+  }
 }
 
 TEST(Autoplay, ALostAttemptReportsTheBaseLifeAsZero) {

@@ -36,12 +36,13 @@ TEST_F(ScriptPlayTest, AfterALostFightTheBaseLifeReadsZeroNotBelow) {
   EXPECT_TRUE(s["hero"].is_null()) << "the hero falls with its base: " << s["hero"].dump();
 }
 
-// A player at level 3 with three kind-0 soldiers on cases 0 to 2 (one, two and one stars),
-// whose every won level is followed by an interstitial.
+// A player at level 4 with three kind-0 soldiers on cases 0 to 2 (one, two and one stars),
+// whose every won level is followed by an interstitial (after the plain collect, which the
+// wheel offers a few seconds into the success screen).
 class AdOverMenuTest : public ScriptPlayTest {
  protected:
   AdOverMenuTest() {
-    mb::test::storeReturningPlayer(dir.path(), 3);
+    mb::test::storeReturningPlayer(dir.path(), 4);
     mb::test::storeInts(dir.path(), {{"Unit_0_1", 1}});
     for (int c = 0; c < 3; ++c)
       mb::test::storeInts(dir.path(), {{("Unit_Case" + std::to_string(c)).c_str(), 0},
@@ -58,7 +59,7 @@ class AdOverMenuTest : public ScriptPlayTest {
   }
   // Wins the fight (developer key) and collects: the interstitial comes up over the menu.
   static json winAndCollect(PlaySession& play) {
-    return play.state("click start\nwait 2\nkey M\nwait 3\nclick collect\nwait 3\n");
+    return play.state("click start\nwait 2\nkey M\nwait 7\nclick collect\nwait 3\n");
   }
   static int stars(const json& s, int c) {
     return s["field"][static_cast<size_t>(c)]["unit"]["stars"].get<int>();
@@ -117,7 +118,7 @@ TEST_F(AdOverMenuTest, TheGameProgramStopsWithStatusTwoOnAFingerCommandUnderAnAd
   const auto r = mb::test::runProcess(
       {MB_GAME_BINARY, "--headless", "--data-dir", dir.path().string(), "--set", "ads=ready", "--set",
        "interstitialFromLevel=1", "--set", "interstitialEveryLevels=1", "--script", "-"},
-      {.input = "wait 2.5\nclick start\nwait 2\nkey M\nwait 3\nclick collect\nwait 3\nstate\ndrag-case 1 "
+      {.input = "wait 2.5\nclick start\nwait 2\nkey M\nwait 7\nclick collect\nwait 3\nstate\ndrag-case 1 "
                 "0\nstate\n"});
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("stdin:9: an ad is on screen"), std::string::npos) << r.err;

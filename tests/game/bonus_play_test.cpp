@@ -213,10 +213,6 @@ TEST_F(BonusPlayTest, TheOfferPopsInPulsesDrainsItsBarAndGoesAwayForTheNextOne) 
   const float bar = m.sliderTimer->value();
   EXPECT_GT(bar, 0.f);
   EXPECT_LT(bar, 1.f);
-  // Clicking it asks for the call-to-action screen (none in this scene yet: said once).
-  mb::LogCapture logs;
-  play.run("click bonus-offer\nwait 0.1\n");
-  EXPECT_EQ(logs.count("OpenCTA"), 1);
   // Once the bar is empty the widget goes, and the next offer is on its way.
   bool hidden = false;
   for (int i = 0; i < static_cast<int>((m.timeStayVisible + 1.f) / 0.1f) && !hidden; ++i)
@@ -225,6 +221,18 @@ TEST_F(BonusPlayTest, TheOfferPopsInPulsesDrainsItsBarAndGoesAwayForTheNextOne) 
   EXPECT_TRUE(m.IsInvoking("DisplayWidget"));
   play.run("wait 0.3\n");
   EXPECT_EQ(widget.localScale().x, 0.f) << "shrunk away";
+
+  // The next offer, clicked: its bonus's call-to-action screen opens and the offers pause
+  // while it shows; closing it puts the next offer on its way.
+  s = play.run("wait 0.5\nstate\n").at(0);
+  ASSERT_FALSE(s["bonusOffer"].is_null());
+  s = play.run("click bonus-offer\nwait 0.3\nstate\n").at(0);
+  EXPECT_FALSE(s["cta"].is_null());
+  EXPECT_TRUE(s["bonusOffer"].is_null());
+  EXPECT_FALSE(m.IsInvoking("DisplayWidget"));
+  s = play.run("click cta-close\nwait 0.3\nstate\n").at(0);
+  EXPECT_TRUE(s["cta"].is_null());
+  EXPECT_TRUE(m.IsInvoking("DisplayWidget"));
 }
 
 TEST_F(BonusPlayTest, TheTwoFightEffectsApplyInARealFight) {

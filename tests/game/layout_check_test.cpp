@@ -42,7 +42,15 @@ TEST_F(LayoutCheckTest, AFirstAttemptItsWinAndTheTitleScreenLayOutAsAFullLayoutW
   json s = play.run("wait 3\nstate\n").at(0);
   EXPECT_EQ(s["state"], "IN_GAME");
   play.run("tap 540 1000\nwait 1\nkey M\nwait 3\n");
-  s = play.run("click collect\nwait 3\nstate\n").at(0);
+  // The wheel's free multiplied collection sends coins flying for a second: each new coin is
+  // new to the canvas, which is then laid out whole. Those frames are counted apart.
+  const mb::CanvasSystem::LayoutCounts beforeCollect = ui.layoutCounts();
+  s = play.run("click collect-rewarded\nwait 1.2\nstate\n").at(0);
+  ASSERT_TRUE(s["wheel"]["collected"].get<bool>());
+  const uint64_t collectCanvases = ui.layoutCounts().canvases - beforeCollect.canvases;
+  const uint64_t collectPasses = ui.layoutCounts().passes - beforeCollect.passes;
+  EXPECT_LE(collectCanvases, collectPasses * 2) << "at most the whole of both canvases a frame while coins fly";
+  s = play.run("wait 1.8\nstate\n").at(0);
   EXPECT_EQ(s["panel"], "TITLE_SCREEN");
   EXPECT_EQ(s["tutorial"], 1);
   s = play.run("click buy\nwait 0.5\nstate\n").at(0);
@@ -52,8 +60,8 @@ TEST_F(LayoutCheckTest, AFirstAttemptItsWinAndTheTitleScreenLayOutAsAFullLayoutW
   EXPECT_TRUE(s["popup"].is_null());
 
   EXPECT_EQ(ui.layoutMismatches(), 0u) << "every layout matches a full one (the log names the element)";
-  const uint64_t passes = ui.layoutCounts().passes - before.passes;
-  const uint64_t canvases = ui.layoutCounts().canvases - before.canvases;
+  const uint64_t passes = ui.layoutCounts().passes - before.passes - collectPasses;
+  const uint64_t canvases = ui.layoutCounts().canvases - before.canvases - collectCanvases;
   EXPECT_GT(passes, 600u) << "the checks ran every frame";
   EXPECT_LT(canvases * 10, passes)
       << "few layouts lay out a whole canvas: most redo a few subtrees, or nothing";

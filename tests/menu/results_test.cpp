@@ -4,6 +4,7 @@
 #include "enemies/EnemiesManager.h"
 #include "flow/LevelManager_IDLE.h"
 #include "menu_fixture.h"
+#include "platform/storage.h"
 
 namespace menu_test {
 namespace {
@@ -54,7 +55,8 @@ TEST_F(ResultsTest, AnEndedEndlessRunShowsItsPageAndOffersThePendingReward) {
   EXPECT_TRUE(shown(gameOver->Panel_EndlessGO));
   for (const auto& text : gameOver->enemyKill) EXPECT_EQ(text->text, "42");
   EXPECT_EQ(gameOver->miniGameEndLess->normalCurrency->text, "250");
-  EXPECT_TRUE(mb::CanvasSystem::of(engine).findButton("collect"));
+  // On a first level the wheel's rewarded collect offers it (for free).
+  EXPECT_TRUE(mb::CanvasSystem::of(engine).findButton("collect-rewarded"));
   // The marker shows exactly when the level progression took these kills as its new best.
   EXPECT_EQ(gameOver->BestObj->activeSelf(), levels->BestScoreEndless == 42);
 }
@@ -105,11 +107,15 @@ TEST_F(ResultsTest, TheResultScreensRewardTextsAreKeptByTheCoinManager) {
 TEST_F(ResultsTest, ThePlainCollectPaysOnceThenRestartsTwoSecondsLater) {
   only(success);
   setAds(AdAvailability::Ready);
+  mb::PlayerPrefs::SetInt("LM_CurrentLevel", 5);  // level 4 won
+  scenes().create("LevelManager")->addComponent<LevelManager>();
   currency->TMPCurrency = 120.f;
   success->InitSuccessPanel();
   MiniGameCurrencyUI& wheel = *success->minGame;
   EXPECT_EQ(wheel.normalCurrency->text, "120");
   ASSERT_TRUE(ads().isOpenYs);
+  // Beside the running wheel the plain button is offered late.
+  seconds(wheel.delayCollectDisplay + MiniGameCurrencyUI::kPlainLateSeconds + 0.3);
   ASSERT_TRUE(click("collect"));
   EXPECT_TRUE(wheel.collected);
   EXPECT_FALSE(click("collect")) << "the button takes one press";
