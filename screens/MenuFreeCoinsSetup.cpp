@@ -11,9 +11,10 @@ using namespace menu_ui;
 
 namespace {
 
-// Left of the mode tabs (which span 270 to 810 across, 405 to 505 down from the top).
+// Right of the mode tabs (which span 270 to 810 across, 405 to 505 down from the top), under
+// the settings gear; the bonus offer has the other side.
 constexpr glm::vec2 kGiftSize{220.f, 100.f};
-constexpr glm::vec2 kGiftAt{30.f, -405.f};
+constexpr glm::vec2 kGiftAt{-30.f, -405.f};
 // The gift comes back a quarter of an hour after it was taken, game closed or not; it is
 // worth at least the hundred coins of a first level's reward, and the next unit's price once
 // that is more, so that it always buys a soldier without paying for a level.
@@ -26,9 +27,10 @@ constexpr glm::vec4 kGiftColor{0.93f, 0.7f, 0.15f, 1.f};
 }  // namespace
 
 void BuildFreeCoins(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* parent) {
-  mb::GameObject* holder = Node(scenes, "FreeCoinsHolder", parent, {0.f, 1.f}, kGiftAt, kGiftSize);
+  mb::GameObject* holder = Node(scenes, "FreeCoinsHolder", parent, {1.f, 1.f}, kGiftAt, kGiftSize);
   holder->addComponent<mb::UiImage>()->setSprite("panel").color = kPanel;
   menu.ListButtons.push_back(&holder->transform());
+  menu.freeCoinsGift = holder;
 
   mb::Button* gift =
       MakeButton(scenes, "free-coins", holder, kGiftColor, {0.5f, 0.5f}, {0.f, 0.f}, kGiftSize);

@@ -233,11 +233,13 @@ void Menu_PANEL::DisplayTuToMenuStep(int step) {
       Pulse(endless_AccessButton.get(), pulseEndless_, endlessScale_);
       SetShown(infoEndless, true);
       SetShown(boutonInfoEndless, true);
+      SetShown(freeCoinsGift, false);
       break;
     case 9:
       StopPulse(endless_AccessButton.get(), pulseEndless_, endlessScale_);
       SetShown(infoEndless, false);
       SetShown(boutonInfoEndless, false);
+      SetShown(freeCoinsGift, true);
       break;
     default:
       return;

@@ -59,6 +59,9 @@ class Menu_PANEL : public UIPanel {
 
   mb::Ref<mb::GameObject> NORMAL_SubPanel;
   mb::Ref<mb::GameObject> premiumOffer;  // the premium soldiers' buttons, on the normal page
+  // The free-coins gift, right of the mode tabs: it steps aside while the endless step's finger
+  // points at the endless tab beside it.
+  mb::Ref<mb::GameObject> freeCoinsGift;
   mb::Ref<mb::GameObject> ENDLESS_SubPanel;
   mb::Ref<mb::GameObject> endless_AccessButton;
   mb::Ref<mb::GameObject> upgradeHERO_AccessButton;

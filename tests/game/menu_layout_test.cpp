@@ -324,9 +324,12 @@ TEST_F(MenuLayoutTest, TheAccessButtonsStepsPointBesideThemAndEndWhenTheirButton
       if (!s["popup"].is_null()) s = play.run("click close\nwait 0.4\nstate\n").at(0);  // a new world's
       ASSERT_EQ(s["tutorial"], c.step);
       ExpectTutorialClear(screen, "before the press");
+      Menu_PANEL& menu = screen.menu();
+      // The endless tab's finger points where the free-coins gift sits: the gift steps aside.
+      EXPECT_EQ(menu.freeCoinsGift->activeInHierarchy(), c.step != 8);
       s = play.run(std::string("click ") + c.press + "\nwait 0.3\nstate\n").at(0);
       EXPECT_EQ(s["tutorial"], c.done) << "pressing the button the finger points at ends the step";
-      Menu_PANEL& menu = screen.menu();
+      EXPECT_TRUE(menu.freeCoinsGift->activeInHierarchy()) << "and comes back once the step is over";
       EXPECT_FALSE(menu.boutonInfoUpgrade->activeInHierarchy());
       EXPECT_FALSE(menu.boutonInfoEndless->activeInHierarchy());
     }
@@ -559,7 +562,8 @@ TEST_F(MenuLayoutTest, TheFreeCoinsGiftAndItsCountdownStayClearOfEveryControlThe
       if (resting) play.run("click free-coins\nwait 0.5\n");
       const GameObject* holder = nullptr;
       for (mb::Text* t : screen.engine().scenes().findObjectsOfType<mb::Text>(true))
-        if (t->gameObject().name() == "Countdown") holder = &t->transform().parent()->gameObject();
+        if (t->gameObject().name() == "Countdown" && t->transform().parent()->gameObject().name() == "FreeCoinsHolder")
+          holder = &t->transform().parent()->gameObject();
       ASSERT_NE(holder, nullptr);
       mb::CanvasSystem::of(screen.engine()).layout();
       const UiRect gift = screen.rectOf(holder);

@@ -178,7 +178,7 @@ TEST_F(WheelTest, OnAFreeLevelTheRewardedCollectPaysTheMultipliedAmountAtOnceAnd
   EXPECT_FLOAT_EQ(wheel.currentAngle, stopped);
   seconds(0.2);
   EXPECT_TRUE(wheel.restartAsked);
-  EXPECT_FALSE(ads().nativeOpen);
+  EXPECT_FALSE(ads().isOpenYs);
   EXPECT_FLOAT_EQ(currency->totalCurrency, before + 160.f);
 }
 
@@ -272,8 +272,8 @@ TEST_F(WheelTest, ThePlainCollectAsksForTheInterstitialOfItsScreen) {
     frames(1);
     ASSERT_FALSE(wheel->wheelRunning);
     ASSERT_TRUE(click("collect"));
-    EXPECT_EQ(logs.count(std::string("OPEN PlaqueAD:: ") + c.placement), 1);
-    EXPECT_EQ(logs.count(std::string("OPEN PlaqueAD:: ") + (c.endless ? "level_win" : "level_fail")), 0);
+    EXPECT_EQ(logs.count(std::string("<color=#21FF16><b>OPEN PlaqueAD:: </b></color>") + c.placement), 1);
+    EXPECT_EQ(logs.count(std::string("<color=#21FF16><b>OPEN PlaqueAD:: </b></color>") + (c.endless ? "level_win" : "level_fail")), 0);
     seconds(2.1);
     EXPECT_TRUE(wheel->restartAsked);
   }
