@@ -141,6 +141,7 @@ AutoplayBot::Step AutoplayBot::beforeFrame(Session& session) {
     const nlohmann::json state = session.state();
     if (!pendingLine_.is_null()) {
       pendingLine_["coinsAfter"] = state.value("coins", 0.0);
+      pendingLine_["ads"] = adsWatched_;
       out_ << pendingLine_.dump() << '\n' << std::flush;
       pendingLine_ = nullptr;
       ++played_;
@@ -156,8 +157,12 @@ AutoplayBot::Step AutoplayBot::beforeFrame(Session& session) {
   }
   if (BossBehaviour::current) bossSeen_ = true;
   if (engine.time().unscaledTime() < nextActionTime_) return Step::Playing;
-  if (AdService::showing()) {  // an interstitial: watch it out, then close it as a player would
-    if (AdService::countdownLeft() <= 0.f) click(session, "AdClose");
+  if (AdService::showing()) {  // an ad: watch it out, then close it as a player would
+    if (AdService::countdownLeft() <= 0.f) {
+      // The rewarded placements are the ones named "…_mfzs"; the rest are interstitials.
+      const std::optional<std::string> placement = AdService::shownPlacement();
+      if (click(session, "AdClose") && placement && placement->ends_with("_mfzs")) ++adsWatched_;
+    }
     pause(session, 0.3f, 0.6f);
     return Step::Playing;
   }
@@ -191,6 +196,10 @@ AutoplayBot::Step AutoplayBot::beforeFrame(Session& session) {
 void AutoplayBot::startAttempt(Session& session, const nlohmann::json& state) {
   resultSeen_ = false;
   rewardedTried_ = false;
+  rewardedBuyTried_ = false;
+  rewardCardTried_ = false;
+  ctaTried_ = false;
+  adsWatched_ = 0;
   bossSeen_ = false;
   nextWeaponChoice_ = 0;
   level_ = state.value("level", 1);
@@ -213,6 +222,7 @@ void AutoplayBot::finishAttempt(const nlohmann::json& state) {
   line["coinsBefore"] = coinsBefore_;
   line["coinsAfter"] = state.value("coins", 0.0);
   line["multiplier"] = 1.0;  // until the reward is collected through the wheel
+  line["ads"] = 0;           // the videos watched, counted until the next attempt begins
   line["kills"] = enemies ? enemies->countKill : 0;
   line["enemies"] = enemies ? enemies->maxEnemyWave : 0;
   line["boss"] = bossSeen_;
@@ -265,7 +275,39 @@ void AutoplayBot::actOnReward(Session& session) {
   }
 }
 
+bool AutoplayBot::takeMenuOffers(Session& session, const nlohmann::json& state) {
+  const nlohmann::json none;
+  if (state.value("popup", none) == "Reward") {  // the free unit's cards: the first one, for a video, once
+    const bool pick = !rewardCardTried_;
+    rewardCardTried_ = true;
+    if (!pick || !click(session, "reward-unit-1")) click(session, "close");
+    pause(session, 0.5f, 0.8f);
+    return true;
+  }
+  if (!state.value("cta", none).is_null()) {  // a bonus's screen: its video, once
+    const bool watch = !ctaTried_ && AdService::isReady("fast_mfzs");
+    ctaTried_ = true;
+    click(session, watch ? "cta-watch" : "cta-close");
+    pause(session, 0.5f, 0.8f);
+    return true;
+  }
+  // The first levels' tutorial first (steps 1 to 5 ask for a purchase, a merge, the fight);
+  // the later steps only point at the hero upgrade and the endless tab.
+  if (const int tutorial = state.value("tutorial", 0); tutorial >= 1 && tutorial <= 5) return false;
+  if (!state.value("bonusOffer", none).is_null() && click(session, "bonus-offer")) {
+    ctaTried_ = false;
+    pause(session, 0.4f, 0.7f);
+    return true;
+  }
+  if (state.value("freeCoins", none).value("ready", false) && click(session, "free-coins")) {
+    pause(session, 0.4f, 0.7f);
+    return true;
+  }
+  return false;
+}
+
 void AutoplayBot::actInMenu(Session& session, const nlohmann::json& state) {
+  if (takeMenuOffers(session, state)) return;
   if (!state.value("popup", nlohmann::json()).is_null()) {
     click(session, "close");
     pause(session, 0.4f, 0.7f);
@@ -287,6 +329,8 @@ void AutoplayBot::actInMenu(Session& session, const nlohmann::json& state) {
     carry(session, b, a);
   } else if (state.value("coins", 0.0) >= state.value("price", 0.0) && freeCaseExists(field)) {
     click(session, "buy");
+  } else if (!rewardedBuyTried_ && freeCaseExists(field) && click(session, "buy-rewarded")) {
+    rewardedBuyTried_ = true;  // out of coins: one free unit for a video, then the fight
   } else {
     click(session, "start");
   }
@@ -357,11 +401,12 @@ bool AutoplayBot::chooseHeroWeapon(Session& session) {
   return true;
 }
 
-void AutoplayBot::click(Session& session, const char* button) {
+bool AutoplayBot::click(Session& session, const char* button) {
   std::string error;
   // A button that is not there (yet) is no fault of the game: the bot looks again later.
-  CanvasSystem::of(session.engine()).clickButton(button, error);
+  const bool pressed = CanvasSystem::of(session.engine()).clickButton(button, error);
   busyUntilFrame_ = session.engine().time().frameCount() + 1;
+  return pressed;
 }
 
 void AutoplayBot::carry(Session& session, int from, int to) {

@@ -43,7 +43,11 @@ class AutoplayBot {
   bool chooseHeroWeapon(Session& session);
   // On a result screen with a reward: the wheel's best reachable zone, or the plain collect.
   void actOnReward(Session& session);
-  void click(Session& session, const char* button);
+  // True when the button was there to press.
+  bool click(Session& session, const char* button);
+  // The menu's offers a player who accepts videos takes: the free coins, an offered bonus and
+  // its screen, the choice of a free unit; true when it acted.
+  bool takeMenuOffers(Session& session, const nlohmann::json& state);
   void carry(Session& session, int from, int to);
   void tapAt(Session& session, glm::vec2 screen);
   // Waits this many game seconds (drawn between the bounds) before the next action.
@@ -59,6 +63,10 @@ class AutoplayBot {
   bool resultSeen_ = false;
   bool bossSeen_ = false;  // a boss came on during the attempt
   bool rewardedTried_ = false;  // the wheel's rewarded collect was pressed this attempt
+  bool rewardedBuyTried_ = false;  // the free unit was asked for this attempt
+  bool rewardCardTried_ = false;   // and one of its cards was pressed
+  bool ctaTried_ = false;          // the call-to-action screen on display was asked for its video
+  int adsWatched_ = 0;             // rewarded videos watched to their end this attempt
   nlohmann::ordered_json pendingLine_;  // the finished attempt, waiting for the balance it left
   int level_ = 0;
   double coinsBefore_ = 0;

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -67,6 +69,8 @@ TEST(Autoplay, TheBotStopsTheWheelOnItsBestZoneOrTakesThePlainCollect) {
     const char* ads;
     std::vector<float> multipliers;
   };
+  // `ads` counts the rewarded videos watched to their end: none can be without ready ads, and
+  // the fourth level's multiplied collection is one.
   for (const Case& c : {Case{"ready", {5.f, 5.f, 5.f, 5.f}}, Case{"unavailable", {5.f, 5.f, 5.f, 1.f}},
                         Case{"fail", {5.f, 5.f, 5.f, 1.f}}}) {
     SCOPED_TRACE(c.ads);
@@ -79,12 +83,53 @@ TEST(Autoplay, TheBotStopsTheWheelOnItsBestZoneOrTakesThePlainCollect) {
     for (size_t i = 0; i < attempts.size(); ++i) {
       SCOPED_TRACE(attempts[i].dump());
       EXPECT_FLOAT_EQ(attempts[i]["multiplier"].get<float>(), c.multipliers[i]);
+      if (std::string(c.ads) != "ready") {
+        EXPECT_EQ(attempts[i]["ads"], 0);
+      }
+    }
+    if (std::string(c.ads) == "ready") {
+      EXPECT_GE(attempts[3]["ads"].get<int>(), 1);
     }
     // Written after the balance it left.
     const std::string first = run.out.substr(0, run.out.find('\n'));
     EXPECT_LT(first.find("\"coinsAfter\""), first.find("\"multiplier\""));
-    EXPECT_LT(first.find("\"multiplier\""), first.find("\"kills\""));
+    EXPECT_LT(first.find("\"multiplier\""), first.find("\"ads\""));
+    EXPECT_LT(first.find("\"ads\""), first.find("\"kills\""));
   }
+}
+
+TEST(Autoplay, OutOfCoinsItTakesAFreeUnitAndTheMenusOffersForVideos) {
+  // A returning player at the fourth level (the bonuses' first), with no coins and no army.
+  mb::test::TempDir dir;
+  {
+    auto store = mb::PrefStore::open(dir.path());
+    for (const char* key :
+         {"FirstLaunchGame", "TutoMenu", "TutoMenu_2", "TutoGamePlay_2", "FirstEndless", "FirstTimeUpgade"})
+      store->setInt(key, 1);
+    store->setInt("LM_CurrentLevel", 4);
+    store->setInt("Key_WorldIndex", 0);
+    store->setInt("Key_LevelIndex", 4);
+    store->setInt("Key_LastWorldDisplay", 0);
+    store->setFloat("TotalCurrencyKey", 0.f);
+  }
+  const auto run = autoplay(dir.path(), 10, 7);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto attempts = lines(run.out);
+  ASSERT_EQ(attempts.size(), 10u) << run.out;
+  // The first menu: the free coins buy what they can, then one free unit for a video; the
+  // wheel's multiplied collection is the second video.
+  EXPECT_GE(attempts[0]["ads"].get<int>(), 2) << attempts[0].dump();
+  EXPECT_EQ(attempts[0]["result"], "success") << attempts[0].dump();
+  // Over the attempts an offered bonus was taken: its countdown's file says it runs.
+  int bonusesStarted = 0;
+  for (const char* name : {"Timer_BonusAutoHero.txt", "Timer_BonusFireRate.txt", "Timer_BonusCurrency.txt"}) {
+    std::ifstream in(dir.path() / name);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!text.empty() && json::parse(text).value("nextEpochTime", 0.0) > 0.0) ++bonusesStarted;
+  }
+  EXPECT_GE(bonusesStarted, 1) << run.out;
+  auto store = mb::PrefStore::open(dir.path());
+  EXPECT_GT(store->getFloat("TotalCurrencyKey", 0.f), 0.f);
 }
 
 TEST(Autoplay, ALostAttemptReportsTheBaseLifeAsZero) {
