@@ -257,7 +257,8 @@ void AutoplayBot::actOnReward(Session& session) {
     pause(session, 1.f, 1.5f);
     return;
   }
-  const nlohmann::json report = session.state()["wheel"];
+  // Looked at every frame while the needle sweeps: the wheel's part of `state` only.
+  const nlohmann::json report = wheelReport();
   const bool rewarded = report.value("rewarded", false), plain = report.value("plain", false);
   // A player who accepts the video stops the needle on the best zone still ahead; once a
   // video gave nothing, the plain collect will do when it is offered.

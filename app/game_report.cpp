@@ -123,20 +123,6 @@ nlohmann::json nukeReport(const GameManager_Game& gm) {
           {"ready", ready}};
 }
 
-// The reward part of the result screen on display, as rewardOnScreen finds it.
-nlohmann::json wheelReport() {
-  const MiniGameCurrencyUI* wheel = rewardOnScreen();
-  if (!wheel) return nullptr;
-  auto shown = [](const mb::Ref<mb::GameObject>& go) {
-    return go && go->activeInHierarchy() && go->transform().localScale().x > 0.01f;
-  };
-  return {{"multiplier", wheel->currentMultiplicator},
-          {"angle", std::round(static_cast<double>(wheel->currentAngle) * 10.0) / 10.0},
-          {"rewarded", shown(wheel->buttonRewardedCollect)},
-          {"plain", shown(wheel->buttonNormalCollect)},
-          {"collected", wheel->collected}};
-}
-
 // The call-to-action screen on display by its type's name; null with none.
 nlohmann::json ctaReport() {
   const CTAManager* manager = CTAManager::Instance.get();
@@ -156,6 +142,20 @@ const MiniGameCurrencyUI* rewardOnScreen() {
                                       gameOver ? gameOver->miniGameEndLess.get() : nullptr})
     if (w && w->gameObject().activeInHierarchy()) return w;
   return nullptr;
+}
+
+// The reward part of the result screen on display, as rewardOnScreen finds it.
+nlohmann::json wheelReport() {
+  const MiniGameCurrencyUI* wheel = rewardOnScreen();
+  if (!wheel) return nullptr;
+  auto shown = [](const mb::Ref<mb::GameObject>& go) {
+    return go && go->activeInHierarchy() && go->transform().localScale().x > 0.01f;
+  };
+  return {{"multiplier", wheel->currentMultiplicator},
+          {"angle", std::round(static_cast<double>(wheel->currentAngle) * 10.0) / 10.0},
+          {"rewarded", shown(wheel->buttonRewardedCollect)},
+          {"plain", shown(wheel->buttonNormalCollect)},
+          {"collected", wheel->collected}};
 }
 
 bool nukeButtonReady() {

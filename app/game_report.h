@@ -20,6 +20,8 @@ bool nukeButtonReady();
 // The reward part (wheel and collect buttons) of the result screen on display; null on any
 // other screen.
 const MiniGameCurrencyUI* rewardOnScreen();
+// `state`'s "wheel": that reward as the script sees it, or null.
+nlohmann::json wheelReport();
 
 // Screen pixels of the given case's centre, or of the bin, seen by the main camera;
 // nullopt when there is no such case (or no bin, or no camera).

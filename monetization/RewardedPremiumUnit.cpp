@@ -1,5 +1,7 @@
 #include "monetization/RewardedPremiumUnit.h"
 
+#include "platform/engine.h"
+
 #include "combat/PremiumRoster.h"
 #include "monetization/MonetizationManager.h"
 #include "monetization/RewardedVideo.h"
@@ -17,6 +19,9 @@ void RewardedPremiumUnit::ShowOffer(bool ready) {
 
 void RewardedPremiumUnit::Update() {
   if (!MonetizationManager::Instance) return;  // no manager: the button keeps its authored state
+  const float now = engine().time().unscaledTime();
+  if (now < nextCheck_) return;
+  nextCheck_ = now + kReadinessPeriod;
   const bool ready = rewarded_video::Ready(kPlacement);
   if (ready != offered_) ShowOffer(ready);
 }

@@ -9,6 +9,9 @@ class RewardedPremiumUnit : public RewardedButton {
  public:
   static constexpr const char* kPlacement = "level_up_mfzs";
   static constexpr float kUnavailableAlpha = 0.4f;
+  // How often the button asks whether a video is ready (unscaled seconds): every ask is
+  // logged, so not every frame.
+  static constexpr float kReadinessPeriod = 1.f;
 
   int premiumId = 0;  // catalogue id of the premium kind
   // Fades the whole button while no video is ready (may be absent).
@@ -30,4 +33,5 @@ class RewardedPremiumUnit : public RewardedButton {
   void Grant();
   void ShowOffer(bool ready);
   bool offered_ = false;
+  float nextCheck_ = 0.f;  // unscaled time of the next readiness ask
 };

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <string>
 
+#include "monetization/RewardedPremiumUnit.h"
 #include "combat/Turrel.h"
 #include "combat/Unit_Flamethrower.h"
 #include "combat/Unit_Railgun.h"
@@ -76,9 +77,11 @@ int freeCases(const json& state) {
 }
 
 // The lines that press a premium soldier's button and watch its video to the end (ads are
-// kept away otherwise, so no interstitial comes between).
+// kept away otherwise, so no interstitial comes between); the button takes presses once it
+// has seen that a video is ready.
 std::string Watched(const std::string& button) {
-  return "ads ready\nclick " + button + "\nwait 5.2\nclick AdClose\nwait 0.3\nads unavailable\n";
+  return "ads ready\nwait " + std::to_string(RewardedPremiumUnit::kReadinessPeriod + 0.1f) + "\nclick " + button +
+         "\nwait 5.2\nclick AdClose\nwait 0.3\nads unavailable\n";
 }
 
 class PremiumPlayTest : public ::testing::Test {

@@ -229,6 +229,21 @@ TEST_F(RewardedPlayTest, TheNukeOfferGivesNothingAndHoldsNothingWhenItsVideoFail
   }
 }
 
+TEST_F(RewardedPlayTest, TheMenusButtonsAskForTheirVideoAFewTimesASecondNotEveryFrame) {
+  // Every readiness question is a log line: the premium buttons that follow the ads must not
+  // write one a frame (thousands a minute) while the menu is up.
+  PreparePlayer(dir.path(), 10, 0.f);
+  Play play(dir.path());
+  play.run("ads ready\nwait 2.5\n");
+  mb::LogCapture logs;
+  constexpr float kSeconds = 10.f;
+  play.run("wait " + std::to_string(kSeconds) + "\n");
+  const int asked = logs.count("Check AD Ready:: </b></color>level_up_mfzs");
+  EXPECT_GT(asked, 0) << "the buttons still follow the ads";
+  const int buttons = 3;
+  EXPECT_LE(asked, buttons * static_cast<int>(kSeconds / RewardedPremiumUnit::kReadinessPeriod + 2) + 5);
+}
+
 TEST_F(RewardedPlayTest, APremiumSoldierComesAfterAWatchedVideoAndItsButtonIsOutOfUseWithoutOne) {
   PreparePlayer(dir.path(), 10, 0.f);
   Play play(dir.path());
@@ -244,8 +259,8 @@ TEST_F(RewardedPlayTest, APremiumSoldierComesAfterAWatchedVideoAndItsButtonIsOut
   EXPECT_FALSE(mb::CanvasSystem::of(mb::Engine::get()).clickButton("premium-spy", error)) << "not pressable";
   EXPECT_EQ(countClass(play.state(), "Unit_Spy"), 0);
 
-  // A video becomes ready: the button comes to life by itself.
-  s = play.run("ads ready\nwait 0.1\nstate\n").at(0);
+  // A video becomes ready: the button comes to life by itself, at its next look.
+  s = play.run("ads ready\nwait " + std::to_string(RewardedPremiumUnit::kReadinessPeriod + 0.1f) + "\nstate\n").at(0);
   EXPECT_TRUE(spy->offered());
   EXPECT_TRUE(spy->button()->interactable());
   EXPECT_FLOAT_EQ(spy->look->alpha(), 1.f);
