@@ -29,11 +29,11 @@ constexpr float kTipRepeatSeconds = 0.3f;
 // The banner: a strip along the screen's top edge, above the coin counter (the buttons fill
 // the bottom edge), its height a share of the screen's width.
 constexpr float kBannerHeightShare = 0.033f;
-// The large native ad's area on the result screens: the computed ad's width, between the
-// screens' titles and trophy above and their reward and restart buttons below (shares of
-// the screen's height). The computed rectangle itself would hide those buttons.
-constexpr float kYsPlaneTop = 0.44f;
-constexpr float kYsPlaneBottom = 0.615f;
+// The large native ad's area on the result screens: the computed ad's width, in the band
+// under the reward wheel and the restart button, above the screen's bottom edge (shares of
+// the screen's height). The computed rectangle itself would hide the wheel and its buttons.
+constexpr float kYsPlaneTop = 0.905f;
+constexpr float kYsPlaneBottom = 0.99f;
 // The home screen's push ad, as shares of the screen: its top-left corner and its size.
 // Under the premium soldiers' panel at the right edge, clear of the field and the buttons.
 constexpr glm::vec2 kPushPos{0.8f, 0.655f};

@@ -10,11 +10,13 @@
 
 #include "combat/Unit.h"
 #include "economy/BonusManager.h"
+#include "economy/MiniGameCurrencyUI.h"
 #include "field/FieldCase.h"
 #include "field/FieldManager.h"
 #include "hero/Hero.h"
 #include "platform/effects.h"
 #include "platform/mesh.h"
+#include "platform/publisher.h"
 #include "platform/render.h"
 #include "platform/storage.h"
 #include "platform/ui.h"
@@ -22,6 +24,7 @@
 #include "screens/EffectUP_UI.h"
 #include "screens/Menu_PANEL.h"
 #include "screens/POPUP_NewUnit.h"
+#include "screens/Success_PANEL.h"
 #include "screens/UIController.h"
 #include "support/temp_dir.h"
 
@@ -339,6 +342,34 @@ TEST_F(MenuLayoutTest, TheAccessButtonsStepsPointBesideThemAndEndWhenTheirButton
       EXPECT_EQ(again.pref("FirstTimeUpgade", 0), 1);
     }
   }
+}
+
+TEST_F(MenuLayoutTest, TheResultScreensNativeAdLeavesTheRewardWheelAndEveryButtonInSight) {
+  // A won level above the free ones, its wheel sweeping (the endless run's game-over screen
+  // builds the same reward block in the same place).
+  mb::test::TempDir data;
+  Prepare(data.path(), PastTheTutorials(6));
+  Play play(data.path());
+  Screen screen(play);
+  json s = play.run("ads ready\nwait 2.5\nclick start\nwait 1\nkey m\nwait 1.5\nstate\n").at(0);
+  ASSERT_EQ(s["state"], "LEVEL_SUCCESS");
+  ASSERT_TRUE(s["nativeAd"].get<bool>());
+  const std::optional<UiRect> ad = mb::AdService::nativeRect("load_msg");
+  ASSERT_TRUE(ad.has_value());
+  EXPECT_EQ(UiRect::intersect(*ad, screen.screen()), *ad) << "on screen";
+  const Success_PANEL* success = UIController::Instance->PanelAs<Success_PANEL>(UIPanelName::LEVEL_SUCCESS);
+  ASSERT_TRUE(success && success->minGame);
+  mb::CanvasSystem::of(screen.engine()).layout();
+  // The ad's own placeholder (its canvas and label) aside.
+  std::vector<const GameObject*> adLayer;
+  for (mb::Canvas* c : screen.engine().scenes().findObjectsOfType<mb::Canvas>())
+    if (c->gameObject().name().starts_with("AdNative")) adLayer.push_back(&c->gameObject());
+  ASSERT_FALSE(adLayer.empty());
+  std::vector<Area> others = screen.controlsAndLabels(adLayer);
+  others.push_back({"the reward wheel", screen.rectOf(&success->minGame->gameObject())});
+  for (const Area& other : others)
+    EXPECT_FALSE(overlap(*ad, other.rect)) << "the native ad " << describe(*ad) << " covers " << other.name << " "
+                                           << describe(other.rect);
 }
 
 TEST_F(MenuLayoutTest, ARefusedPurchasesTextRisesClearOfEveryButtonOnAPlateFittedToIt) {

@@ -155,10 +155,10 @@ TEST_F(AdGatewayTest, TheLargeNativeAdFillsItsAreaAndTradesPlacesWithTheBanner) 
   EXPECT_TRUE(ads().isOpenYs);
   const auto rect = AdService::nativeRect("load_msg");
   ASSERT_TRUE(rect.has_value());
-  // The computed ad's place across the screen, between the result screens' titles and
-  // their buttons down it.
-  EXPECT_EQ(rect->min, glm::vec2(54.f, 844.f));
-  EXPECT_EQ(rect->max, glm::vec2(54.f + 972.f, 1180.f));
+  // The computed ad's place across the screen, in the band under the result screens' reward
+  // wheel and buttons down it.
+  EXPECT_EQ(rect->min, glm::vec2(54.f, 1737.f));
+  EXPECT_EQ(rect->max, glm::vec2(54.f + 972.f, 1900.f));
   EXPECT_FALSE(AdService::bannerShowing()) << "off huawei the native ad takes the banner's turn";
 
   ads().OpenNoYsView();
