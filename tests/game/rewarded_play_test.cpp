@@ -78,6 +78,13 @@ T* Named(const char* name) {
 
 class RewardedPlayTest : public ::testing::Test {
  protected:
+  // A rich player at level 10 puts three soldiers on the field with no ad about, then starts
+  // the fight with videos ready: the nuke is not charged, so its video offer can show.
+  static json StartFightWithThreeSoldiers(Play& play) {
+    play.run("ads unavailable\nwait 2.5\n");
+    for (int i = 0; i < 3; ++i) play.buy();
+    return play.run("ads ready\nclick start\nwait 2\nstate\n").at(0);
+  }
   mb::test::TempDir dir;
 };
 
@@ -142,9 +149,7 @@ TEST_F(RewardedPlayTest, TheFreeUnitOfferShowsThreeSoldiersAndAWatchedVideoPlace
 TEST_F(RewardedPlayTest, TheNukeOfferHoldsTheFightDuringItsVideoAndDropsTheNukeAfterIt) {
   PreparePlayer(dir.path(), 10, 1e6f);
   Play play(dir.path());
-  play.run("ads unavailable\nwait 2.5\n");
-  for (int i = 0; i < 3; ++i) play.buy();
-  json s = play.run("ads ready\nclick start\nwait 2\nstate\n").at(0);
+  json s = StartFightWithThreeSoldiers(play);
   ASSERT_EQ(s["state"], "IN_GAME");
   ASSERT_FALSE(s["nuke"]["ready"].get<bool>());
   Gameplay_PANEL* fight = Fight();
@@ -203,9 +208,7 @@ TEST_F(RewardedPlayTest, TheNukeOfferHoldsTheFightDuringItsVideoAndDropsTheNukeA
 TEST_F(RewardedPlayTest, TheNukeOfferGivesNothingAndHoldsNothingWhenItsVideoFailsOrIsNotReady) {
   PreparePlayer(dir.path(), 10, 1e6f);
   Play play(dir.path());
-  play.run("ads unavailable\nwait 2.5\n");
-  for (int i = 0; i < 3; ++i) play.buy();
-  json s = play.run("ads ready\nclick start\nwait 2\nstate\n").at(0);
+  json s = StartFightWithThreeSoldiers(play);
   ASSERT_EQ(s["state"], "IN_GAME");
   Gameplay_PANEL* fight = Fight();
   ASSERT_TRUE(fight && fight->nukeRewarded);
