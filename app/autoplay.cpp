@@ -13,12 +13,14 @@
 #include "flow/GameManager_Game.h"
 #include "hero/Hero.h"
 #include "hero/HeroSwap.h"
+#include "hero/HeroUpgradeUI.h"
 #include "platform/input.h"
 #include "platform/publisher.h"
 #include "platform/render.h"
 #include "platform/physics.h"
 #include "platform/ui.h"
 #include "screens/Gameplay_PANEL.h"
+#include "screens/Menu_PANEL.h"
 #include "screens/UIController.h"
 
 namespace mb::app {
@@ -123,6 +125,45 @@ const char* wheelButton(HeroSwap::Mode mode) {
   return "hero-rifle";
 }
 
+// Levels the hero has bought, all upgrades together.
+int heroUpgradeLevels() {
+  const Hero* hero = Hero::instance.get();
+  int levels = 0;
+  if (hero)
+    for (const auto& [type, upgrade] : hero->dicoUpgrade) levels += upgrade.lvlUpgrade;
+  return levels;
+}
+
+// The upgrade screen's cheapest block the coins pay for ("damage" first on a tie), or empty.
+std::string cheapestAffordableUpgrade(const nlohmann::json& screen, double coins) {
+  std::string best;
+  double bestPrice = 0;
+  for (const char* name : {"damage", "bullet", "reload"}) {
+    const nlohmann::json block = screen.value(name, nlohmann::json());
+    if (!block.is_object() || block.value("offer", std::string()) != "coins" || !block["price"].is_number())
+      continue;
+    const double price = block["price"].get<double>();
+    if (price <= coins && (best.empty() || price < bestPrice)) {
+      best = name;
+      bestPrice = price;
+    }
+  }
+  return best;
+}
+
+// Whether the hero has a level the coins pay for, while its screen is open to the player.
+bool heroUpgradeAffordable(double coins) {
+  const Hero* hero = Hero::instance.get();
+  const UIController* ui = UIController::Instance.get();
+  const Menu_PANEL* menu = ui ? ui->PanelAs<Menu_PANEL>(UIPanelName::TITLE_SCREEN) : nullptr;
+  const GameObject* access = menu ? menu->upgradeHERO_AccessButton.get() : nullptr;
+  const Button* button = access ? access->getComponent<Button>() : nullptr;
+  if (!hero || !menu || !menu->panelUpgrade || !button || !button->interactable()) return false;
+  for (const auto& [type, upgrade] : hero->dicoUpgrade)
+    if (upgrade.lvlUpgrade < upgrade.lvlUpgradeMAX && upgrade.NextPrice() <= coins) return true;
+  return false;
+}
+
 }  // namespace
 
 AutoplayBot::AutoplayBot(int attempts, std::ostream& out) : attempts_(attempts), out_(out) {}
@@ -200,6 +241,7 @@ void AutoplayBot::startAttempt(Session& session, const nlohmann::json& state) {
   rewardCardTried_ = false;
   ctaTried_ = false;
   adsWatched_ = 0;
+  upgradesAtStart_ = heroUpgradeLevels();
   bossSeen_ = false;
   nextWeaponChoice_ = 0;
   level_ = state.value("level", 1);
@@ -223,6 +265,7 @@ void AutoplayBot::finishAttempt(const nlohmann::json& state) {
   line["coinsAfter"] = state.value("coins", 0.0);
   line["multiplier"] = 1.0;  // until the reward is collected through the wheel
   line["ads"] = 0;           // the videos watched, counted until the next attempt begins
+  line["upgrades"] = heroUpgradeLevels() - upgradesAtStart_;
   line["kills"] = enemies ? enemies->countKill : 0;
   line["enemies"] = enemies ? enemies->maxEnemyWave : 0;
   line["boss"] = bossSeen_;
@@ -309,6 +352,13 @@ bool AutoplayBot::takeMenuOffers(Session& session, const nlohmann::json& state) 
 
 void AutoplayBot::actInMenu(Session& session, const nlohmann::json& state) {
   if (takeMenuOffers(session, state)) return;
+  if (const nlohmann::json screen = state.value("upgradeScreen", nlohmann::json()); screen.is_object()) {
+    // Coins the army cannot use go to the hero: the cheapest level first, until none is paid for.
+    const std::string block = cheapestAffordableUpgrade(screen, state.value("coins", 0.0));
+    click(session, block.empty() ? "upgrade-close" : ("upgrade-" + block).c_str());
+    pause(session, 0.3f, 0.5f);
+    return;
+  }
   if (!state.value("popup", nlohmann::json()).is_null()) {
     click(session, "close");
     pause(session, 0.4f, 0.7f);
@@ -330,6 +380,8 @@ void AutoplayBot::actInMenu(Session& session, const nlohmann::json& state) {
     carry(session, b, a);
   } else if (state.value("coins", 0.0) >= state.value("price", 0.0) && freeCaseExists(field)) {
     click(session, "buy");
+  } else if (heroUpgradeAffordable(state.value("coins", 0.0))) {
+    click(session, "upgrade-hero");
   } else if (!rewardedBuyTried_ && freeCaseExists(field) && click(session, "buy-rewarded")) {
     rewardedBuyTried_ = true;  // out of coins: one free unit for a video, then the fight
   } else {

@@ -67,6 +67,7 @@ class AutoplayBot {
   bool rewardCardTried_ = false;   // and one of its cards was pressed
   bool ctaTried_ = false;          // the call-to-action screen on display was asked for its video
   int adsWatched_ = 0;             // rewarded videos watched to their end this attempt
+  int upgradesAtStart_ = 0;        // the hero's upgrade levels when the attempt began
   nlohmann::ordered_json pendingLine_;  // the finished attempt, waiting for the balance it left
   int level_ = 0;
   double coinsBefore_ = 0;

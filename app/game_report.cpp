@@ -3,6 +3,7 @@
 #include "app/ads_report.h"
 #include "app/bonus_report.h"
 #include "app/rewarded_report.h"
+#include "app/upgrade_report.h"
 
 #include <algorithm>
 #include <cmath>
@@ -187,6 +188,7 @@ void addGameState(nlohmann::json& s) {
     s["popup"] = openPopup(menu);
     s["wheel"] = wheelReport();
     s["cta"] = ctaReport();
+    s["upgradeScreen"] = upgradeScreenReport(menu);
   }
 
   if (const FieldManager* field = FieldManager::instance.get()) s["field"] = fieldReport(*field);
@@ -195,6 +197,7 @@ void addGameState(nlohmann::json& s) {
     s["hero"] = {{"ammo", bullets ? static_cast<int>(bullets->currentValueUpgrade) : 0},
                  {"reloading", hero->reLoading}};
     weaponModeFields(s["hero"], *hero);
+    s["hero"]["upgrades"] = heroUpgradeLevels(*hero);
   } else if (s.contains("field")) {
     s["hero"] = nullptr;  // the game scene's hero has fallen with its base
   }

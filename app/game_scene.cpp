@@ -17,6 +17,7 @@
 #include "platform/scene.h"
 #include "screens/CTAScreensSetup.h"
 #include "screens/Gameplay_PANEL.h"
+#include "screens/HeroUpgradeSetup.h"
 #include "screens/MenuBonusSetup.h"
 #include "screens/MenuEndlessCooldownSetup.h"
 #include "screens/Menu_PANEL.h"
@@ -98,6 +99,7 @@ void buildGameScene(SceneManager& s) {
   CreateCallsToAction(s);
   CreateBonuses(s, ui);
   WireEndlessCooldown(s, ui, levels);
+  CreateHeroUpgradeScreen(s, ui);
   GameManager_Game* gm = CreateGameController(s);
   gm->BinObj = bin;
   wireTexts(s, ui, gm, levels);

@@ -6,6 +6,7 @@
 #include "hero/Hero.h"
 #include "hero/HeroSetup.h"
 #include "hero/HeroSwapSetup.h"
+#include "hero/HeroUpgradeUI.h"
 #include "platform/effects.h"
 #include "platform/log.h"
 #include "platform/material.h"
@@ -129,7 +130,10 @@ GameManager_Game* CreateGameController(SceneManager& s) {
   Gameplay_PANEL* fightDisplay = s.findObjectOfType<Gameplay_PANEL>(true);
   gm->hero = CreateHeroSwap(s, &base->transform(), hud ? hud->heroMagazine.get() : nullptr,
                             fightDisplay ? &fightDisplay->gameObject() : nullptr);
-  if (Hero* hero = gm->hero.get()) hero->transform().setLocalPosition({0, 1.8f, 0.1f});
+  if (Hero* hero = gm->hero.get()) {
+    hero->transform().setLocalPosition({0, 1.8f, 0.1f});
+    hero->Upgrade_UIPanel = s.findObjectOfType<HeroUpgradeUI>(true);
+  }
   gm->posEnd = &endLine->transform();
   ParticleLook coins;
   coins.color = {1.f, 0.84f, 0.22f, 1.f};

@@ -1,5 +1,6 @@
 #include "monetization/RewardedUpgradeLVLUP.h"
 
+#include "hero/BoutonUpgradeUI.h"
 #include "monetization/RewardedVideo.h"
 #include "platform/log.h"
 
@@ -10,6 +11,10 @@ void RewardedUpgradeLVLUP::CollectReward() {
 }
 
 void RewardedUpgradeLVLUP::Grant() {
+  if (BoutonUpgradeUI* owner = block.get()) {
+    owner->LevelUp(true);
+    return;
+  }
   Hero* target = hero ? hero.get() : Hero::instance.get();
   if (!target) {
     mb::log::error("RewardedUpgradeLVLUP : no hero to upgrade");

@@ -5,6 +5,7 @@
 #include "flow/GameManager_Game.h"
 #include "flow/GlobalDate.h"
 #include "flow/LevelManager_IDLE.h"
+#include "hero/HeroUpgradeUI.h"
 #include "monetization/NativeAdManger.h"
 #include "monetization/RewardedENDLESS_ENDChrono.h"
 #include "platform/device.h"
@@ -252,7 +253,7 @@ bool Menu_PANEL::ModalOpen() const {
   auto open = [](const mb::GameObject* go) { return go && go->activeInHierarchy(); };
   auto openPopUp = [](const mb::Component* c) { return c && c->gameObject().activeInHierarchy(); };
   return openPopUp(popUPWorld.get()) || openPopUp(popUp.get()) || openPopUp(PopUP_Reward_.get()) ||
-         open(settingPanel.get()) || open(notificationPanel.get()) || open(panelUpgrade.get());
+         open(settingPanel.get()) || open(notificationPanel.get()) || openPopUp(panelUpgrade.get());
 }
 
 void Menu_PANEL::UpdateTutorialCover() {
@@ -357,7 +358,7 @@ void Menu_PANEL::DisplaySetting(bool display) {
   const bool changes = settingPanel && wasShown != display;
   if (display) {
     if (ads && changes) ads->ClosePushView();
-    if (panelUpgrade && panelUpgrade->activeSelf()) DisplayHeroUpgrade(false);
+    if (panelUpgrade && panelUpgrade->Shown()) DisplayHeroUpgrade(false);
     time.setTimeScale(0.f);
   } else {
     time.setTimeScale(1.f);
@@ -382,12 +383,11 @@ void Menu_PANEL::DisplaySetting(bool display) {
 }
 
 void Menu_PANEL::DisplayHeroUpgrade(bool display) {
-  if (panelUpgrade && panelUpgrade->activeSelf() != display)
-    if (NativeAdManger* ads = NativeAdManger::Instance()) display ? ads->ClosePushView() : ads->OpenPushView();
-  SetShown(panelUpgrade, display);
-  // Opening the upgrade screen is what the hero-upgrade step asks for: the first opening ends
-  // that step for good, whether or not a screen is there to open.
-  if (display && !ReadFlag(kKeyFirstTimeUpgrade, false)) {
+  if (HeroUpgradeUI* screen = panelUpgrade.get()) {
+    screen->DisplayHeroUpgrade(display);
+  } else if (display && !ReadFlag(kKeyFirstTimeUpgrade, false)) {
+    // Opening the upgrade screen is what the hero-upgrade step asks for: the first press ends
+    // that step for good, even in a menu built without the screen.
     mb::PlayerPrefs::SetInt(kKeyFirstTimeUpgrade, 1);
     DisplayTuToMenuStep(7);
   }

@@ -13,6 +13,7 @@
 #include "screens/EffectUP_UI.h"
 #include "screens/UIPanel.h"
 
+class HeroUpgradeUI;
 class WorldScript;
 class Tuto_Merge;
 class PopUP_Reward;
@@ -90,7 +91,7 @@ class Menu_PANEL : public UIPanel {
   // Where the pop-ups and the settings live when they are drawn over more than the menu (the
   // coin balance): shown and hidden with the menu. None when they are the menu's children.
   mb::Ref<mb::GameObject> modalLayer;
-  mb::Ref<mb::GameObject> panelUpgrade;  // the hero upgrade screen, when there is one
+  mb::Ref<HeroUpgradeUI> panelUpgrade;  // the hero upgrade screen, when there is one
 
   int tutoStepShown = 0;  // the last menu tutorial step shown, 0 for none
 

@@ -94,7 +94,8 @@ TEST(Autoplay, TheBotStopsTheWheelOnItsBestZoneOrTakesThePlainCollect) {
     const std::string first = run.out.substr(0, run.out.find('\n'));
     EXPECT_LT(first.find("\"coinsAfter\""), first.find("\"multiplier\""));
     EXPECT_LT(first.find("\"multiplier\""), first.find("\"ads\""));
-    EXPECT_LT(first.find("\"ads\""), first.find("\"kills\""));
+    EXPECT_LT(first.find("\"ads\""), first.find("\"upgrades\""));
+    EXPECT_LT(first.find("\"upgrades\""), first.find("\"kills\""));
   }
 }
 
@@ -130,6 +131,44 @@ TEST(Autoplay, OutOfCoinsItTakesAFreeUnitAndTheMenusOffersForVideos) {
   EXPECT_GE(bonusesStarted, 1) << run.out;
   auto store = mb::PrefStore::open(dir.path());
   EXPECT_GT(store->getFloat("TotalCurrencyKey", 0.f), 0.f);
+}
+
+TEST(Autoplay, CoinsTheArmyCannotUseGoToTheHeroOnceItsUpgradesAreOpen) {
+  // A returning player with coins to spare: below the hero's level the leftovers stay, from it
+  // on they buy hero levels, each attempt's line counting what it bought.
+  struct Case {
+    int level, attempts;
+    bool upgrades;
+  };
+  for (const Case& c : {Case{3, 2, false}, Case{7, 4, true}}) {
+    SCOPED_TRACE("level " + std::to_string(c.level));
+    mb::test::TempDir dir;
+    {
+      auto store = mb::PrefStore::open(dir.path());
+      for (const char* key :
+           {"FirstLaunchGame", "TutoMenu", "TutoMenu_2", "TutoGamePlay_2", "FirstEndless", "FirstTimeUpgade"})
+        store->setInt(key, 1);
+      store->setInt("LM_CurrentLevel", c.level);
+      store->setFloat("TotalCurrencyKey", 300.f);
+    }
+    const auto run = mb::test::runProcess({MB_GAME_BINARY, "--headless", "--autoplay", std::to_string(c.attempts),
+                                           "--seed", "3", "--data-dir", dir.path().string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto attempts = lines(run.out);
+    ASSERT_EQ(attempts.size(), static_cast<size_t>(c.attempts)) << run.out;
+    int counted = 0;
+    for (const json& a : attempts) counted += a["upgrades"].get<int>();
+    auto store = mb::PrefStore::open(dir.path());
+    const int saved = store->getInt("Rifle_Key_LvlUpgradeDamage", 0) + store->getInt("Rifle_Key_LvlUpgradeBullet", 0) +
+                      store->getInt("Rifle_Key_LvlUpgradeReload", 0);
+    EXPECT_EQ(counted, saved) << "the lines count the levels saved";
+    if (c.upgrades) {
+      EXPECT_GT(saved, 0) << run.out;
+      EXPECT_GE(store->getInt("Rifle_Key_LvlUpgradeDamage", 0), 1) << "the cheapest level is the damage's";
+    } else {
+      EXPECT_EQ(saved, 0) << "the upgrade screen is still locked";
+    }
+  }
 }
 
 TEST(Autoplay, ALostAttemptReportsTheBaseLifeAsZero) {

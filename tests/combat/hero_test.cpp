@@ -3,6 +3,7 @@
 #include "combat_fixture.h"
 #include "economy/CurrencyManager.h"
 #include "hero/Hero.h"
+#include "hero/BoutonUpgradeUI.h"
 #include "hero/HeroSetup.h"
 #include "hero/HeroUpgradeUI.h"
 #include "platform/engine.h"
@@ -212,6 +213,45 @@ TEST_F(HeroTest, TheHeroFiresByItselfOnlyWhileTheAutoFireBonusRuns) {
   seconds(1.0);
   EXPECT_LE(enemy->currentLifePoint, 1000.f - 3 * 5.f) << "about every quarter second";
   EXPECT_EQ(hero->tapsReceived, 0);
+}
+
+TEST_F(HeroTest, TheUpgradeScreenKeepsOneBlockPerUpgradeAndSaysWhenItWasNeverGivenAny) {
+  auto* screen = scenes().create("UpgradeScreen")->addComponent<HeroUpgradeUI>();
+  screen->CheckAvailable();
+  EXPECT_TRUE(logs.contains("Forgot Init Upgrade UI"));
+  auto block = [&](Hero::typeUpgrade type) {
+    auto* b = scenes().create("Block")->addComponent<BoutonUpgradeUI>();
+    b->type = type;
+    b->currentLVL = scenes().create("Level")->addComponent<mb::Text>();
+    screen->listUpgradeBouton.push_back(b);
+    return b;
+  };
+  BoutonUpgradeUI* first = block(Hero::typeUpgrade::Bullet);
+  BoutonUpgradeUI* second = block(Hero::typeUpgrade::Bullet);
+  BoutonUpgradeUI* reload = block(Hero::typeUpgrade::Reload);
+  HeroRecord r = Record();
+  r.upgradeList.pop_back();  // a hero without the reload upgrade
+  Hero* hero = CreateHero(scenes(), nullptr, r);
+  hero->Upgrade_UIPanel = screen;
+  frames(1);
+  ASSERT_EQ(screen->dicoUpgradeUI.size(), 1u);
+  EXPECT_EQ(screen->dicoUpgradeUI.at(Hero::typeUpgrade::Bullet).get(), first);
+  EXPECT_EQ(first->lvlMax, 5);
+  EXPECT_EQ(first->currentLVL->text, "等级：1");
+  EXPECT_EQ(second->heroScript.get(), nullptr) << "the second block of a kind is left out";
+  EXPECT_EQ(reload->heroScript.get(), nullptr) << "as is one the hero has no upgrade for";
+}
+
+TEST(HeroUpgradeBlockTest, ValuesReadAsAPlayerWritesThem) {
+  struct Case {
+    float value;
+    const char* text;
+  };
+  for (const Case& c : {Case{12.f, "12"}, Case{2.4f, "2.4"}, Case{2.4f - 8 * 0.2f, "0.8"}, Case{1.25f, "1.25"},
+                        Case{0.f, "0"}, Case{-0.001f, "0"}, Case{1.f / 3.f, "0.33"}}) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(BoutonUpgradeUI::FormatValue(c.value), c.text);
+  }
 }
 
 }  // namespace

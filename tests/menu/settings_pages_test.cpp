@@ -2,6 +2,7 @@
 // the access buttons and the notification request.
 #include "economy/Timer.h"
 #include "flow/LevelManager_IDLE.h"
+#include "hero/HeroUpgradeUI.h"
 #include "menu_fixture.h"
 #include "platform/haptics.h"
 #include "screens/RoadMapInWorld.h"
@@ -43,7 +44,8 @@ TEST_F(SettingsTest, TheFeedbackButtonIsOfferedOnVivoOnly) {
 
 TEST_F(SettingsTest, OpeningTheSettingsClosesTheHeroUpgradeScreen) {
   mb::GameObject* upgrade = mb::ui::create(scenes(), "HeroUpgrade", canvas);
-  menu->panelUpgrade = upgrade;
+  upgrade->setActive(false);
+  menu->panelUpgrade = upgrade->addComponent<HeroUpgradeUI>();
   only(menu);
   ASSERT_TRUE(click("upgrade-hero") == false) << "locked below its level";
   menu->DisplayUpgradeHeroButton(true);
