@@ -59,9 +59,9 @@ BoutonUpgradeUI* BuildBlock(mb::SceneManager& scenes, HeroUpgradeUI& screen, mb:
   badge->setRaycastTarget(false);
   Image(scenes, "Icon", &badge->gameObject(), look.icon, kWhite, {0.5f, 0.5f}, {0.f, 0.f}, {96.f, 96.f})
       ->setRaycastTarget(false);
-  Label(scenes, "Title", go, look.title, 44.f, kGold, {0.f, 1.f}, {222.f, -22.f}, {330.f, 60.f},
+  Label(scenes, "Title", go, look.title, 44.f, kGold, {0.f, 1.f}, {222.f, -16.f}, {330.f, 56.f},
         mb::TextAnchor::MiddleLeft);
-  block->currentValue = Label(scenes, "Value", go, "", 62.f, kWhite, {0.f, 0.5f}, {222.f, 0.f}, {330.f, 84.f},
+  block->currentValue = Label(scenes, "Value", go, "", 62.f, kWhite, {0.f, 0.5f}, {222.f, 0.f}, {330.f, 80.f},
                               mb::TextAnchor::MiddleLeft);
   block->currentLVL = Label(scenes, "Level", go, "", 38.f, {0.75f, 0.8f, 0.88f, 1.f}, {0.f, 0.f}, {222.f, 20.f},
                             {330.f, 56.f}, mb::TextAnchor::MiddleLeft);

@@ -14,6 +14,7 @@
 #include "field/FieldCase.h"
 #include "field/FieldManager.h"
 #include "hero/Hero.h"
+#include "hero/HeroUpgradeUI.h"
 #include "platform/effects.h"
 #include "platform/mesh.h"
 #include "platform/publisher.h"
@@ -489,6 +490,61 @@ TEST_F(MenuLayoutTest, TheSettingsAreAnOpaqueFilledWindowOverADimmedScreenAndThe
 
   play.run("click settings-close\nwait 0.3\n");
   EXPECT_TRUE(tutorialShown(menu));
+}
+
+TEST_F(MenuLayoutTest, TheHeroUpgradeScreenDimsTheMenuLeavesTheBalanceInSightAndKeepsItsPartsApart) {
+  // Every kind of block at once: the damage at its last level, the magazine affordable, the
+  // reload short of coins with its video ready.
+  auto prefs = PastTheTutorials(10);
+  prefs["FirstEndless"] = 1;
+  prefs["FirstTimeUpgade"] = 1;
+  prefs["Rifle_Key_LvlUpgradeDamage"] = 20;
+  Prepare(dir.path(), prefs, 90.f);
+  Play play(dir.path());
+  Screen screen(play);
+  json s = play.run("ads ready\nwait 2.5\nclick upgrade-hero\nwait 0.6\nstate\n").at(0);
+  ASSERT_EQ(s["upgradeScreen"]["damage"]["offer"], "maxed");
+  ASSERT_EQ(s["upgradeScreen"]["bullet"]["offer"], "coins");
+  ASSERT_EQ(s["upgradeScreen"]["reload"]["offer"], "video");
+  mb::CanvasSystem::of(screen.engine()).layout();
+
+  const GameObject* panel = &screen.menu().panelUpgrade->gameObject();
+  const GameObject* window = &panel->transform().find("Window")->gameObject();
+  const GameObject* shade = &panel->transform().find("Shade")->gameObject();
+  const GameObject* balance = nullptr;  // the coin balance's plate, drawn over every panel
+  for (const mb::Transform* t = &screen.menu().transform(); t; t = t->parent())
+    if (const mb::Transform* found = t->find("Currency")) balance = &found->gameObject();
+  ASSERT_NE(balance, nullptr);
+  EXPECT_EQ(screen.rectOf(shade), screen.screen()) << "the backdrop covers the screen";
+  const auto order = screen.drawOrder();
+  for (mb::Graphic* g : screen.engine().scenes().findObjectsOfType<mb::Graphic>()) {
+    const GameObject& go = g->gameObject();
+    const auto at = order.find(&go);
+    if (at == order.end() || under(&go, panel) || under(&go, balance) || shownAlpha(go) <= 0.f ||
+        screen.rectOf(&go).empty())
+      continue;
+    EXPECT_GT(order.at(shade), at->second) << go.name() << " shows over the upgrade screen's backdrop";
+  }
+
+  const UiRect frame = screen.rectOf(window);
+  EXPECT_EQ(UiRect::intersect(frame, screen.screen()), frame) << "the window is on screen";
+  for (const Area& coins : screen.controlsAndLabels({panel})) {
+    if (under(coins.object, balance)) {
+      EXPECT_FALSE(overlap(coins.rect, frame)) << coins.name << " is hidden by the window";
+    }
+  }
+  std::vector<Area> parts = screen.controlsAndLabels({});
+  std::erase_if(parts, [&](const Area& a) { return !under(a.object, window); });
+  ASSERT_GE(parts.size(), 12u);
+  for (const Area& a : parts) {
+    EXPECT_EQ(UiRect::intersect(a.rect, frame), a.rect) << a.name << " leaves the window";
+    for (const Area& b : parts) {
+      if (&a != &b && !under(a.object, b.object) && !under(b.object, a.object)) {
+        EXPECT_FALSE(overlap(a.rect, b.rect)) << a.name << " " << describe(a.rect) << " covers " << b.name << " "
+                                              << describe(b.rect);
+      }
+    }
+  }
 }
 
 TEST_F(MenuLayoutTest, TheBonusOfferAndTheRunningBonusesSitClearOfEverythingElseInTheMenu) {
