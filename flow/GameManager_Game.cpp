@@ -12,6 +12,7 @@
 #include "flow/GlobalDate.h"
 #include "flow/LevelManager_IDLE.h"
 #include "hero/Hero.h"
+#include "hero/HeroUpgradeUI.h"
 #include "monetization/NativeAdManger.h"
 #include "monetization/SDKEventManager.h"
 #include "platform/engine.h"
@@ -54,7 +55,7 @@ void GameManager_Game::Start() {
   if (UIController* ui = uiC.get()) {
     ui->DisplayEndlessButton(level >= lvlUnlockEndLess);
     ui->DisplayUpgradeHeroButton(level >= lvlUnlockUpgradeHero);
-    if (level >= lvlUnlockUpgradeHero && !ReadFlag("FirstTimeUpgade", false))
+    if (level >= lvlUnlockUpgradeHero && !ReadFlag(HeroUpgradeUI::kKeyFirstTimeUpgrade, false))
       ui->DisplayTuToMenuStep(6);
     else if (level >= lvlUnlockEndLess && !ReadFlag("FirstEndless", false))
       ui->DisplayTuToMenuStep(8);

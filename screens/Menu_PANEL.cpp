@@ -43,8 +43,6 @@ constexpr glm::vec4 kTabDim{0.3f, 0.33f, 0.4f, 1.f};
 // over the rewarded button's place (14 above the button, 90 tall) with a small gap.
 constexpr float kTipAboveBuy = 124.f;
 
-constexpr const char* kKeyFirstTimeUpgrade = "FirstTimeUpgade";
-
 }  // namespace
 
 // --- showing and hiding
@@ -385,10 +383,10 @@ void Menu_PANEL::DisplaySetting(bool display) {
 void Menu_PANEL::DisplayHeroUpgrade(bool display) {
   if (HeroUpgradeUI* screen = panelUpgrade.get()) {
     screen->DisplayHeroUpgrade(display);
-  } else if (display && !ReadFlag(kKeyFirstTimeUpgrade, false)) {
+  } else if (display && !ReadFlag(HeroUpgradeUI::kKeyFirstTimeUpgrade, false)) {
     // Opening the upgrade screen is what the hero-upgrade step asks for: the first press ends
     // that step for good, even in a menu built without the screen.
-    mb::PlayerPrefs::SetInt(kKeyFirstTimeUpgrade, 1);
+    mb::PlayerPrefs::SetInt(HeroUpgradeUI::kKeyFirstTimeUpgrade, 1);
     DisplayTuToMenuStep(7);
   }
   UpdateTutorialCover();
