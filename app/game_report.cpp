@@ -23,6 +23,7 @@
 #include "flow/GameManager_Game.h"
 #include "hero/Hero.h"
 #include "hero/HeroSwap.h"
+#include "monetization/GDPRManager.h"
 #include "monetization/CTAManager.h"
 #include "monetization/CTAScreen.h"
 #include "flow/LevelManager_IDLE.h"
@@ -166,7 +167,15 @@ bool nukeButtonReady() {
   return button && button->interactable() && button->gameObject().activeInHierarchy();
 }
 
+// The player's stored consent answer, and whether the consent window asks for one now.
+void addConsentState(nlohmann::json& s) {
+  const int answer = PlayerPrefs::GetInt(GDPRManager::Key_ConsentUserResponse, 0);
+  s["consent"] = answer == 1 ? "given" : answer == 2 ? "denied" : "unknown";
+  s["consentWindow"] = GDPRManager::Instance && GDPRManager::Instance->WindowShown();
+}
+
 void addGameState(nlohmann::json& s) {
+  addConsentState(s);
   if (const GameManager* gm = GameManager::Instance.get()) s["state"] = gameStateName(gm->CurrentGameState);
   // The last blow may take the base below 0 inside the game; a report says 0.
   if (const GameManager_Game* gm = GameManager_Game::Get()) s["life"] = std::max(0, gm->currentLifeCount);

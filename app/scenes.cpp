@@ -4,12 +4,21 @@
 #include "app/loading_scene.h"
 #include "app/session.h"
 #include "platform/scene.h"
+#include "screens/ConsentWindowSetup.h"
 
 namespace mb::app {
 
 void registerScenes(SceneManager& scenes, const SessionConfig& config) {
   const std::string crashAppId = config.services.crashAppId;
-  scenes.registerScene(kLoadingScene, [crashAppId](SceneManager& s) { buildLoadingScene(s, kGameScene, crashAppId); });
+  // The consent check asks the network on a player's first real start: in a window, or
+  // wherever the setting says so; never in the headless and offscreen runs of tests and tools.
+  const std::string& when = config.services.consentLookup;
+  const bool lookUp = when == "true" || (when == "auto" && !config.headless && !config.offscreen);
+  const std::string lookupUrl = config.services.countryLookupUrl;
+  scenes.registerScene(kLoadingScene, [crashAppId, lookupUrl, lookUp](SceneManager& s) {
+    buildLoadingScene(s, kGameScene, crashAppId);
+    CreateConsentManager(s, lookupUrl, lookUp);
+  });
   scenes.registerScene(kGameScene, buildGameScene);
   addGameScenePreparation(scenes, kGameScene);
 }

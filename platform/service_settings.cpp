@@ -13,7 +13,7 @@
 
 namespace mb {
 
-MB_JSON_RECORD(ServiceSettings, channel, crashAppId, countryLookupUrl, privacyPolicyUrl, userAgreementUrl,
+MB_JSON_RECORD(ServiceSettings, channel, crashAppId, countryLookupUrl, consentLookup, privacyPolicyUrl, userAgreementUrl,
                moreGamesUrl, httpTimeoutSeconds, adCountdownSeconds, ads, interstitialFromLevel,
                interstitialEveryLevels, exitDialog)
 
@@ -23,8 +23,13 @@ bool isWebAddress(const std::string& s) { return s.starts_with("http://") || s.s
 
 // Empty when `key` may take `value` (already of the right JSON type), else why not.
 std::string rangeProblem(const std::string& key, const nlohmann::json& value) {
+  if (key == "countryLookupUrl" && value.get<std::string>().empty()) return {};  // no look-up
   if (key.ends_with("Url") && !isWebAddress(value.get<std::string>()))
     return "needs an http:// or https:// address";
+  if (key == "consentLookup") {
+    const auto v = value.get<std::string>();
+    if (v != "auto" && v != "true" && v != "false") return "needs auto, true or false";
+  }
   if (key == "httpTimeoutSeconds" && !(value.get<double>() > 0 && value.get<double>() <= 600))
     return "needs seconds above 0 and at most 600";
   if (key == "adCountdownSeconds" && !(value.get<double>() >= 0 && value.get<double>() <= 60))

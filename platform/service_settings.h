@@ -10,7 +10,11 @@ namespace mb {
 struct ServiceSettings {
   std::string channel = "official";  // distribution channel: short lower-case store name
   std::string crashAppId = "merge-bastion-desktop";
-  std::string countryLookupUrl = "https://ipinfo.io/json";
+  // The country look-up of the consent check: a service whose JSON answer carries
+  // "countryCode" (empty: never look up).
+  std::string countryLookupUrl = "https://freeipapi.com/api/json";
+  // auto: look up in window runs only; true: in headless runs too; false: never.
+  std::string consentLookup = "auto";
   std::string privacyPolicyUrl = "https://merge-bastion.example.com/privacy";
   std::string userAgreementUrl = "https://merge-bastion.example.com/agreement";
   std::string moreGamesUrl = "https://merge-bastion.example.com/games";

@@ -82,6 +82,11 @@ TEST_F(SettingsTest, SetAssignmentsParseByTheKeysType) {
       {"exitDialog=game", true, ""},
       {"exitDialog=platform", true, ""},
       {"exitDialog=none", false, "platform or game"},
+      {"consentLookup=true", true, ""},
+      {"consentLookup=yes", false, "auto, true or false"},
+      {"countryLookupUrl=", true, ""},  // no look-up at all
+      {"countryLookupUrl=ftp://geo.example", false, "http"},
+      {"privacyPolicyUrl=", false, "http"},
       {"channel=", false, "needs a name"},
       {"httpTimeoutSeconds=fast", false, "needs a number"},
       {"httpTimeoutSeconds=0", false, "above 0"},
