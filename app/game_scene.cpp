@@ -24,6 +24,7 @@
 #include "screens/ScreensSetup.h"
 #include "screens/UIController.h"
 #include "settings/SoundManager.h"
+#include "settings/UsernamesManager.h"
 
 namespace mb::app {
 
@@ -87,6 +88,7 @@ void buildGameScene(SceneManager& s) {
   sun->transform().setEulerAngles({50.f, 30.f, 0.f});
 
   s.create("SoundManager")->addComponent<SoundManager>();
+  UsernamesManager::Create(s);
   NativeAdManger::CreateInstance();
   CreateMonetizationManager(s);
 
