@@ -5,13 +5,6 @@
 #include "platform/engine.h"
 #include "screens/UIController.h"
 
-namespace {
-int levelNumber(const GameManager& gm) {
-  const LevelManager_IDLE* lvl = gm.lvlM.get();
-  return lvl ? lvl->CurrentLevelIndex : 1;
-}
-}  // namespace
-
 void GameManager::Awake() {
   CurrentGameState = GameState::INITIAL_STATE;
   engine().time().setTimeScale(1.f);
@@ -33,7 +26,7 @@ void GameManager::StartGame(bool) {
   if (CurrentGameState == GameState::IN_GAME) return;
   CurrentGameState = GameState::IN_GAME;
   if (UIController* ui = uiC.get()) ui->ShowPanel(UIPanelName::GAMEPLAY, true);
-  SDKEventManager::LevelStarted(levelNumber(*this));
+  SDKEventManager::LevelStarted();
 }
 
 void GameManager::GameOver() {
@@ -44,5 +37,5 @@ void GameManager::GameOver() {
 void GameManager::LevelSuccess() {
   if (UIController* ui = uiC.get()) ui->ShowPanel(UIPanelName::LEVEL_SUCCESS, true);
   CurrentGameState = GameState::LEVEL_SUCCESS;
-  SDKEventManager::LevelSucceed(levelNumber(*this));
+  SDKEventManager::LevelSucceed();
 }

@@ -221,7 +221,7 @@ void GameManager_Game::GameOver() {
   GameManager::GameOver();
   VibrationManager::VibrateFailure();
   OnGameEnded.invoke();
-  SDKEventManager::LevelFailed(level);
+  SDKEventManager::LevelFailed();
   if (UIController* ui = uiC.get()) ui->InitGameOver();
 }
 

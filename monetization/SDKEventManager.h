@@ -1,14 +1,18 @@
 #pragma once
-// Level analytics sent to the publisher's analytics service, by level number.
-#include <string>
+// The game's own event calls. The levels reach the analytics service once per level through
+// the ad manager's level statistics ("L_" + index), so the level calls here only mark their
+// moment and send nothing on (sending them too would count every level twice). Custom text
+// events (the shop's, the mystery gifts') are written to the analytics service.
+#include <string_view>
 
 #include "platform/publisher.h"
 
 class SDKEventManager {
  public:
-  static void LevelStarted(int level) { mb::AnalyticsService::LevelStart(std::to_string(level)); }
-  static void LevelSucceed(int level) { mb::AnalyticsService::LevelFinish(std::to_string(level)); }
-  static void LevelFailed(int level) { mb::AnalyticsService::LevelFail(std::to_string(level)); }
+  static void LevelStarted() {}
+  static void LevelSucceed() {}
+  static void LevelFailed() {}
+  static void CustomEvent(std::string_view eventText) { mb::AnalyticsService::Event(eventText); }
 
   SDKEventManager() = delete;
 };

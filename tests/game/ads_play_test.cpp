@@ -34,10 +34,9 @@ class AdsPlayTest : public ::testing::Test {
     std::vector<std::string> out;
     std::ifstream in(dir / "analytics.jsonl");
     for (std::string line; std::getline(in, line);) {
+      // Every level event, whoever sends it: a level is reported once, by its "L_" name.
       const json j = json::parse(line);
-      // The level statistics name their levels "L_3" (the other analytics events say "3").
-      if (j.contains("level") && j["level"].get<std::string>().starts_with("L_"))
-        out.push_back(j["event"].get<std::string>() + " " + j["level"].get<std::string>());
+      if (j.contains("level")) out.push_back(j["event"].get<std::string>() + " " + j["level"].get<std::string>());
     }
     return out;
   }
