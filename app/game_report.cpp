@@ -27,6 +27,7 @@
 #include "monetization/CTAManager.h"
 #include "monetization/CTAScreen.h"
 #include "flow/LevelManager_IDLE.h"
+#include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/render.h"
 #include "platform/storage.h"
@@ -38,6 +39,9 @@
 #include "screens/PopUP_Reward.h"
 #include "screens/Success_PANEL.h"
 #include "screens/UIController.h"
+
+#include "settings/SoundManager.h"
+#include "settings/UserConfig.h"
 
 namespace mb::app {
 
@@ -174,8 +178,20 @@ void addConsentState(nlohmann::json& s) {
   s["consentWindow"] = GDPRManager::Instance && GDPRManager::Instance->WindowShown();
 }
 
+// The player's three switches and what the sound layer has played.
+void addSoundState(nlohmann::json& s) {
+  const SoundManager* sound = SoundManager::Instance.get();
+  s["sound"] = {{"fx", UserConfig::SoundFX()},
+                {"ambient", UserConfig::AmbiantSound()},
+                {"vibration", UserConfig::Vibration()},
+                {"effects", sound ? sound->effectsPlayed() : 0},
+                {"ambientPlaying", sound && sound->AmbientPlaying()},
+                {"started", Audio::startedCount()}};
+}
+
 void addGameState(nlohmann::json& s) {
   addConsentState(s);
+  addSoundState(s);
   if (const GameManager* gm = GameManager::Instance.get()) s["state"] = gameStateName(gm->CurrentGameState);
   // The last blow may take the base below 0 inside the game; a report says 0.
   if (const GameManager_Game* gm = GameManager_Game::Get()) s["life"] = std::max(0, gm->currentLifeCount);

@@ -295,7 +295,7 @@ void EnemyBehaviour::Explose() {
 
 void EnemyBehaviour::Die(bool instante) {
   if (current_State == State::DEAD) return;
-  SoundManager::Play("EnemyDie", 0.6f);
+  if (SoundManager* sound = SoundManager::Instance.get()) sound->PlayAudioDeathEnemy();
   if (isOpti) SetOpti(false);
   if (lifeOn) DisplayLifePoint(false);
   current_State = State::DEAD;

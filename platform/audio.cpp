@@ -1,6 +1,7 @@
 #include "platform/audio.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "platform/audio_backend.h"
@@ -75,6 +76,12 @@ int Audio::voiceCount() {
   return d.backend ? d.backend->voiceCount() : 0;
 }
 
+namespace {
+std::atomic<long> gStarted{0};
+}  // namespace
+
+long Audio::startedCount() { return gStarted.load(); }
+
 void Audio::update() {
   AudioClips::collect();
   if (device().backend) device().backend->update();
@@ -131,7 +138,9 @@ void AudioSource::play() {
     log::warnf("Sound: {} was asked to play with no clip", name());
     return;
   }
-  if (ensureVoice(voice_)) voice_->play(clip_, volume_, pitch_, loop_);
+  if (!ensureVoice(voice_)) return;
+  voice_->play(clip_, volume_, pitch_, loop_);
+  ++gStarted;
 }
 
 void AudioSource::stop() {
@@ -166,6 +175,7 @@ void AudioSource::playOneShot(ClipRef clip, float volumeScale) {
   if (!ensureVoice(slot->voice)) return;
   slot->scale = volumeScale;
   slot->voice->play(clip, std::min(volume_ * volumeScale, 1.f), pitch_, false);
+  ++gStarted;
 }
 
 int AudioSource::oneShotsPlaying() const {

@@ -91,6 +91,9 @@ class Audio {
   static float masterVolume();
   // Voices the device holds now (sources release theirs when destroyed).
   static int voiceCount();
+  // Sounds started since the process began (plays and one-shots, on any device, the null one
+  // included): what a test reads to see that something was played.
+  static long startedCount();
   // Once a frame: clips the worker finished get their samples, and voices that were asked to
   // play them start.
   static void update();

@@ -3,7 +3,6 @@
 // and exactly one button named "close".
 #include "monetization/RewardedUnit_Script.h"
 #include "screens/MenuRewardCards.h"
-#include "platform/haptics.h"
 #include "platform/log.h"
 #include "platform/publisher.h"
 #include "platform/render.h"
@@ -14,7 +13,9 @@
 #include "screens/PopUP_NewWorld.h"
 #include "screens/PopUP_Reward.h"
 #include "screens/SettingToggle.h"
+#include "settings/SoundManager.h"
 #include "settings/UserConfig.h"
+#include "settings/VibrationManager.h"
 
 namespace menu_setup {
 
@@ -246,14 +247,23 @@ void BuildSettings(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* p
   OnClick<Menu_PANEL>(close, &menu, [](Menu_PANEL& m) { m.DisplaySetting(false); });
 
   const float rowStep = kSettingsRowHeight + kSettingsRowGap;
+  // Each switch holds at once: effects stop being played, the ambience stops or starts where
+  // it is, and a vibration switched on is felt.
   ToggleRow(scenes, window, "toggle-sound", "volume_up", "音效", kSettingsTitleHeight, UserConfig::SoundFX,
-            UserConfig::SetSoundFX);
+            [](bool on) {
+              UserConfig::SetSoundFX(on);
+              VibrationManager::VibrateMedium();
+            });
   ToggleRow(scenes, window, "toggle-music", "music", "音乐", kSettingsTitleHeight + rowStep,
-            UserConfig::AmbiantSound, UserConfig::SetAmbiantSound);
+            UserConfig::AmbiantSound, [](bool on) {
+              UserConfig::SetAmbiantSound(on);
+              VibrationManager::VibrateMedium();
+              if (SoundManager* sound = SoundManager::Instance.get()) on ? sound->StartAmbient() : sound->StopAmbient();
+            });
   ToggleRow(scenes, window, "toggle-vibration", "vibrate", "震动", kSettingsTitleHeight + 2.f * rowStep,
             UserConfig::Vibration, [](bool on) {
               UserConfig::SetVibration(on);
-              mb::haptics::setEnabled(on);
+              if (on) VibrationManager::VibrateMedium();
             });
 
   // The page buttons hang from the rows, so they keep their place whether or not the

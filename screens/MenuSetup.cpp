@@ -15,6 +15,7 @@
 #include "screens/MenuSetupParts.h"
 #include "screens/MenuWidgets.h"
 #include "screens/Menu_PANEL.h"
+#include "settings/SoundManager.h"
 #include "screens/RoadMapInWorld.h"
 #include "screens/Success_PANEL.h"
 #include "screens/TutoFinger.h"
@@ -92,6 +93,7 @@ void BuildModeTabs(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* g
         {240.f, 80.f});
   menu.tabNormal = normal->gameObject().getComponent<mb::UiImage>();
   OnClick<Menu_PANEL>(normal, &menu, [](Menu_PANEL& m) {
+    if (SoundManager* sound = SoundManager::Instance.get()) sound->SwitchNormal();
     if (LevelManager_IDLE* levels = Levels()) levels->GoToNormal();
     m.BackToNormalAfterEndless();
   });
@@ -109,6 +111,7 @@ void BuildModeTabs(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* g
       Label(scenes, "Unlock", locked, "第 8 关", 36.f, kWhite, {1.f, 0.5f}, {-14.f, 0.f}, {170.f, 60.f});
   menu.endlessLockedForm = locked;
   OnClick<Menu_PANEL>(endless, &menu, [](Menu_PANEL& m) {
+    if (SoundManager* sound = SoundManager::Instance.get()) sound->SwitchEndless();
     if (LevelManager_IDLE* levels = Levels()) levels->GoToEndLess();
     m.DisplayEndless();
   });

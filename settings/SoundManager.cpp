@@ -1,36 +1,64 @@
 #include "settings/SoundManager.h"
 
 #include <array>
+#include <iterator>
 #include <utility>
+
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "settings/UserConfig.h"
 
 namespace {
 
+using Entry = std::pair<std::string_view, std::string_view>;
+
 // Sound name → synthesised recipe.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 46> kClips{{
-    {"BuyUnit", "coin"},          {"SellUnit", "coin_tick"},   {"Error", "error"},
-    {"MergeUnit", "merge"},       {"PickUpUnit", "click"},     {"DropUnit", "click"},
-    {"LaunchWave", "boss_alarm"}, {"WinWave", "level_win"},    {"LoseWave", "level_lose"},
-    {"nukeLaunch", "boss_alarm"}, {"nukeExplose", "explosion_big"}, {"OpenPanel", "click"},
-    {"ClosePanel", "click"},      {"OpenPOPUPNewWorld", "level_win"}, {"OpenPOPUPNewUnit", "merge"},
-    {"Coin", "coin_tick"},        {"LaunchCollectCoin", "coin"}, {"Click", "click"},
-    {"Explosion", "explosion_small"}, {"Rifle", "rifle"},     {"Sniper", "sniper"},
-    {"Bazooka", "bazooka"},       {"EnemyDie", "coin_tick"},
-    // Shots by kind of soldier, explosions by projectile, the hero's weapon.
-    {"ShotGun", "rifle"},         {"ShotRifle", "rifle"},      {"ShotGatling", "minigun"},
-    {"ShotGrenade", "grenade_throw"}, {"ShotBazooka", "bazooka"}, {"ShotTank", "bazooka"},
-    {"ShotSniper", "sniper"},     {"ShotFlameThrower", "minigun"}, {"ShotRayGun", "sniper"},
-    {"ShotDrone", "helicopter"},  {"ExplosionRocket", "explosion_small"},
-    {"ExplosionGrenade", "explosion_small"}, {"HeroShotRifle", "minigun"},
-    {"HeroShotElectric", "sniper"}, {"HeroReload", "click"},  {"HeroNoBullets", "error"},
-    {"UpgradeHero", "merge"},     {"ShotTurret_Spy", "rifle"}, {"ExplosionNuke", "explosion_big"},
+constexpr Entry kClips[] = {
+    // The army and the field.
+    {"BuyUnit", "coin"}, {"SellUnit", "sell"}, {"Error", "error"}, {"MergeUnit", "merge"},
+    {"PickUpUnit", "pickup"}, {"DropUnit", "drop"},
+    // The fight's moments.
+    {"LaunchWave", "wave_start"}, {"WinWave", "level_win"}, {"LoseWave", "level_lose"},
+    {"nukeLaunch", "nuke_launch"}, {"nukeExplose", "explosion_big"}, {"ExplosionNuke", "explosion_big"},
+    // The interface.
+    {"OpenPanel", "ui_open"}, {"ClosePanel", "ui_close"}, {"OpenUI", "ui_open"}, {"CloseUI", "ui_close"},
+    {"CommonButton", "button"}, {"CommonButton2", "button2"}, {"Click", "click"},
+    {"switchEndless", "switch_up"}, {"switchNormal", "switch_down"},
+    {"OpenPOPUPNewWorld", "level_win"}, {"OpenPOPUPNewUnit", "merge"},
+    // Coins.
+    {"Coin", "coin_tick"}, {"PickUpCoin", "coin_tick"}, {"LaunchCollectCoin", "coin"},
+    // Shots by kind of soldier, explosions by projectile.
+    {"Rifle", "rifle"}, {"Sniper", "sniper"}, {"Bazooka", "bazooka"}, {"Explosion", "explosion_small"},
+    {"ShotGun", "pistol"}, {"ShotRifle", "rifle"}, {"ShotGatling", "minigun"},
+    {"ShotGrenade", "grenade_throw"}, {"ShotBazooka", "bazooka"}, {"ShotTank", "cannon"},
+    {"ShotSniper", "sniper"}, {"ShotFlameThrower", "flame"}, {"ShotRayGun", "raygun"},
+    {"ShotDrone", "drone_shot"}, {"ShotTurret_Spy", "pistol"},
+    {"ExplosionRocket", "explosion_small"}, {"ExplosionGrenade", "explosion_small"},
+    // The hero.
+    {"HeroShotRifle", "minigun"}, {"HeroShotElectric", "raygun"}, {"HeroReload", "reload"},
+    {"HeroNoBullets", "empty_click"}, {"UpgradeHero", "upgrade"},
+    // The enemies' falls, one drawn at random.
+    {"EnemyDie", "enemy_die_1"}, {"EnemyDie1", "enemy_die_1"}, {"EnemyDie2", "enemy_die_2"},
+    {"EnemyDie3", "enemy_die_3"},
     // The bosses' engine loops and their end.
     {"BossHelicohovering", "helicopter"}, {"BossTankhovering", "minigun"},
     {"BossHelicoexplose", "explosion_big"}, {"BossTankexplose", "explosion_big"},
-}};
+};
 
-constexpr std::array<std::string_view, 8> kAmbient{
-    "ambient_desert", "ambient_castle", "ambient_castle", "ambient_snow",
-    "ambient_meadow", "ambient_desert", "ambient_castle", "ambient_forest"};
+constexpr std::array<std::string_view, 3> kEnemyDeaths{"EnemyDie1", "EnemyDie2", "EnemyDie3"};
+
+// The ambience of each world kind, by its number.
+constexpr std::array<SoundManager::soundWorld, 8> kAmbient{{
+    {0, 0.35f, "ambient_desert"},
+    {1, 0.3f, "ambient_castle"},
+    {2, 0.3f, "ambient_castle"},
+    {3, 0.35f, "ambient_snow"},
+    {4, 0.3f, "ambient_meadow"},
+    {5, 0.35f, "ambient_desert"},
+    {6, 0.3f, "ambient_castle"},
+    {7, 0.3f, "ambient_forest"},
+}};
 
 }  // namespace
 
@@ -40,10 +68,32 @@ mb::ClipRef SoundManager::ClipFor(std::string_view clip) {
   return mb::AudioClips::get("click");
 }
 
+bool SoundManager::Knows(std::string_view clip) {
+  for (const auto& entry : kClips)
+    if (entry.first == clip) return true;
+  return false;
+}
+
+std::vector<std::pair<std::string_view, std::string_view>> SoundManager::Names() {
+  return {std::begin(kClips), std::end(kClips)};
+}
+
+SoundManager::soundWorld SoundManager::AmbientFor(int worldID) {
+  for (const soundWorld& w : kAmbient)
+    if (w.worldID == worldID) return w;
+  return {worldID, 0.f, {}};
+}
+
+bool SoundManager::FXSoundEnable() { return UserConfig::SoundFX(); }
+bool SoundManager::AmbientSoundEnable() { return UserConfig::AmbiantSound(); }
+
 void SoundManager::Awake() {
   Instance = this;
   oneShots_ = gameObject().addComponent<mb::AudioSource>();
-  ambient_ = gameObject().addComponent<mb::AudioSource>();
+  for (auto& source : ambient_) {
+    source = gameObject().addComponent<mb::AudioSource>();
+    source->setLoop(true);
+  }
 }
 
 void SoundManager::OnDestroy() {
@@ -51,32 +101,100 @@ void SoundManager::OnDestroy() {
 }
 
 void SoundManager::PlaySound(std::string_view clip, mb::AudioSource* source, float volume) {
+  if (!FXSoundEnable()) return;
+  if (!source) source = oneShots_.get();
+  if (!source) return;
   lastSound_ = clip;
-  if (source) source->playOneShot(ClipFor(clip), volume);
+  ++effectsPlayed_;
+  source->playOneShot(ClipFor(clip), volume);
 }
 
-void SoundManager::PlaySound(std::string_view clip, float volume) {
-  PlaySound(clip, oneShots_.get(), volume);
+void SoundManager::PlaySound(std::string_view clip, float volume) { PlaySound(clip, oneShots_.get(), volume); }
+
+void SoundManager::PlayCoinSound() { PlaySound("PickUpCoin", 0.6f); }
+
+void SoundManager::PlayAudioDeathEnemy() {
+  const int pick = draws_.range(0, static_cast<int>(kEnemyDeaths.size()));
+  PlaySound(kEnemyDeaths[static_cast<size_t>(pick)], 0.6f);
 }
 
-void SoundManager::PlayCoinSound() { PlaySound("Coin", 0.6f); }
+void SoundManager::FadeTo(mb::AudioSource& source, float volume, bool stopAtEnd) {
+  mb::TweenManager& tweens = engine().tweens();
+  tweens.kill(&source);
+  mb::Ref<mb::AudioSource> ref(&source);
+  auto fade = tweens.to<float>(
+      &source, [ref] { return ref ? ref->volume() : 0.f; },
+      [ref](float v) {
+        if (ref) ref->setVolume(v);
+      },
+      volume, kAmbientCrossfade);
+  fade.setUpdate(true);  // an ambience fades on the wall clock, paused game or not
+  if (stopAtEnd)
+    fade.onComplete([ref] {
+      if (ref) ref->stop();
+    });
+}
 
 void SoundManager::PlayAmbientWorld(int worldID) {
-  mb::AudioSource* source = ambient_.get();
-  if (!source) return;
-  const size_t index = worldID >= 0 && worldID < static_cast<int>(kAmbient.size()) ? static_cast<size_t>(worldID) : 0;
-  source->setClip(mb::AudioClips::get(kAmbient[index]));
-  source->setLoop(true);
-  source->setVolume(0.35f);
-  source->play();
+  const soundWorld world = AmbientFor(worldID);
+  if (world.AmbientClip.empty()) {
+    mb::log::info("Dico no sound Ambient for : " + std::to_string(worldID));
+    return;
+  }
+  const bool change = worldID != world_;
+  world_ = worldID;
+  if (!AmbientSoundEnable()) {
+    StopAmbient();
+    return;
+  }
+  mb::AudioSource* playing = ambient_[static_cast<size_t>(ambientOn_)].get();
+  if (!playing) return;
+  if (!change && playing->isPlaying()) return;
+  if (!playing->isPlaying()) {
+    // Nothing to fade from: the new loop comes in on its own.
+    playing->setClip(mb::AudioClips::get(world.AmbientClip));
+    playing->setVolume(0.f);
+    playing->play();
+    FadeTo(*playing, world.volume, false);
+    return;
+  }
+  // The old world's loop fades out while the new one fades in on the other emitter.
+  FadeTo(*playing, 0.f, true);
+  ambientOn_ = 1 - ambientOn_;
+  mb::AudioSource* next = ambient_[static_cast<size_t>(ambientOn_)].get();
+  next->setClip(mb::AudioClips::get(world.AmbientClip));
+  next->setVolume(0.f);
+  next->play();
+  FadeTo(*next, world.volume, false);
 }
 
-void SoundManager::PauseAmbient() {
-  if (mb::AudioSource* source = ambient_.get()) source->stop();
+void SoundManager::StartAmbient() {
+  if (world_ < 0) return;  // no world shown yet
+  mb::AudioSource* playing = ambient_[static_cast<size_t>(ambientOn_)].get();
+  if (!playing || playing->isPlaying()) return;
+  const soundWorld world = AmbientFor(world_);
+  if (world.AmbientClip.empty()) return;
+  playing->setClip(mb::AudioClips::get(world.AmbientClip));
+  playing->setVolume(world.volume);
+  playing->play();
+}
+
+void SoundManager::StopAmbient() {
+  for (auto& source : ambient_)
+    if (mb::AudioSource* s = source.get()) {
+      engine().tweens().kill(s);
+      s->stop();
+    }
 }
 
 void SoundManager::ResumeAmbient() {
-  if (mb::AudioSource* source = ambient_.get(); source && !source->isPlaying()) source->play();
+  if (AmbientSoundEnable()) StartAmbient();
+}
+
+bool SoundManager::AmbientPlaying() const {
+  for (const auto& source : ambient_)
+    if (source && source->isPlaying()) return true;
+  return false;
 }
 
 void SoundManager::Play(std::string_view clip, float volume) {

@@ -244,12 +244,12 @@ TEST_F(CurrencySoundTest, TheCountUpTicksOncePerWholeCoin) {
   manager->AddCurrency(0.5f, 0.f);
   EXPECT_EQ(sound->lastSound(), "") << "50 → 50.5 passes no whole coin";
   manager->AddCurrency(0.5f, 0.f);
-  EXPECT_EQ(sound->lastSound(), "Coin") << "50.5 → 51 reaches one";
+  EXPECT_EQ(sound->lastSound(), "PickUpCoin") << "50.5 → 51 reaches one";
 
   manager->audioS = manager->gameObject().addComponent<mb::AudioSource>();
   manager->SetTMPCurrency(5.f);
   manager->CollectFromSpecialText(collect, 0.f);
-  EXPECT_EQ(sound->lastSound(), "Coin") << "the collection sound, then the count-up's tick";
+  EXPECT_EQ(sound->lastSound(), "PickUpCoin") << "the collection sound, then the count-up's tick";
   manager->SetTMPCurrency(0.f);
   manager->CollectFromSpecialText(collect, 0.f);
   EXPECT_EQ(sound->lastSound(), "LaunchCollectCoin");
