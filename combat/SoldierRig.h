@@ -18,9 +18,16 @@ std::shared_ptr<const mb::Rig> rig(SoldierWeapon weapon, int level);
 mb::GameObject* build(mb::SceneManager& scenes, SoldierWeapon weapon, int level, glm::vec4 uniformColor,
                       mb::Transform* parent = nullptr);
 
-// Parameters: bools "Moving" and "Aim", triggers "Throw", "Reload" (no state of its own) and "Die".
-// States: idle (default), run, aim, throw (event "Release" when the grenade leaves the hand), die.
+// Parameters: bools "Moving" and "Aim", triggers "Throw", "Reload" (no state of its own) and "Die",
+// and the victory dances' triggers (see VictoryDances).
+// States: idle (default), run, aim, throw (event "Release" when the grenade leaves the hand), die,
+// and one looping state per dance, named after its trigger, entered from any state.
 std::shared_ptr<const mb::AnimatorController> controller();
+// The same for a soldier whose weapon rides in the right hand (a grenade): its dances leave
+// the weapon to the arm.
+std::shared_ptr<const mb::AnimatorController> throwerController();
+// The controller for a soldier holding `weapon`.
+std::shared_ptr<const mb::AnimatorController> controller(SoldierWeapon weapon);
 
 // The clips, by name ("idle", "run", "aim", "throw", "die"); null for another name.
 std::shared_ptr<const mb::AnimationClip> clip(std::string_view name);
