@@ -227,6 +227,51 @@ AnimationClip spin(bool weaponOnArm) {
   return c;
 }
 
+// The tank's parties: its gun saluting, its body rocking, a hop on its tracks, its turret
+// spinning round. Each starts and ends at its parked pose.
+AnimationClip tankParty(std::string_view trigger) {
+  const std::string name(trigger);
+  if (trigger == kCheer) {
+    AnimationClip c(name, 1.2f, true);
+    c.rotations(
+        "gun",
+        {{0.f, {0, 0, 0}}, {0.3f, {-35, 0, 0}}, {0.6f, {-10, 0, 0}}, {0.9f, {-35, 0, 0}}, {1.2f, {0, 0, 0}}});
+    c.positions("body", {{0.f, {0, 0, 0}},
+                         {0.3f, {0, 0.04f, 0}},
+                         {0.6f, {0, 0, 0}},
+                         {0.9f, {0, 0.04f, 0}},
+                         {1.2f, {0, 0, 0}}});
+    return c;
+  }
+  if (trigger == kDance) {
+    AnimationClip c(name, 1.2f, true);
+    c.rotations(
+        "body",
+        {{0.f, {0, 0, 0}}, {0.3f, {0, 0, 6}}, {0.6f, {0, 0, 0}}, {0.9f, {0, 0, -6}}, {1.2f, {0, 0, 0}}});
+    c.rotations(
+        "turret",
+        {{0.f, {0, 0, 0}}, {0.3f, {0, -35, 0}}, {0.6f, {0, 0, 0}}, {0.9f, {0, 35, 0}}, {1.2f, {0, 0, 0}}});
+    return c;
+  }
+  if (trigger == kJump) {
+    AnimationClip c(name, 1.f, true);
+    c.positions("body", {{0.f, {0, 0, 0}},
+                         {0.15f, {0, -0.03f, 0}},
+                         {0.45f, {0, 0.3f, 0}},
+                         {0.75f, {0, 0, 0}},
+                         {1.f, {0, 0, 0}}});
+    c.rotations("gun", {{0.f, {0, 0, 0}}, {0.45f, {-25, 0, 0}}, {0.75f, {0, 0, 0}}});
+    return c;
+  }
+  AnimationClip c(name, 1.2f, true);
+  c.rotations(
+      "turret",
+      {{0.f, {0, 0, 0}}, {0.3f, {0, 90, 0}}, {0.6f, {0, 180, 0}}, {0.9f, {0, 270, 0}}, {1.2f, {0, 360, 0}}},
+      mb::Interpolation::Linear);
+  c.rotations("gun", {{0.f, {0, 0, 0}}, {0.6f, {-20, 0, 0}}, {1.2f, {0, 0, 0}}});
+  return c;
+}
+
 using Clips = std::map<std::string, std::shared_ptr<const AnimationClip>, std::less<>>;
 
 const Clips& clips(bool weaponOnArm) {
@@ -257,6 +302,22 @@ void AddTo(mb::AnimatorController& controller, bool weaponOnArm) {
   for (std::string_view trigger : Triggers()) {
     const std::string name(trigger);
     controller.addState(name, Clip(trigger, weaponOnArm));
+    controller.addTrigger(name);
+    controller.addAnyStateTransition(name, kFadeIn).conditions = {{name, Mode::If}};
+  }
+}
+
+void AddVehicleTo(mb::AnimatorController& controller) {
+  using Mode = mb::AnimatorCondition::Mode;
+  static const Clips parties = [] {
+    Clips m;
+    for (std::string_view trigger : Triggers())
+      m.emplace(std::string(trigger), std::make_shared<const AnimationClip>(tankParty(trigger)));
+    return m;
+  }();
+  for (std::string_view trigger : Triggers()) {
+    const std::string name(trigger);
+    controller.addState(name, parties.find(trigger)->second);
     controller.addTrigger(name);
     controller.addAnyStateTransition(name, kFadeIn).conditions = {{name, Mode::If}};
   }

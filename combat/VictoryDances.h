@@ -26,6 +26,10 @@ std::shared_ptr<const mb::AnimationClip> Clip(std::string_view trigger, bool wea
 // name playing its dance, and a transition into it from any state.
 void AddTo(mb::AnimatorController& controller, bool weaponOnArm = false);
 
+// The same for the tank's controller (VehicleRig's bones): it salutes with its gun, rocks,
+// hops or spins its turret.
+void AddVehicleTo(mb::AnimatorController& controller);
+
 // Whether the animator is in (or fading into) one of the dances.
 bool IsDancing(const mb::Animator& animator);
 

@@ -36,7 +36,7 @@ std::vector<RigCase> rigCases() {
                    {"run", "idle", "die", "dance1", "dance2", "dance3"}});
   cases.push_back({"vehicle", [=](SceneManager& s) { return VehicleRig::build(s, green); },
                    {"body", "wheelFL", "wheelFR", "wheelBL", "wheelBR", "turret", "gun"},
-                   {"parked", "roll"}});
+                   {"parked", "roll", "Victory_Cheer", "Victory_Dance", "Victory_Jump", "Victory_Spin"}});
   cases.push_back({"drone", [=](SceneManager& s) { return DroneRig::build(s, green); },
                    {"body", "rotorFL", "rotorFR", "rotorBL", "rotorBR", "eye"},
                    {"hover"}});

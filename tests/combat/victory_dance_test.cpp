@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "combat/SoldierRig.h"
+#include "combat/VehicleRig.h"
 #include "combat/VictoryDances.h"
 #include "combat_fixture.h"
 #include "hero/HeroSetup.h"
@@ -161,6 +162,25 @@ TEST_F(VictoryDanceTest, EveryHeroModelDancesWithItsWeaponInHand) {
   a->setTrigger("Victory_Spin");
   frames(3);
   EXPECT_EQ(a->currentState(), "Victory_Spin");
+}
+
+TEST_F(VictoryDanceTest, TheTankTooHasAPartyForEveryTriggerAndParksWhenTheFightStarts) {
+  for (std::string_view dance : victory_dances::Triggers()) {
+    SCOPED_TRACE(std::string(dance));
+    mb::GameObject* tank = VehicleRig::build(scenes(), {0.3f, 0.5f, 0.3f, 1.f});
+    frames(1);
+    auto* a = tank->getComponent<mb::Animator>();
+    a->setTrigger(dance);
+    frames(40);
+    EXPECT_EQ(a->currentState(), dance);
+    EXPECT_TRUE(victory_dances::IsDancing(*a));
+    victory_dances::Stop(*a);
+    frames(20);
+    EXPECT_EQ(a->currentState(), "parked");
+    scenes().destroy(tank);
+    frames(1);
+  }
+  EXPECT_EQ(logs.count(mb::LogLevel::Warning, ""), 0) << "no trigger the tank does not know";
 }
 
 TEST_F(VictoryDanceTest, ReadyingForTheFightEndsADanceFromTheMenuAndForgetsOneNotYetStarted) {
