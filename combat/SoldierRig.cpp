@@ -19,6 +19,8 @@ std::shared_ptr<const mb::Rig> rig(SoldierWeapon weapon, int level) {
       .bone("legR", "hips", {0.1f, 0.4f, 0})
       .bone("chest", "hips", {0, 0.45f, 0})
       .bone("head", "chest", {0, 0.84f, 0})
+      // The rank crest, pivoting on the top of the helmet; no clip moves it.
+      .bone("crest", "head", {0, 1.09f, -0.01f})
       .bone("armL", "chest", {-0.26f * bulk, 0.8f, 0})
       .bone("armR", "chest", {0.26f * bulk, 0.8f, 0})
       // A grenade rides in the throwing hand; guns are held with both, so they follow the chest.

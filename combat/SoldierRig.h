@@ -1,7 +1,8 @@
 #pragma once
 // The soldier cut into bones for the Animator, looking exactly like SoldierModel's combined
 // mesh at rest: hips (at the feet, so the whole body turns about them) > legL, legR, chest;
-// chest > head, armL, armR, weapon. Same material slots as SoldierModel.
+// chest > head, armL, armR, weapon; head > crest (the rank crest, on the top of the helmet,
+// which no clip moves: a hat folds it flat while it is worn). Same material slots as SoldierModel.
 #include <memory>
 
 #include <glm/glm.hpp>

@@ -497,6 +497,30 @@ const std::vector<Entry>& entries() {
   return all;
 }
 
+// Folds the wearer's rank crest (the soldier rig's "crest" bone, which no clip moves) flat
+// while the hat is on, so it does not poke through the hat; the last hat to go unfolds it.
+class CrestFold final : public mb::Component {
+ public:
+  static constexpr glm::vec3 kFolded{1.f, 0.05f, 1.f};
+  mb::Ref<mb::Transform> crest;
+
+  void OnDestroy() override {
+    mb::Transform* c = crest.get();
+    if (!c || !c->parent()) return;
+    // A new hat goes on before the old one is gone: it keeps the crest folded.
+    for (CrestFold* other : c->parent()->gameObject().getComponentsInChildren<CrestFold>())
+      if (other != this && other->crest.get() == c) return;
+    c->setLocalScale(glm::vec3(1.f));
+  }
+};
+
+// The crest of the head the anchor sits on (the anchor may be the head or below it), or null.
+mb::Transform* crestNear(mb::Transform* anchor) {
+  for (int up = 0; anchor && up < 4; ++up, anchor = anchor->parent())
+    if (mb::Transform* crest = anchor->find("crest")) return crest;
+  return nullptr;
+}
+
 struct Built {
   std::shared_ptr<mb::Mesh> mesh;
   std::vector<std::shared_ptr<mb::Material>> materials;
@@ -547,6 +571,10 @@ mb::GameObject* Build(mb::SceneManager& scenes, std::string_view id, mb::Transfo
   auto* renderer = object->addComponent<mb::MeshRenderer>();
   renderer->setMesh(hat->mesh);
   renderer->setMaterials(hat->materials);
+  if (mb::Transform* crest = crestNear(parent)) {
+    crest->setLocalScale(CrestFold::kFolded);
+    object->addComponent<CrestFold>()->crest = crest;
+  }
   return object;
 }
 

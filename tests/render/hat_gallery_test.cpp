@@ -102,13 +102,13 @@ TEST_F(HatGallery, EveryHatShowsOnItsWearerCloseUpAndFromTheFightCamera) {
   const auto ids = hat_models::Ids();
   ASSERT_EQ(ids.size(), 15u);
   for (size_t group = 0; group < 3; ++group) {
-    // Close up, five at a time facing a camera a little above them, turned a little toward it;
+    // Close up, five at a time (levels 1 to 9, crests and all) facing a camera a little above them;
     // then from behind, as the player sees the army.
     std::vector<Animator*> wearers;
     std::vector<GameObject*> hats;
     for (size_t i = 0; i < 5; ++i) {
-      wearers.push_back(
-          soldier(SoldierWeapon::Rifle, {(static_cast<float>(i) - 2.f) * 1.1f, 0.f, 0.f}, 200.f));
+      wearers.push_back(soldier(SoldierWeapon::Rifle, {(static_cast<float>(i) - 2.f) * 1.1f, 0.f, 0.f}, 200.f,
+                                1 + 2 * static_cast<int>(i)));
       hats.push_back(wear(*wearers.back(), ids[group * 5 + i]));
     }
     GameObject* camObject = scenes().create("Camera");

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "combat/SoldierRig.h"
+#include "platform/animation.h"
 #include "platform/material.h"
 #include "platform/mesh.h"
 #include "platform/render.h"
@@ -88,6 +90,40 @@ TEST_F(HatModelsTest, TwoWearersOfAHatShareItsMeshAndMaterialsAndOtherHatsDoNot)
   EXPECT_NE(first->mesh(), other->mesh());
   for (const auto& m : first->materials())
     for (const auto& o : other->materials()) EXPECT_NE(m, o) << "recolouring one hat leaves the other alone";
+}
+
+TEST_F(HatModelsTest, AHatOnASoldierFoldsItsRankCrestUntilTheLastHatComesOff) {
+  // A veteran's crest stands 10 cm above the helmet, through any flat hat.
+  mb::GameObject* soldier = SoldierRig::build(scenes(), SoldierWeapon::Rifle, 7, {0.3f, 0.5f, 0.3f, 1.f});
+  frames(1);
+  auto* animator = soldier->getComponent<mb::Animator>();
+  mb::Transform* head = animator->bone("head");
+  mb::Transform* crest = animator->bone("crest");
+  ASSERT_TRUE(head && crest);
+  ASSERT_EQ(crest->parent(), head);
+  mb::GameObject* onHead = scenes().create("HatAnchor", head);
+  onHead->transform().setLocalPosition(hat_models::kOnHelmet);
+  auto crestHeight = [&] { return crest->localScale().y; };
+  EXPECT_EQ(crestHeight(), 1.f);
+
+  mb::GameObject* beret = hat_models::Build(scenes(), "beret", &onHead->transform());
+  frames(1);
+  EXPECT_LT(crestHeight(), 0.1f) << "folded under the beret";
+  // The shop swaps hats by putting the new one on and taking the old one off.
+  mb::GameObject* crown = hat_models::Build(scenes(), "crown", &onHead->transform());
+  scenes().destroy(beret);
+  frames(1);
+  EXPECT_LT(crestHeight(), 0.1f) << "still folded under the crown";
+  // A dance moves the head, not the folded crest.
+  animator->setTrigger("Victory_Jump");
+  frames(30);
+  EXPECT_LT(crestHeight(), 0.1f);
+  scenes().destroy(crown);
+  frames(1);
+  EXPECT_EQ(crestHeight(), 1.f) << "bareheaded, the rank shows again";
+  // A hat elsewhere (a shop preview, no soldier) folds nothing and needs no crest.
+  EXPECT_TRUE(hat_models::Build(scenes(), "beret", &anchor()->transform()));
+  EXPECT_EQ(crestHeight(), 1.f);
 }
 
 TEST_F(HatModelsTest, MysteryHatsGlowAndTheShopsHatsAreLit) {
