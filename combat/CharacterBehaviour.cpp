@@ -4,12 +4,14 @@
 
 #include "combat/IkUnit.h"
 #include "combat/ObjUnitScript.h"
+#include "combat/VictoryDances.h"
 #include "enemies/EnemyBehaviour.h"
 #include "field/Controller.h"
 #include "field/FieldManager.h"
 #include "field/UnitsManager.h"
 #include "flow/GameLayers.h"
 #include "flow/GameManager_Game.h"
+#include "platform/animation.h"
 #include "platform/engine.h"
 #include "settings/SoundManager.h"
 #include "settings/VibrationManager.h"
@@ -131,7 +133,10 @@ void CharacterBehaviour::ReadyToFight() {
   for (auto& ik : scriptIK)
     if (ik) ik->IKActivate = true;
   for (auto& a : anim)
-    if (a) a->setBool("Aim", true);
+    if (a) {
+      victory_dances::Stop(*a);
+      a->setBool("Aim", true);
+    }
 }
 
 void CharacterBehaviour::Die() {

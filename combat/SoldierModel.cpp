@@ -107,7 +107,8 @@ std::vector<Part> parts(SoldierWeapon weapon, int level) {
   if (level >= 2)
     for (float side : {-1.f, 1.f})
       parts.push_back({"chest", {box, at({0.25f * side * bulk, 0.82f, 0}, {0.16f, 0.07f, 0.22f}), Weapon}});
-  if (level >= 3) parts.push_back({"head", {box, at({0, 1.1f, -0.01f}, {0.05f, 0.08f + 0.02f * level, 0.22f}), Uniform}});
+  // The crest rides a bone of its own, so a hat can fold it away (see SoldierRig).
+  if (level >= 3) parts.push_back({"crest", {box, at({0, 1.1f, -0.01f}, {0.05f, 0.08f + 0.02f * level, 0.22f}), Uniform}});
   if (level >= 5) parts.push_back({"chest", {ball, at({0, 0.62f, -0.18f}, {0.3f, 0.34f, 0.14f}), Uniform}});
   // Rank bands: an armband always, a helmet band from level 2, a chest badge from level 3.
   parts.push_back({"armL", {box, at({-0.26f * bulk, 0.74f, 0.04f}, {0.125f, 0.06f, 0.125f}, {-60, 0, 0}), Rank}});

@@ -5,6 +5,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "combat/VictoryDances.h"
 #include "platform/material.h"
 
 namespace VehicleRig {
@@ -103,6 +104,7 @@ std::shared_ptr<const mb::AnimatorController> controller() {
     c->addBool("Aim");
     // A wrecked vehicle has no clip of its own: its body is thrown instead.
     c->addTrigger("Die");
+    victory_dances::AddVehicleTo(*c);
     c->addTransition("parked", "roll", 0.2f).conditions = {{"Moving", Mode::If}};
     c->addTransition("roll", "parked", 0.3f).conditions = {{"Moving", Mode::IfNot}};
     return std::shared_ptr<const mb::AnimatorController>(std::move(c));

@@ -30,12 +30,13 @@ std::vector<RigCase> rigCases() {
   for (SoldierWeapon w : {SoldierWeapon::Rifle, SoldierWeapon::Sniper, SoldierWeapon::Bazooka,
                           SoldierWeapon::Grenade, SoldierWeapon::Minigun})
     cases.push_back({"soldier", [=](SceneManager& s) { return SoldierRig::build(s, w, 6, green); }, soldier,
-                     {"idle", "run", "aim", "throw", "die"}});
+                     {"idle", "run", "aim", "throw", "die", "Victory_Cheer", "Victory_Dance", "Victory_Jump",
+                      "Victory_Spin"}});
   cases.push_back({"enemy", [](SceneManager& s) { return EnemyRig::build(s, 1.3f); }, humanoid,
                    {"run", "idle", "die", "dance1", "dance2", "dance3"}});
   cases.push_back({"vehicle", [=](SceneManager& s) { return VehicleRig::build(s, green); },
                    {"body", "wheelFL", "wheelFR", "wheelBL", "wheelBR", "turret", "gun"},
-                   {"parked", "roll"}});
+                   {"parked", "roll", "Victory_Cheer", "Victory_Dance", "Victory_Jump", "Victory_Spin"}});
   cases.push_back({"drone", [=](SceneManager& s) { return DroneRig::build(s, green); },
                    {"body", "rotorFL", "rotorFR", "rotorBL", "rotorBR", "eye"},
                    {"hover"}});
