@@ -21,6 +21,7 @@
 #include "screens/MenuEndlessCooldownSetup.h"
 #include "screens/Menu_PANEL.h"
 #include "screens/ScreensSetup.h"
+#include "screens/ShopPanelSetup.h"
 #include "screens/UIController.h"
 #include "settings/SoundManager.h"
 
@@ -95,6 +96,7 @@ void buildGameScene(SceneManager& s) {
   CreateEnemiesManager(s);
   LevelManager_IDLE* levels = CreateLevelProgression(s);
   UIController* ui = CreateScreens(s);
+  if (ui) CreateShop(s, *ui);
   CreateCallsToAction(s);
   CreateBonuses(s, ui);
   WireEndlessCooldown(s, ui, levels);

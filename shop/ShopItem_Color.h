@@ -12,6 +12,8 @@ class ShopItem_Color : public ShopItem {
  public:
   mb::Ref<mb::UiImage> _shopPreviewImage;
   glm::vec4 _color{1.f};
+  // The regulation uniform: every kind of soldier keeps the colour of its own kind.
+  bool _keepOwnUniform = false;
 
   void Action() override;
 
