@@ -52,6 +52,7 @@ constexpr float kDrawBottom = 60.f;
 constexpr glm::vec4 kCellColor{0.19f, 0.23f, 0.31f, 1.f};
 constexpr glm::vec4 kCellSelected{0.98f, 0.72f, 0.2f, 1.f};
 constexpr glm::vec4 kLockShade{0.03f, 0.04f, 0.07f, 0.62f};
+constexpr float kLockInset = 10.f;
 constexpr glm::vec4 kTabLit{0.96f, 0.55f, 0.16f, 1.f};
 constexpr glm::vec4 kTabDim{0.3f, 0.33f, 0.4f, 1.f};
 constexpr glm::vec4 kDrawColor{0.55f, 0.32f, 0.85f, 1.f};
@@ -212,7 +213,9 @@ Item* Cell(mb::SceneManager& s, mb::GameObject* content, int index, const ShopEn
 
 void CellFinish(mb::SceneManager& s, ShopItem& item, const std::string& name) {
   mb::GameObject* cell = &item.gameObject();
+  // Inset, so a locked item lit by a draw's highlight shows its gold frame around the shade.
   mb::GameObject* lock = Fill(s, "Locked", cell);
+  lock->getComponent<mb::RectTransform>()->stretch(kLockInset, kLockInset, kLockInset, kLockInset);
   lock->addComponent<mb::UiImage>()->setSprite("panel").color = kLockShade;
   lock->getComponent<mb::UiImage>()->setRaycastTarget(false);
   Image(s, "Lock", lock, "lock", kWhite, {1.f, 1.f}, {-14.f, -14.f}, {60.f, 60.f})->setRaycastTarget(false);
@@ -412,12 +415,9 @@ UIPanel* BuildShop(mb::SceneManager& s, UIController& ui, const ShopCatalogueDat
 
 ShopManager* CreateShop(mb::SceneManager& s, UIController& ui) {
   const ShopCatalogueData data = LoadShopCatalogue();
-  UIPanel* panel = nullptr;
-  {
-    mb::SceneManager::BuildScope scope(s);
-    panel = BuildShop(s, ui, data);
-  }
-  // Hidden before the first frame is drawn; the manager hides it again as it starts.
-  panel->HideInstantly();
+  // Left shown: what is built under it wakes with the scene (an inactive object would wait
+  // until first shown), and the manager hides it as it starts, before the first frame is drawn.
+  mb::SceneManager::BuildScope scope(s);
+  BuildShop(s, ui, data);
   return s.findObjectOfType<ShopManager>(true);
 }

@@ -5,6 +5,7 @@
 
 #include "economy/CurrencyManager.h"
 #include "economy/Extender.h"
+#include "monetization/NativeAdManger.h"
 #include "platform/engine.h"
 #include "platform/files.h"
 #include "platform/log.h"
@@ -189,6 +190,8 @@ void ShopManager::FinishDraw(ShopItem* winner) {
 
 void ShopManager::OpenShop() {
   OnShopOpenedEvent.invoke();
+  // The home screen's push ad stays off the shop; the menu asks for it again when it shows.
+  if (NativeAdManger* ads = NativeAdManger::Instance()) ads->ClosePushView();
   if (UIController* ui = UIController::Instance.get()) ui->ShowPanelInstantly(UIPanelName::SHOP);
 }
 

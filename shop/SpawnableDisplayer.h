@@ -10,7 +10,9 @@ class SpawnableDisplayer : public mb::Component {
   ShopCategoryItem _displayCategory = ShopCategoryItem::HAT;
 
   void UpdateDisplay();
+  // The hat built under the anchor now (empty: none).
+  const std::string& ShownHat() const { return shown_; }
 
  private:
-  std::string shown_;  // the hat built under the anchor now (empty: none)
+  std::string shown_;
 };
