@@ -64,9 +64,11 @@ constexpr glm::ivec2 kStandPixels{800, 448};
 // The shelf: hats on a grid one unit apart, drawn by one camera into one picture that the
 // grid's images cut into pieces.
 constexpr int kShelfPixels = 512;
-constexpr float kShelfSpacing = 1.f;
-constexpr float kShelfHatScale = 1.7f;
-constexpr float kShelfCameraDistance = 8.4f;
+constexpr float kShelfSpacing = 1.5f;
+constexpr float kShelfHatScale = 2.1f;
+// A hat's origin is its bottom: it is lowered this far so its middle sits in its piece's.
+constexpr float kShelfHatLift = 0.28f;
+constexpr float kShelfCameraDistance = 12.4f;
 constexpr float kShelfFov = 30.f;
 constexpr float kTurnDegreesPerSecond = 35.f;
 
@@ -148,9 +150,8 @@ Shelf BuildShelf(mb::SceneManager& s, int hats) {
     const float x = (static_cast<float>(i % kColumns) - (kColumns - 1) * 0.5f) * kShelfSpacing;
     const float y = ((rows - 1) * 0.5f - static_cast<float>(i / kColumns)) * kShelfSpacing;
     mb::GameObject* slot = s.create("Slot" + std::to_string(i), &shelf.root->transform());
-    // A hat's origin is its bottom: lower it so the hat sits in the middle of its piece,
-    // tipped toward the camera so its crown shows.
-    slot->transform().setLocalPosition({x, y - 0.22f, 0.f});
+    // Tipped toward the camera so its crown shows.
+    slot->transform().setLocalPosition({x, y - kShelfHatLift, 0.f});
     slot->transform().setLocalEulerAngles({18.f, 0.f, 0.f});
     slot->transform().setLocalScale(glm::vec3(kShelfHatScale));
     mb::GameObject* spin = s.create("Spin", &slot->transform());
@@ -176,7 +177,7 @@ std::unique_ptr<mb::Sprite> ShelfPiece(const Shelf& shelf, int slot, int rows) {
   sprite->name = "shop_hat_" + std::to_string(slot);
   sprite->texture = shelf.camera->targetTexture.get();
   const glm::vec3 centre = shelf.camera->worldToScreenPoint(
-      shelf.slots[static_cast<size_t>(slot)]->parent()->position() + glm::vec3(0.f, 0.22f, 0.f));
+      shelf.slots[static_cast<size_t>(slot)]->parent()->position() + glm::vec3(0.f, kShelfHatLift, 0.f));
   const float height = 2.f * kShelfCameraDistance * std::tan(glm::radians(kShelfFov) * 0.5f);
   const float cell = kShelfPixels * kShelfSpacing / height;  // pixels per cell
   (void)rows;

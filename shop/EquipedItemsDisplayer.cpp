@@ -9,6 +9,7 @@
 #include "platform/log.h"
 #include "platform/material.h"
 #include "platform/render.h"
+#include "shop/HatModels.h"
 #include "shop/ItemCategory.h"
 #include "shop/ShopItem.h"
 #include "shop/ShopItem_Animation.h"
@@ -17,9 +18,6 @@
 #include "shop/SpawnableDisplayer.h"
 
 namespace {
-// The top of a soldier's helmet in the rig's own space (the model stands 1.1 units tall).
-constexpr glm::vec3 kHelmetTop{0.f, 1.09f, -0.01f};
-
 // The shop when the scene has one (none is made for a model built outside the game scene).
 ShopManager* SceneShop(mb::SceneManager& scenes) { return scenes.findObjectOfType<ShopManager>(true); }
 }  // namespace
@@ -104,9 +102,7 @@ EquipedItemsDisplayer* DressSoldier(mb::SceneManager& scenes, mb::GameObject& ri
   mb::Transform* head = animator ? animator->bone("head") : rigRoot.transform().find("head");
   if (head) {
     mb::GameObject* anchor = scenes.create("HatAnchor", head);
-    // Placed while the rig is at rest, so the hat follows the head from the helmet's top.
-    anchor->transform().setPosition(rigRoot.transform().transformPoint(kHelmetTop));
-    anchor->transform().setRotation(rigRoot.transform().rotation());
+    anchor->transform().setLocalPosition(hat_models::kOnHelmet);
     anchor->setLayer(rigRoot.layer());
     wearer->_spawnableDisplayers.emplace_back(anchor->addComponent<SpawnableDisplayer>());
   }
