@@ -364,7 +364,7 @@ UIPanel* BuildShop(mb::SceneManager& s, UIController& ui, const ShopCatalogueDat
   for (const ShopEntryData& e : data.animations) {
     auto* item = Cell<ShopItem_Animation>(s, content, index, e);
     item->_animationName = e.animation;
-    Image(s, "Icon", &item->gameObject(), kDanceIcons[index % 4], kGold, {0.5f, 1.f}, {0.f, -40.f},
+    Image(s, "Icon", &item->gameObject(), kDanceIcons[index % 4], kWhite, {0.5f, 1.f}, {0.f, -40.f},
           {130.f, 130.f})
         ->setRaycastTarget(false);
     ++index;
