@@ -9,14 +9,21 @@
 #include "platform/animation.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/material.h"
+#include "platform/mesh.h"
+#include "platform/render.h"
 #include "platform/storage.h"
 #include "platform/ui.h"
+#include "shop/EquipableItem.h"
 #include "shop/EquipedItemsDisplayer.h"
 #include "shop/ItemCategory.h"
+#include "shop/LockUIItem.h"
+#include "shop/PlayerEquipables.h"
 #include "shop/ShopItem.h"
 #include "shop/ShopItem_Animation.h"
 #include "shop/ShopItem_Color.h"
 #include "shop/ShopManager.h"
+#include "shop/ShopPreviewDisplayer.h"
 #include "shop/ShopProgressTracker.h"
 #include "shop/ShopSelectionFile.h"
 #include "support/temp_dir.h"
@@ -178,6 +185,76 @@ TEST_F(SmallShop, WearersPlayTheChosenVictoryAnimationWhenAFightIsWonAndOnlyThen
     EXPECT_EQ(animator->getBool("Victory_Jump"), c.dances) << static_cast<int>(c.end);
     EXPECT_FALSE(animator->getBool("Victory_Cheer"));
   }
+}
+
+TEST_F(SmallShop, ResettingForgetsEverySelectionFileButNoOwnership) {
+  frames(2);
+  Own("crown");
+  for (const char* file : {"HAT", "ANIMATION", "COLOR"}) EXPECT_TRUE(engine->files().exists(file)) << file;
+  engine->files().remove("COLOR");
+  shop->ResetShopPrefs();
+  for (const char* file : {"HAT", "ANIMATION", "COLOR"}) EXPECT_FALSE(engine->files().exists(file)) << file;
+  EXPECT_EQ(logs.count("Prefs of the shop category HAT deleted successfully"), 1);
+  EXPECT_EQ(logs.count("Prefs of the shop category ANIMATION deleted successfully"), 1);
+  EXPECT_EQ(logs.count("There was no prefs saved for shop category : COLOR"), 1);
+  EXPECT_EQ(engine->prefs().getInt("SHOP_crown", 0), 1);
+}
+
+// An equipable's look: a box of the given colour.
+mb::Prefab<EquipableLook> BoxLook() {
+  return {EquipableLook{"box"}, [](mb::SceneManager& s, const EquipableLook& look) {
+            mb::GameObject* go = s.create(look.hatId);
+            auto* r = go->addComponent<mb::MeshRenderer>();
+            r->setMesh(mb::primitives::box());
+            r->setMaterial(mb::Material::shared({1.f, 0.f, 0.f, 1.f}, "equipable-red"));
+            return go;
+          }};
+}
+
+TEST_F(SmallShop, AnEquipableShowsBlankWhileLockedAndInTheStandWhenSelected) {
+  mb::SceneManager& s = engine->scenes();
+  mb::GameObject* stand = s.create("Stand");
+  stand->addComponent<ShopPreviewDisplayer>();
+  mb::GameObject* holder = s.create("Preview");
+  EquipableItem* item = nullptr;
+  {
+    mb::SceneManager::BuildScope scope(s);
+    item = Item<EquipableItem>(*hats, "jetpack", false);
+    item->EquipableItemPreviewParent = &holder->transform();
+    item->EquipableItemGO = BoxLook();
+  }
+  frames(2);
+  ASSERT_EQ(holder->transform().childCount(), 1);
+  const auto* locked = holder->transform().child(0)->gameObject().getComponent<mb::MeshRenderer>();
+  EXPECT_TRUE(locked->materials().empty()) << "a locked equipable is a blank silhouette";
+  item->Select();
+  ASSERT_EQ(stand->transform().childCount(), 1);
+  EXPECT_EQ(stand->transform().child(0)->gameObject().name(), "box");
+  item->Unlock();
+  frames(1);
+  ASSERT_EQ(holder->transform().childCount(), 1) << "the blank preview was replaced";
+  EXPECT_EQ(holder->transform().child(0)->gameObject().getComponent<mb::MeshRenderer>()->materials().size(),
+            1u);
+  // The player's visual takes an equipable the same way.
+  mb::GameObject* player = s.create("Player");
+  PlayerEquipables* equipables = s.create("PlayerEquipables")->addComponent<PlayerEquipables>();
+  equipables->_playerVisualParent = &player->transform();
+  equipables->SetEquipable(BoxLook());
+  equipables->SetEquipable(BoxLook());
+  frames(1);
+  EXPECT_EQ(PlayerEquipables::Instance.get(), equipables);
+  ASSERT_EQ(player->transform().childCount(), 1);
+  EXPECT_EQ(player->transform().child(0)->localScale(), glm::vec3(1.f));
+}
+
+TEST_F(SmallShop, ALockedElementIsPutBackWhereItWasMadeTheFrameAfterItMoved) {
+  mb::GameObject* element = engine->scenes().create("Element");
+  element->transform().setPosition({3.f, 4.f, 0.f});
+  element->addComponent<LockUIItem>();
+  frames(1);
+  element->transform().setPosition({30.f, -4.f, 0.f});
+  frames(1);
+  EXPECT_EQ(element->transform().position(), glm::vec3(3.f, 4.f, 0.f));
 }
 
 TEST(ShopSelectionFile, WritesTheRecordsInTheMapsOrderAndReadsBackOnlyItsOwnCategory) {
