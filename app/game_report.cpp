@@ -3,6 +3,7 @@
 #include "app/ads_report.h"
 #include "app/bonus_report.h"
 #include "app/rewarded_report.h"
+#include "app/shop_report.h"
 #include "app/upgrade_report.h"
 
 #include <algorithm>
@@ -243,6 +244,7 @@ void addGameState(nlohmann::json& s) {
   addAdsState(s);
   addBonusState(s);
   if (s.contains("field")) s["freeCoins"] = freeCoinsReport();
+  if (s.contains("field")) s["shop"] = shopReport();
 }
 
 std::optional<glm::vec2> caseOnScreen(int index) {

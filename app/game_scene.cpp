@@ -22,6 +22,7 @@
 #include "screens/MenuEndlessCooldownSetup.h"
 #include "screens/Menu_PANEL.h"
 #include "screens/ScreensSetup.h"
+#include "screens/ShopPanelSetup.h"
 #include "screens/UIController.h"
 #include "settings/SoundManager.h"
 #include "settings/UsernamesManager.h"
@@ -98,6 +99,7 @@ void buildGameScene(SceneManager& s) {
   CreateEnemiesManager(s);
   LevelManager_IDLE* levels = CreateLevelProgression(s);
   UIController* ui = CreateScreens(s);
+  if (ui) CreateShop(s, *ui);
   CreateCallsToAction(s);
   CreateBonuses(s, ui);
   WireEndlessCooldown(s, ui, levels);

@@ -15,6 +15,7 @@
 #include "flow/GameLayers.h"
 #include "platform/audio.h"
 #include "platform/physics.h"
+#include "shop/EquipedItemsDisplayer.h"
 
 namespace {
 
@@ -80,6 +81,7 @@ mb::GameObject* BuildUnitModel(mb::SceneManager& scenes, const UnitData& unit, m
   mb::GameObject* soldier =
       SoldierRig::build(scenes, weaponOf(unit.unitEnum), level, unit.uniformColor, &model->transform());
   soldier->transform().setLocalScale(glm::vec3(1.3f * grow));
+  DressSoldier(scenes, *soldier);
   if (isDroneOperator(unit.unitEnum)) {
     mb::GameObject* drone = DroneRig::build(scenes, unit.uniformColor, &model->transform());
     drone->transform().setLocalPosition({0.55f, 1.7f, 0.4f});

@@ -39,4 +39,16 @@ inline constexpr std::array<std::string_view, 3> kBonusIds{"autoHero", "fireRate
 inline constexpr std::array<std::string_view, 3> kHeroUpgrades{"Damage", "Bullet", "Reload"};
 inline constexpr std::array<std::string_view, 3> kHeroModes{"Rifle", "Gun", "Bazooka"};
 
+// The hats the shop may name (its grid order, then the mystery hats won as gifts) and the
+// victory animations' triggers.
+inline constexpr std::array<std::string_view, 15> kHatIds{
+    "beret",       "top_hat",   "cowboy_hat", "party_hat", "crown",      "viking_helmet", "chef_hat",      "wizard_hat",
+    "pirate_hat",  "straw_hat", "santa_hat",  "propeller_cap", "halo",   "traffic_cone",  "samurai_kabuto"};
+inline constexpr std::array<std::string_view, 4> kVictoryTriggers{"Victory_Cheer", "Victory_Dance", "Victory_Jump",
+                                                                  "Victory_Spin"};
+inline constexpr std::array<std::string_view, 19> kEaseNames{
+    "Linear",   "InSine",    "OutSine",    "InOutSine",    "InQuad",   "OutQuad",   "InOutQuad",
+    "InCubic",  "OutCubic",  "InOutCubic", "InBack",       "OutBack",  "InOutBack", "InElastic",
+    "OutElastic", "InOutElastic", "InBounce", "OutBounce", "InOutBounce"};
+
 }  // namespace authored_names

@@ -320,6 +320,50 @@ void checkBonus(const std::filesystem::path& root) {
   if (ids.size() != names::kBonusIds.size()) list.fail("must hold every bonus once");
 }
 
+// The shop: every item named once in the whole shop (its name is its ownership key), each
+// category with an item owned from the start, and hats and animations the game can show.
+void checkShop(const std::filesystem::path& root) {
+  const Document doc = readDocument(root, "shop.json");
+  const Node shop{doc.value, doc.file, ""};
+  shop.object();
+  shop.required("unlockRandomPerCategories").boolean();
+  const Node prices = shop.required("unlockPrice");
+  for (size_t i = 0, n = prices.list(1); i < n; ++i) prices.item(i).wholeAtLeast(1);
+  shop.required("randomMovesBeforeUnlocking").wholeAtLeast(1);
+  shop.required("randomAnimationDuration").above(0.0);
+  shop.required("randomAnimationEase").oneOf(names::kEaseNames);
+  std::vector<std::string> seen;
+  for (const char* category : {"hats", "animations", "colors"}) {
+    const Node list = shop.required(category);
+    bool owned = false;
+    for (size_t i = 0, n = list.list(1); i < n; ++i) {
+      const Node e = list.item(i).object();
+      const Node name = e.required("name");
+      const std::string id = name.text();
+      if (id.empty() || id.find_first_of(",:{}\"/") != std::string::npos)
+        name.failIs("must be a non-empty name without , : { } \" or /");
+      if (std::find(seen.begin(), seen.end(), id) != seen.end()) name.failIs("is used twice");
+      seen.push_back(id);
+      if (e.required("label").text().empty()) e.child("label").fail("must not be empty");
+      bool byDefault = false;
+      optional(e, "isUnlockByDefault", [&](const Node& v) { byDefault = v.boolean(); });
+      owned = owned || byDefault;
+      if (std::string_view(category) == "hats") {
+        const Node hat = e.required("hat");
+        if (!hat.text().empty()) hat.oneOf(names::kHatIds);
+        optional(e, "isMystery", [&](const Node& v) {
+          if (v.boolean() && byDefault) v.failIs("must be false for an item owned from the start");
+        });
+      } else if (std::string_view(category) == "animations") {
+        e.required("animation").oneOf(names::kVictoryTriggers);
+      } else {
+        optional(e, "color", [](const Node& v) { v.color(3); });
+      }
+    }
+    if (!owned) list.fail("must hold an item owned from the start (isUnlockByDefault true)");
+  }
+}
+
 void checkField(const std::filesystem::path& root) {
   const Document doc = readDocument(root, "field.json");
   const Node f{doc.value, doc.file, ""};
@@ -454,6 +498,7 @@ std::optional<std::string> FindShippedAssetFault(const std::filesystem::path& ro
     checkHero(root);
     checkGame(root);
     checkBonus(root);
+    checkShop(root);
     checkSounds(root);
   });
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The check of the game's own data before it starts: every file under the assets folder that
 // the game reads (levels, the worlds and default waves they name, field, units, hero, game
-// tuning, sound recipes) must parse and hold sound values. A fault here would give a game that
+// tuning, timed bonuses, the shop catalogue, sound recipes) must parse and hold sound values. A fault here would give a game that
 // cannot be won or never ends, so it stops the start instead of falling back to defaults.
 #include <filesystem>
 #include <optional>

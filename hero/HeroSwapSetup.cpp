@@ -11,6 +11,7 @@
 #include "platform/material.h"
 #include "platform/physics.h"
 #include "platform/rig.h"
+#include "shop/EquipedItemsDisplayer.h"
 
 namespace {
 
@@ -86,6 +87,7 @@ HeroSwap::WeaponSet BuildSet(mb::SceneManager& scenes, mb::Transform& root, cons
   mb::GameObject* soldier = mb::buildAnimatedRig(scenes, *SoldierRig::rig(weapon, kHeroLevel), materials,
                                                  SoldierRig::controller(), &model->transform());
   soldier->transform().setLocalScale(glm::vec3(kHeroScale));
+  DressSoldier(scenes, *soldier);
   set.model = model;
   set.animatorController = SoldierRig::controller();
   set.projectile = std::move(projectile);

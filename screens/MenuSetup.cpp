@@ -13,6 +13,7 @@
 #include "screens/GameOver_PANEL.h"
 #include "screens/MenuFreeCoinsSetup.h"
 #include "screens/MenuSetupParts.h"
+#include "screens/MenuShopButtonSetup.h"
 #include "screens/MenuWidgets.h"
 #include "screens/Menu_PANEL.h"
 #include "settings/SoundManager.h"
@@ -306,6 +307,7 @@ Menu_PANEL* BuildMenu(mb::SceneManager& scenes, mb::GameObject* root, mb::GameOb
   BuildTopInfo(scenes, *menu, go);
   BuildModeTabs(scenes, *menu, go);
   BuildFreeCoins(scenes, *menu, go);
+  BuildShopButton(scenes, *menu, go);
   BuildUpgradeHero(scenes, *menu, go);
   BuildBuyButton(scenes, *menu, go);
   BuildPages(scenes, *menu, go);

@@ -160,6 +160,34 @@ const std::vector<Damage>& damages() {
        "assets/bonus.json: listBonus: must hold every bonus once"},
       {"BonusNoDuration", "bonus.json", [](json& j) { j["listBonus"][0]["secondsToCompleteEvent"] = 0; },
        "assets/bonus.json: listBonus[0].secondsToCompleteEvent: must be at least 1, is 0"},
+      cutOff("ShopTruncated", "shop.json", 31),
+      {"ShopFreeDraw", "shop.json", [](json& j) { j["unlockPrice"][3] = 0; },
+       "assets/shop.json: unlockPrice[3]: must be at least 1, is 0"},
+      {"ShopUnknownEase", "shop.json", [](json& j) { j["randomAnimationEase"] = "Wobbly"; },
+       "assets/shop.json: randomAnimationEase: must be one of Linear, InSine, OutSine, InOutSine, InQuad, "
+       "OutQuad, "
+       "InOutQuad, InCubic, OutCubic, InOutCubic, InBack, OutBack, InOutBack, InElastic, OutElastic, "
+       "InOutElastic, "
+       "InBounce, OutBounce, InOutBounce, is \"Wobbly\""},
+      {"ShopUnknownHat", "shop.json", [](json& j) { j["hats"][2]["hat"] = "sombrero"; },
+       "assets/shop.json: hats[2].hat: must be one of beret, top_hat, cowboy_hat, party_hat, crown, "
+       "viking_helmet, "
+       "chef_hat, wizard_hat, pirate_hat, straw_hat, santa_hat, propeller_cap, halo, traffic_cone, "
+       "samurai_kabuto, "
+       "is \"sombrero\""},
+      {"ShopNameTwice", "shop.json", [](json& j) { j["colors"][1]["name"] = "beret"; },
+       "assets/shop.json: colors[1].name: is used twice, is \"beret\""},
+      {"ShopNameWithABrace", "shop.json", [](json& j) { j["animations"][1]["name"] = "Dance}"; },
+       "assets/shop.json: animations[1].name: must be a non-empty name without , : { } \" or /, is "
+       "\"Dance}\""},
+      {"ShopNothingOwnedAtFirst", "shop.json", [](json& j) { j["colors"][0]["isUnlockByDefault"] = false; },
+       "assets/shop.json: colors: must hold an item owned from the start (isUnlockByDefault true)"},
+      {"ShopUnknownDance", "shop.json", [](json& j) { j["animations"][2]["animation"] = "Victory_Moonwalk"; },
+       "assets/shop.json: animations[2].animation: must be one of Victory_Cheer, Victory_Dance, "
+       "Victory_Jump, "
+       "Victory_Spin, is \"Victory_Moonwalk\""},
+      {"ShopColourOutOfRange", "shop.json", [](json& j) { j["colors"][3]["color"][1] = 2; },
+       "assets/shop.json: colors[3].color[1]: must be between 0 and 1, is 2"},
       cutOff("SoundTruncated", "sounds/coin.json", 10),
       {"SoundSilentPitch", "sounds/coin.json", [](json& j) { j["layers"][0]["frequency"] = -1; },
        "assets/sounds/coin.json: layer 1: frequency must be above 0 Hz"},

@@ -673,4 +673,51 @@ TEST_F(MenuLayoutTest, TheFreeCoinsGiftAndItsCountdownStayClearOfEveryControlThe
   }
 }
 
+TEST_F(MenuLayoutTest, TheShopButtonStaysClearOfEveryControlTheHeroAndTheFieldAndOpensTheShop) {
+  // The first levels' small field, a large field, the endless page.
+  struct Case {
+    const char* name;
+    int level;
+    bool endlessPage;
+  };
+  for (const Case& c :
+       {Case{"level 2", 2, false}, Case{"level 20", 20, false}, Case{"endless page", 20, true}}) {
+    SCOPED_TRACE(c.name);
+    mb::test::TempDir data;
+    auto prefs = PastTheTutorials(c.level);
+    prefs["FirstEndless"] = 1;
+    prefs["FirstTimeUpgade"] = 1;
+    Prepare(data.path(), prefs, 0.f);
+    Play play(data.path());
+    Screen screen(play);
+    json s = play.run(std::string("ads ready\nwait 2.5\n") +
+                      (c.endlessPage ? "click mode-endless\nwait 0.5\n" : "") + "state\n")
+                 .at(0);
+    ASSERT_TRUE(s["popup"].is_null());
+    const GameObject* holder = nullptr;
+    for (mb::Button* b : screen.engine().scenes().findObjectsOfType<mb::Button>())
+      if (b->gameObject().name() == "shop") holder = &b->transform().parent()->gameObject();
+    ASSERT_NE(holder, nullptr);
+    mb::CanvasSystem::of(screen.engine()).layout();
+    // Over a whole swap of its icon, which nudges the icon sideways.
+    const GameObject* icon = &holder->transform().find("shop/Icon")->gameObject();
+    const auto swept = screen.sweep({holder, icon}, 3.f);
+    ASSERT_TRUE(swept.count(holder) && swept.count(icon));
+    const UiRect button = swept.at(holder);
+    EXPECT_EQ(UiRect::intersect(button, screen.screen()), button) << "on screen";
+    EXPECT_EQ(UiRect::intersect(swept.at(icon), button), swept.at(icon)) << "the icon stays on its button";
+    std::vector<Area> others = screen.controlsAndLabels({holder});
+    ASSERT_FALSE(others.empty());
+    others.push_back({"the hero", screen.hero()});
+    others.push_back({"the field", screen.field()});
+    others.push_back({"the locked case's label", screen.lockLabel()});
+    for (const Area& other : others)
+      EXPECT_FALSE(overlap(button, other.rect)) << "the shop button " << describe(button) << " covers "
+                                                << other.name << " " << describe(other.rect);
+    s = play.run("click shop\nwait 0.3\nstate\n").at(0);
+    EXPECT_EQ(s["panel"], "SHOP");
+    EXPECT_FALSE(holder->activeInHierarchy()) << "the menu is put away under the shop";
+  }
+}
+
 }  // namespace
