@@ -2,6 +2,7 @@
 
 #include "app/ads_report.h"
 #include "app/bonus_report.h"
+#include "app/gift_report.h"
 #include "app/rewarded_report.h"
 
 #include <algorithm>
@@ -215,6 +216,7 @@ void addGameState(nlohmann::json& s) {
   addAdsState(s);
   addBonusState(s);
   if (s.contains("field")) s["freeCoins"] = freeCoinsReport();
+  addGiftState(s);
 }
 
 std::optional<glm::vec2> caseOnScreen(int index) {

@@ -20,6 +20,7 @@
 #include "screens/MenuBonusSetup.h"
 #include "screens/MenuEndlessCooldownSetup.h"
 #include "screens/Menu_PANEL.h"
+#include "screens/MysteryPanelSetup.h"
 #include "screens/ScreensSetup.h"
 #include "screens/UIController.h"
 #include "settings/SoundManager.h"
@@ -95,6 +96,7 @@ void buildGameScene(SceneManager& s) {
   CreateEnemiesManager(s);
   LevelManager_IDLE* levels = CreateLevelProgression(s);
   UIController* ui = CreateScreens(s);
+  CreateMysteryGifts(s, ui);
   CreateCallsToAction(s);
   CreateBonuses(s, ui);
   WireEndlessCooldown(s, ui, levels);
