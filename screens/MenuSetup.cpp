@@ -79,8 +79,9 @@ RoadMapInWorld* BuildRoadMap(mb::SceneManager& scenes, mb::GameObject* road) {
 
   mb::UiImage* track = Image(scenes, "Progress", road, "bar", kTrack, {0.5f, 0.5f}, {0.f, kBarY}, kBarSize);
   track->setRaycastTarget(false);
-  mb::UiImage* fill = Image(scenes, "Fill", &track->gameObject(), "bar", kGreen, {0.5f, 0.5f}, {0.f, 0.f},
+  mb::UiImage* fill = Image(scenes, "Fill", &track->gameObject(), "white", kGreen, {0.5f, 0.5f}, {0.f, 0.f},
                             kBarSize - glm::vec2(10.f));
+  fill->preserveAspect = false;
   fill->type = mb::UiImage::Type::Filled;
   fill->fillMethod = mb::UiImage::FillMethod::Horizontal;
   fill->fillOrigin = 0;

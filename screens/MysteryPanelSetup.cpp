@@ -21,9 +21,9 @@ using menu_setup::OnClick;
 namespace {
 
 constexpr glm::vec2 kWindowSize{900.f, 1360.f};
-constexpr glm::vec2 kGiftSize{360.f, 360.f};
+constexpr glm::vec2 kGiftSize{320.f, 320.f};
 constexpr float kGiftY = -470.f;  // the gift's centre, down from the window's top
-constexpr glm::vec2 kStandImageSize{560.f, 560.f};
+constexpr glm::vec2 kStandImageSize{440.f, 440.f};
 constexpr glm::vec2 kGaugeSize{720.f, 84.f};
 constexpr float kGaugeY = -800.f;
 constexpr glm::vec2 kMainButtonSize{560.f, 160.f};
@@ -35,7 +35,6 @@ constexpr float kTurnDegreesPerSecond = 45.f;
 constexpr glm::vec4 kGiftColor{0.93f, 0.3f, 0.36f, 1.f};
 constexpr glm::vec4 kTrack{0.05f, 0.05f, 0.08f, 0.9f};
 constexpr glm::vec4 kGaugeFill{1.f, 0.72f, 0.2f, 1.f};
-constexpr glm::vec4 kStandBackground{0.16f, 0.2f, 0.3f, 1.f};
 
 // Turns the won hat slowly on its stand, on real time like the panel's fades.
 class TurnOnStand : public mb::Component {
@@ -82,23 +81,24 @@ void BuildStand(mb::SceneManager& scenes, MysteryManager& manager, MysteryItemPa
   ps->duration = 1.2f;
   ps->bursts = {{0.f, 60}};
   ps->startSpeed = {1.2f, 2.4f};
-  ps->startSize = {0.05f, 0.09f};
-  ps->startLifetime = {0.8f, 1.3f};
-  ps->startColor = {1.f, 0.85f, 0.3f, 1.f};
-  ps->colorAtEnd = {1.f, 0.4f, 0.6f, 0.f};
+  ps->startSize = {0.07f, 0.12f};
+  ps->startLifetime = {1.f, 1.6f};
+  ps->startColor = {1.f, 0.9f, 0.3f, 1.f};  // gold turning pink as it falls
+  ps->colorAtEnd = {1.f, 0.35f, 0.6f, 0.5f};
+  ps->look.additive = true;  // bright over the window's dark blue
   ps->gravity = 2.5f;
   ps->shape = mb::ParticleSystem::Shape::Sphere;
   ps->shapeRadius = 0.1f;
   panel._confettiParticles = ps;
 
   mb::GameObject* eye = scenes.create("MysteryCamera", &stage->transform());
-  eye->transform().setLocalPosition({0.f, 0.55f, -1.9f});
-  eye->transform().lookAt(mystery_setup::kStandAt + glm::vec3(0.f, 0.12f, 0.f));
+  eye->transform().setLocalPosition({0.f, 0.95f, -2.7f});
+  eye->transform().lookAt(mystery_setup::kStandAt + glm::vec3(0.f, 0.08f, 0.f));
   mb::Camera* camera = eye->addComponent<mb::Camera>();
   camera->fieldOfView = 34.f;
   camera->nearClipPlane = 0.1f;
   camera->farClipPlane = 20.f;
-  camera->backgroundColor = kStandBackground;
+  camera->backgroundColor = kWindow;  // the stand seems to stand in the window itself
   camera->depth = -10.f;
   camera->setEnabled(false);
   panel.previewCamera = camera;
@@ -142,7 +142,6 @@ MysteryManager* CreateMysteryGifts(mb::SceneManager& scenes, UIController* ui) {
   mb::UiImage* box = gift->addComponent<mb::UiImage>();
   box->setSprite("gift");
   box->color = kGiftColor;
-  box->preserveAspect = true;
   box->setRaycastTarget(false);
   panel->_mysteryImage = gift;
 
@@ -158,14 +157,25 @@ MysteryManager* CreateMysteryGifts(mb::SceneManager& scenes, UIController* ui) {
   track->setSprite("bar");
   track->color = kTrack;
   track->setRaycastTarget(false);
-  mb::UiImage* fill = Image(scenes, "_mysteryFillingImage", gauge, "bar", kGaugeFill, {0.5f, 0.5f},
+  mb::UiImage* fill = Image(scenes, "_mysteryFillingImage", gauge, "white", kGaugeFill, {0.5f, 0.5f},
                             {0.f, 0.f}, kGaugeSize - glm::vec2(12.f));
+  fill->preserveAspect = false;
   fill->type = mb::UiImage::Type::Filled;
   fill->fillMethod = mb::UiImage::FillMethod::Horizontal;
   fill->fillOrigin = 0;
   fill->fillAmount = 0.f;
   fill->setRaycastTarget(false);
   panel->_mysteryFillingImage = fill;
+  // A notch between two steps, so the gauge reads as levels.
+  const float inner = kGaugeSize.x - 12.f;
+  for (int i = 1; i < mystery_setup::kStepsPerGift; ++i) {
+    const float x =
+        inner * static_cast<float>(i) / static_cast<float>(mystery_setup::kStepsPerGift) - inner * 0.5f;
+    mb::UiImage* notch = Image(scenes, "Step" + std::to_string(i), gauge, "white", kTrack, {0.5f, 0.5f},
+                               {x, 0.f}, {6.f, kGaugeSize.y - 12.f});
+    notch->preserveAspect = false;
+    notch->setRaycastTarget(false);
+  }
   mb::Text* percentage = Label(scenes, "_mysteryItemPercentage", gauge, "0%", 60.f, kWhite, {0.5f, 0.5f},
                                {0.f, 0.f}, kGaugeSize);
   percentage->outlineColor = {0.06f, 0.07f, 0.12f, 1.f};

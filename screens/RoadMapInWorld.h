@@ -16,7 +16,7 @@ class WorldScript;
 
 class RoadMapInWorld : public mb::Component {
  public:
-  static constexpr glm::vec4 kDoneColor{0.36f, 0.78f, 0.36f, 1.f};
+  static constexpr glm::vec4 kDoneColor{0.86f, 1.f, 0.86f, 1.f};  // pale on the bar's green
   static constexpr glm::vec4 kCurrentColor{1.f, 0.84f, 0.25f, 1.f};
   static constexpr glm::vec4 kAheadColor{0.5f, 0.52f, 0.56f, 1.f};
   static constexpr int kMaxDots = 30;  // a longer world still fits the road
