@@ -35,6 +35,13 @@ using game_test::Play;
 
 class MysteryGiftPlayTest : public ::testing::Test {
  protected:
+  // The haptics speak at the debug level.
+  void SetUp() override {
+    previousLevel = mb::log::level();
+    mb::log::setLevel(mb::LogLevel::Debug);
+  }
+  void TearDown() override { mb::log::setLevel(previousLevel); }
+
   // The game at `level` in its menu, with the hat catalogue in the scene.
   Play& open(int level, const char* ads = "unavailable") {
     mb::test::storeReturningPlayer(dir->path(), level);
@@ -73,6 +80,7 @@ class MysteryGiftPlayTest : public ::testing::Test {
   }
 
   std::unique_ptr<mb::test::TempDir> dir = std::make_unique<mb::test::TempDir>();
+  mb::LogLevel previousLevel = mb::LogLevel::Info;
   mb::LogCapture logs;
   std::unique_ptr<Play> play;
   mb::test::HatCatalogue catalogue;
@@ -94,6 +102,7 @@ TEST_F(MysteryGiftPlayTest, AWonThirdLevelMovesTheGaugeFrom40To60AndBothButtonsG
     for (mb::GameObject* b :
          {panel().ContinueButton(), panel().NoThanksButton(), panel().UnlockMysteryUnlockableButton()})
       EXPECT_FLOAT_EQ(scaleOf(b), 0.f) << b->name() << " waits for the gauge";
+    logs.clear();
 
     play->run("wait 0.6\n");
     const int mid = std::stoi(percentage());
@@ -104,6 +113,9 @@ TEST_F(MysteryGiftPlayTest, AWonThirdLevelMovesTheGaugeFrom40To60AndBothButtonsG
     EXPECT_FLOAT_EQ(scaleOf(panel().ContinueButton()), 0.f);
 
     s = play->run("wait 1.2\nstate\n").at(0);
+    // A light pulse every 0.2 s while it fills (the first one came with the panel).
+    EXPECT_GE(logs.count("Haptic: light impact"), 4);
+    EXPECT_LE(logs.count("Haptic: light impact"), 7) << "and none once the gauge stands still";
     EXPECT_EQ(percentage(), "60%");
     EXPECT_FLOAT_EQ(fill(), 0.6f);
     EXPECT_TRUE(offered(panel().ContinueButton()));
@@ -178,8 +190,10 @@ TEST_F(MysteryGiftPlayTest, AWatchedVideoOpensTheGiftAndEquipsTheFirstLockedMyst
   EXPECT_EQ(s["ad"], RB_UnlockDance::kPlacement);
   EXPECT_FALSE(panel().opening()) << "nothing before the video is over";
   EXPECT_FALSE(catalogue.item("halo")->IsUnlocked());
-  play->run("wait 5\nads close\nframes 1\n");
   EXPECT_EQ(logs.count("BUTTON CLICKED"), 1);
+  play->run("wait 5\n");
+  logs.clear();
+  play->run("ads close\nframes 1\n");
   EXPECT_EQ(logs.count("UNLOCKING MYSTERY GIFT"), 1);
   EXPECT_TRUE(panel().opening());
   EXPECT_FALSE(offered(panel().UnlockMysteryUnlockableButton())) << "one gift per video";
@@ -203,6 +217,8 @@ TEST_F(MysteryGiftPlayTest, AWatchedVideoOpensTheGiftAndEquipsTheFirstLockedMyst
 
   s = play->run("wait 0.8\nstate\n").at(0);
   EXPECT_FALSE(panel().opening());
+  EXPECT_GE(logs.count("Haptic: light impact"), 4) << "the shake buzzes";
+  EXPECT_EQ(logs.count("Haptic: success"), 1) << "and the opened gift says so";
   ShopItem_Spawnable* halo = catalogue.item("halo");
   EXPECT_TRUE(halo->IsUnlocked());
   EXPECT_EQ(play->pref("SHOP_halo", 0), 1);
