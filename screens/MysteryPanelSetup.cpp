@@ -102,6 +102,7 @@ void BuildStand(mb::SceneManager& scenes, MysteryManager& manager, MysteryItemPa
   camera->depth = -10.f;
   camera->setEnabled(false);
   panel.previewCamera = camera;
+  panel.standObject = stage;
   Extender::ChangeLayersRecursively(stage->transform(), "UI");
 }
 

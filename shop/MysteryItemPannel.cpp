@@ -27,6 +27,7 @@ void MysteryItemPannel::EnsurePreviewTarget() {
 
 void MysteryItemPannel::DrawPreview(bool on) {
   if (on) EnsurePreviewTarget();
+  if (mb::GameObject* stand = standObject.get()) stand->setActive(on);
   if (mb::Camera* camera = previewCamera.get()) camera->setEnabled(on);
 }
 

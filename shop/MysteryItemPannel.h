@@ -37,6 +37,9 @@ class MysteryItemPannel : public UIPanel {
   mb::Ref<mb::ParticleSystem> _confettiParticles;
   // Draws the stand into the preview's texture while the panel is shown.
   mb::Ref<mb::Camera> previewCamera;
+  // The stand with its camera: active only while the panel shows, since nothing culls what
+  // no camera sees and the fight keeps to a budget of draw calls.
+  mb::Ref<mb::GameObject> standObject;
 
   mb::GameObject* ContinueButton() const { return _continueButton.get(); }
   mb::GameObject* UnlockMysteryUnlockableButton() const { return _unlockMysteryUnlockableButton.get(); }

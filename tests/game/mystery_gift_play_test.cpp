@@ -137,8 +137,11 @@ TEST_F(MysteryGiftPlayTest, AWonThirdLevelMovesTheGaugeFrom40To60AndBothButtonsG
 
 TEST_F(MysteryGiftPlayTest, TheFifthLevelFillsTheGaugeAndOffersTheGiftInsteadOfThePercentage) {
   open(5);
+  ASSERT_TRUE(panel().standObject);
+  EXPECT_FALSE(panel().standObject->activeSelf()) << "no stand drawn while the panel is away";
   winAndCollect();
   play->run("wait 2.05\n");
+  EXPECT_TRUE(panel().standObject->activeSelf());
   EXPECT_EQ(gifts().currentLevel, 5) << "level index 4, won: the gauge is full";
   EXPECT_EQ(percentage(), "80%");
   play->run("wait 1.6\n");
