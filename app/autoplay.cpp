@@ -22,6 +22,7 @@
 #include "screens/Gameplay_PANEL.h"
 #include "screens/Menu_PANEL.h"
 #include "screens/UIController.h"
+#include "shop/MysteryManager.h"
 
 namespace mb::app {
 
@@ -297,6 +298,9 @@ void AutoplayBot::actOnReward(Session& session) {
   }
   if (wheel->collected) {
     if (!pendingLine_.is_null()) pendingLine_["multiplier"] = wheel->collectedMultiplicator;
+    // A won level's gift gauge follows the coins: go on to the next level without the gift.
+    const auto* gifts = session.engine().scenes().findObjectOfType<MysteryManager>();
+    if (gifts && gifts->PanelOpen()) click(session, "mystery-nothanks");
     pause(session, 1.f, 1.5f);
     return;
   }

@@ -2,6 +2,7 @@
 
 #include "app/ads_report.h"
 #include "app/bonus_report.h"
+#include "app/gift_report.h"
 #include "app/rewarded_report.h"
 #include "app/shop_report.h"
 #include "app/upgrade_report.h"
@@ -245,6 +246,7 @@ void addGameState(nlohmann::json& s) {
   addBonusState(s);
   if (s.contains("field")) s["freeCoins"] = freeCoinsReport();
   if (s.contains("field")) s["shop"] = shopReport();
+  addGiftState(s);
 }
 
 std::optional<glm::vec2> caseOnScreen(int index) {

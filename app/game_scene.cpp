@@ -21,6 +21,7 @@
 #include "screens/MenuBonusSetup.h"
 #include "screens/MenuEndlessCooldownSetup.h"
 #include "screens/Menu_PANEL.h"
+#include "screens/MysteryPanelSetup.h"
 #include "screens/ScreensSetup.h"
 #include "screens/ShopPanelSetup.h"
 #include "screens/UIController.h"
@@ -100,6 +101,7 @@ void buildGameScene(SceneManager& s) {
   LevelManager_IDLE* levels = CreateLevelProgression(s);
   UIController* ui = CreateScreens(s);
   if (ui) CreateShop(s, *ui);
+  CreateMysteryGifts(s, ui);
   CreateCallsToAction(s);
   CreateBonuses(s, ui);
   WireEndlessCooldown(s, ui, levels);

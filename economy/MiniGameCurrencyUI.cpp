@@ -211,5 +211,9 @@ void MiniGameCurrencyUI::RestartLevel() {
   restartAsked = true;
   if (NativeAdManger* ads = NativeAdManger::Instance()) ads->CloseNativeAd();
   idMoveNeedle.kill();
+  if (nextAttempt) {
+    nextAttempt();
+    return;
+  }
   if (GameManager_Game* game = GameManager_Game::Get()) game->RestartGame();
 }

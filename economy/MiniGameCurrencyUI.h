@@ -65,6 +65,9 @@ class MiniGameCurrencyUI : public mb::Component {
   float collectedMultiplicator = 1.f;
   // Called with the needle's angle whenever it moves, so the look can follow it.
   std::function<void(float)> onNeedleMoved;
+  // What follows the collection instead of the next attempt's scene load (the won level's
+  // gift gauge, which goes on to the next attempt itself); empty: the scene reloads.
+  std::function<void()> nextAttempt;
 
   static constexpr glm::vec4 kArrowWithAd{1.f, 0.84f, 0.25f, 1.f};  // yellow
   static constexpr glm::vec4 kArrowFree{0.95f, 0.27f, 0.22f, 1.f};  // red

@@ -56,19 +56,54 @@ void CallGame(mb::Button* button, void (*action)(GameManager_Game&)) {
 
 LevelManager_IDLE* Levels() { return dynamic_cast<LevelManager_IDLE*>(LevelManager::Instance.get()); }
 
+// The road map's strip: this world's picture at the left, the next one's at the right, and
+// between them the level label over the progress bar with one dot per level along it.
+RoadMapInWorld* BuildRoadMap(mb::SceneManager& scenes, mb::GameObject* road) {
+  constexpr glm::vec4 kPlate{0.2f, 0.24f, 0.32f, 1.f};
+  constexpr glm::vec4 kTrack{0.05f, 0.05f, 0.08f, 0.85f};
+  constexpr glm::vec2 kWorldSize{150.f, 150.f};
+  constexpr glm::vec2 kBarSize{460.f, 44.f};
+  constexpr float kBarY = -45.f;
+  RoadMapInWorld* map = road->addComponent<RoadMapInWorld>();
+  auto world = [&](std::string name, glm::vec2 anchor, glm::vec2 at) {
+    mb::UiImage* plate = Image(scenes, name, road, "circle", kPlate, anchor, at, kWorldSize);
+    plate->setRaycastTarget(false);
+    mb::UiImage* icon = Image(scenes, "Icon", &plate->gameObject(), "question", kGold, {0.5f, 0.5f},
+                              {0.f, 0.f}, {96.f, 96.f});
+    icon->preserveAspect = true;
+    icon->setRaycastTarget(false);
+    return icon;
+  };
+  map->imageCurrentWorld = world("CurrentWorld", {0.f, 0.5f}, {28.f, 0.f});
+  map->imageNextWorld = world("NextWorld", {1.f, 0.5f}, {-28.f, 0.f});
+  map->textWaveRoadMap =
+      Label(scenes, "WaveRoadMap", road, "", 56.f, kGold, {0.5f, 1.f}, {0.f, -20.f}, {480.f, 80.f});
+
+  mb::UiImage* track = Image(scenes, "Progress", road, "bar", kTrack, {0.5f, 0.5f}, {0.f, kBarY}, kBarSize);
+  track->setRaycastTarget(false);
+  mb::UiImage* fill = Image(scenes, "Fill", &track->gameObject(), "white", kGreen, {0.5f, 0.5f}, {0.f, 0.f},
+                            kBarSize - glm::vec2(10.f));
+  fill->preserveAspect = false;
+  fill->type = mb::UiImage::Type::Filled;
+  fill->fillMethod = mb::UiImage::FillMethod::Horizontal;
+  fill->fillOrigin = 0;
+  fill->fillAmount = 0.f;
+  fill->setRaycastTarget(false);
+  map->fillAmountProgress = fill;
+
+  // The dots ride on the bar, the first and last a little inside its ends.
+  mb::GameObject* dots =
+      Node(scenes, "RoadMapElements", road, {0.5f, 0.5f}, {0.f, kBarY}, {kBarSize.x - 50.f, kBarSize.y});
+  dots->addComponent<RoadDotsLayout>();
+  map->parentRoadMapElement = &dots->transform();
+  map->roadMapElement = RoadMapInWorld::DefaultDot();
+  return map;
+}
+
 void BuildTopInfo(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* go) {
   mb::GameObject* road = Node(scenes, "RoadMap", go, {0.5f, 1.f}, {0.f, -155.f}, {820.f, 230.f});
   road->addComponent<mb::UiImage>()->setSprite("panel").color = kPanel;
-  RoadMapInWorld* map = road->addComponent<RoadMapInWorld>();
-  map->nameWorldText =
-      Label(scenes, "WorldName", road, "", 44.f, kWhite, {0.5f, 1.f}, {0.f, -12.f}, {760.f, 60.f});
-  map->levelText = Label(scenes, "Level", road, "", 36.f, kGold, {0.5f, 0.f}, {0.f, 12.f}, {400.f, 50.f});
-  map->dotsParent = Node(scenes, "Road", road, {0.5f, 0.5f}, {-60.f, 0.f}, {600.f, 60.f});
-  mb::UiImage* next =
-      Image(scenes, "NextWorld", road, "flag", kWhite, {1.f, 0.5f}, {-20.f, 0.f}, {100.f, 100.f});
-  next->gameObject().setActive(false);
-  map->nextWorldIcon = next;
-  menu.roadMap = map;
+  menu.roadMap = BuildRoadMap(scenes, road);
 
   mb::GameObject* counter =
       Node(scenes, "CounterBestScoreEndLess", go, {0.5f, 1.f}, {0.f, -155.f}, {820.f, 230.f});

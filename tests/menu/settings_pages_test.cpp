@@ -5,6 +5,7 @@
 #include "hero/HeroUpgradeUI.h"
 #include "menu_fixture.h"
 #include "platform/haptics.h"
+#include "platform/sprite_atlas.h"
 #include "screens/RoadMapInWorld.h"
 #include "settings/UserConfig.h"
 
@@ -216,32 +217,60 @@ TEST_F(PagesTest, OffTheIPhoneTheNotificationRequestOnlyLogs) {
 }
 
 TEST_F(PagesTest, TheRoadMapHasADotPerLevelWithTheCurrentOnePickedOut) {
+  mb::PlayerPrefs::SetInt(LevelManager::Key_CurrentLevel, 13);
+  LevelManager* levels = scenes().create("Levels")->addComponent<LevelManager>();
+  ASSERT_EQ(levels->CurrentLevelIndex, 13);
   WorldScript world;
-  world.nameWorld = "沙漠";
+  world.icone = "bomb";
   world.countWaveWorld = 10;
-  menu->InitRoadMap(&world, 4, "flag");
   RoadMapInWorld& road = *menu->roadMap;
-  EXPECT_EQ(road.nameWorldText->text, "沙漠");
-  EXPECT_EQ(road.levelText->text, "第 4 关");
-  ASSERT_EQ(road.dots.size(), 10u);
-  for (size_t i = 0; i < road.dots.size(); ++i) {
-    const glm::vec4 want = i < 3    ? RoadMapInWorld::kDoneColor
-                           : i == 3 ? RoadMapInWorld::kCurrentColor
-                                    : RoadMapInWorld::kAheadColor;
-    EXPECT_EQ(road.dots[i]->color, want) << "level " << i + 1;
+
+  // Place i of an n-level world, with the next world's picture given or not.
+  struct Case {
+    int place;
+    const char* next;
+    const char* label;
+    float fill;
+    const char* nextSprite;
+  };
+  for (const Case& c : {Case{3, "flag", "关卡 13/20", 0.3f, "flag"}, Case{1, "flag", "关卡 13/22", 0.1f, "flag"},
+                        Case{7, "", "关卡 13/16", 0.7f, "question"}, Case{10, "flag", "首领", 1.f, "flag"}}) {
+    SCOPED_TRACE(c.place);
+    menu->InitRoadMap(&world, c.place, c.next);
+    frames(1);
+    mb::CanvasSystem::of(engine).layout();
+    EXPECT_EQ(road.textWaveRoadMap->text, c.label);
+    EXPECT_FLOAT_EQ(road.fillAmountProgress->fillAmount, c.fill) << "a fraction, not an integer division";
+    ASSERT_TRUE(road.imageCurrentWorld->sprite && road.imageNextWorld->sprite);
+    EXPECT_EQ(road.imageCurrentWorld->sprite->name, "bomb");
+    EXPECT_EQ(road.imageNextWorld->sprite->name, c.nextSprite);
+    ASSERT_EQ(road.dots.size(), 10u);
+    EXPECT_EQ(road.parentRoadMapElement->childCount(), 10) << "the old dots are gone";
+    float lastX = -1e9f;
+    for (size_t i = 0; i < road.dots.size(); ++i) {
+      const int place = static_cast<int>(i) + 1;
+      const glm::vec4 want = place < c.place    ? RoadMapInWorld::kDoneColor
+                             : place == c.place ? RoadMapInWorld::kCurrentColor
+                                                : RoadMapInWorld::kAheadColor;
+      EXPECT_EQ(road.dots[i]->color, want) << "level " << place;
+      const mb::UiRect r = road.dots[i]->gameObject().getComponent<mb::RectTransform>()->screenRect();
+      EXPECT_GT(r.center().x, lastX) << "the holder's layout lines them up, level " << place;
+      lastX = r.center().x;
+    }
   }
-  EXPECT_TRUE(road.nextWorldIcon->gameObject().activeSelf());
 
   world.countWaveWorld = 6;
+  world.icone.clear();
   menu->InitRoadMap(&world, 1, "");
   frames(1);
   EXPECT_EQ(road.dots.size(), 6u);
-  EXPECT_EQ(road.dotsParent->transform().childCount(), 6) << "the old road is gone";
-  EXPECT_FALSE(road.nextWorldIcon->gameObject().activeSelf());
+  EXPECT_EQ(road.parentRoadMapElement->childCount(), 6) << "the old road is gone";
+  EXPECT_EQ(road.imageCurrentWorld->sprite->name, "question") << "a world without a picture";
 
   menu->InitRoadMap(nullptr, 1, "");
   EXPECT_EQ(logs.count(mb::LogLevel::Error, "RoadMapInWorld"), 1);
   EXPECT_EQ(road.dots.size(), 6u);
+  scenes().destroy(&levels->gameObject());
 }
 
 TEST_F(PagesTest, TheMenuButtonsFitThePortraitScreenBelowTheCoinBarWithoutOverlapping) {
