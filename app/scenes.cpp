@@ -3,6 +3,7 @@
 #include "app/game_scene.h"
 #include "app/loading_scene.h"
 #include "app/session.h"
+#include "app/treasure_room_scene.h"
 #include "platform/scene.h"
 
 namespace mb::app {
@@ -12,6 +13,7 @@ void registerScenes(SceneManager& scenes, const SessionConfig& config) {
   scenes.registerScene(kLoadingScene, [crashAppId](SceneManager& s) { buildLoadingScene(s, kGameScene, crashAppId); });
   scenes.registerScene(kGameScene, buildGameScene);
   addGameScenePreparation(scenes, kGameScene);
+  scenes.registerScene(kTreasureRoomScene, buildTreasureRoomScene);
 }
 
 }  // namespace mb::app
