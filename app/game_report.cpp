@@ -3,6 +3,7 @@
 #include "app/ads_report.h"
 #include "app/bonus_report.h"
 #include "app/rewarded_report.h"
+#include "app/treasure_report.h"
 
 #include <algorithm>
 #include <cmath>
@@ -214,6 +215,7 @@ void addGameState(nlohmann::json& s) {
   }
   addAdsState(s);
   addBonusState(s);
+  addTreasureState(s);
   if (s.contains("field")) s["freeCoins"] = freeCoinsReport();
 }
 

@@ -21,6 +21,7 @@
 #include "screens/MenuEndlessCooldownSetup.h"
 #include "screens/Menu_PANEL.h"
 #include "screens/ScreensSetup.h"
+#include "screens/TreasureKeysSetup.h"
 #include "screens/UIController.h"
 #include "settings/SoundManager.h"
 
@@ -98,6 +99,7 @@ void buildGameScene(SceneManager& s) {
   CreateCallsToAction(s);
   CreateBonuses(s, ui);
   WireEndlessCooldown(s, ui, levels);
+  CreateTreasureKeys(s, ui);
   GameManager_Game* gm = CreateGameController(s);
   gm->BinObj = bin;
   wireTexts(s, ui, gm, levels);

@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "economy/CurrencyManager.h"
+#include "monetization/NativeAdManger.h"
 #include "platform/effects.h"
 #include "platform/material.h"
 #include "platform/mesh.h"
@@ -57,7 +58,11 @@ constexpr glm::vec4 kKeyDim{0.f, 0.f, 0.f, 0.45f};
 // Opens the room once everything in it has started: keys, panel and chests are in place.
 class ChestRoomEntrance : public mb::Component {
  protected:
-  void Start() override { TR_KeyManager::Instance()->OpenChestRoom(); }
+  void Start() override {
+    // The menu's push ad belongs to the menu; the menu asks for it again when it shows.
+    if (NativeAdManger* ads = NativeAdManger::Instance()) ads->ClosePushView();
+    TR_KeyManager::Instance()->OpenChestRoom();
+  }
 };
 
 mb::MeshRenderer* solid(SceneManager& s, std::string name, mb::Transform* parent,
