@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "shop/ShopManager.h"
 #include "shop/TR_GameplayKeyDisplayer.h"
 #include "shop/TR_KeyManager.h"
 #include "shop/TR_RoadToChestRoomOverlay.h"
@@ -91,6 +92,21 @@ TEST_F(KeysPlayTest, TheRoadLightsOneStepPerKeyPopsTheNewestAndLightsTheRoomWhen
           << "the pop settles back";
     }
   }
+}
+
+TEST_F(KeysPlayTest, TheRoadMakesWayForTheShop) {
+  player(5, 2);
+  PlaySession play(dir.path());
+  play.state("ads unavailable\nwait 2.5\n");
+  auto* road = play.session().engine().scenes().findObjectOfType<TR_RoadToChestRoomOverlay>();
+  ASSERT_NE(road, nullptr);
+  EXPECT_TRUE(road->gameObject().activeInHierarchy());
+  ShopManager::OnShopOpenedEvent.invoke();
+  EXPECT_FALSE(road->gameObject().activeSelf());
+  ShopManager::OnShopExitEvent.invoke();
+  EXPECT_TRUE(road->gameObject().activeInHierarchy());
+  EXPECT_EQ(road->_trophysEnabled[1]->enabled(), true);
+  EXPECT_EQ(road->_trophysEnabled[2]->enabled(), false);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "screens/UIController.h"
 #include "shop/ShopItem.h"
 #include "shop/ShopManager.h"
+#include "shop/TR_KeyRewardedButtons.h"
 
 namespace {
 
@@ -185,6 +186,35 @@ TEST_F(RoomTest, TwoChestsClickedTogetherOnTheLastKeyOpenOnlyOne) {
   const TR_ChestTween& other = chest(0).HasBeenRecolted() ? chest(1) : chest(0);
   EXPECT_LT(other.lidAngle(), 30.f) << "the other stays shut, at most wobbling";
   EXPECT_FLOAT_EQ(other._chestVisual->transform().localScale().x, 1.f);
+}
+
+// The more-keys video: nothing when closed early; watched to its end, keys up to the maximum
+// (one when a single key is missing), kept at once.
+TEST_F(RoomTest, TheMoreKeysVideoGivesKeysOnlyWhenWatchedAndNoMoreThanTheMaximum) {
+  enter();
+  keys->UseKey();
+  ASSERT_EQ(keys->CurrentKeyNumber(), 2);
+  auto* more = scenes().findObjectOfType<TR_MoreKeysRewardedButton>(true);
+  ASSERT_NE(more, nullptr);
+  mb::AdService::setAvailability(mb::AdAvailability::Ready);
+  keys->UseKey();
+  more->CollectReward();
+  frames(2);
+  ASSERT_TRUE(mb::AdService::showing());
+  mb::AdService::close();  // before its countdown: not watched
+  frames(2);
+  EXPECT_EQ(keys->CurrentKeyNumber(), 1);
+
+  keys->AddKey(1);
+  ASSERT_EQ(keys->CurrentKeyNumber(), 2);
+  more->CollectReward();
+  frames(2);
+  ASSERT_TRUE(mb::AdService::showing());
+  seconds(mb::AdService::countdownLeft() + 0.2);
+  mb::AdService::close();
+  frames(2);
+  EXPECT_EQ(keys->CurrentKeyNumber(), 3) << "one key short of the maximum: one key";
+  EXPECT_EQ(storedKeys(), 3);
 }
 
 TEST_F(RoomTest, NoThanksGoesBackToTheGameScene) {
