@@ -20,8 +20,8 @@ void buildTreasureRoomScene(SceneManager& s) {
   camera->fieldOfView = 55.f;
   camera->farClipPlane = 100.f;
   camera->backgroundColor = {0.16f, 0.1f, 0.18f, 1.f};
-  cam->transform().setPosition({0.f, 8.f, -7.4f});
-  cam->transform().lookAt({0.f, 0.f, 0.9f});
+  cam->transform().setPosition({0.f, 8.f, -6.6f});
+  cam->transform().lookAt({0.f, 0.f, 2.5f});
 
   GameObject* sun = s.create("Sun");
   sun->addComponent<Light>()->intensity = 1.1f;

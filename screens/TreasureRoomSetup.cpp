@@ -302,6 +302,14 @@ void CreateTreasureRoom(SceneManager& s) {
   spawn->transform().setPosition(kStandAt + glm::vec3(0.f, kStandHeight + 0.15f, 0.f));
   spawn->transform().setLocalScale(glm::vec3(kBestRewardHolderScale));
   chests->_bestRewardSpawn = &spawn->transform();
+  mb::Text* caption =
+      Label(s, "BestRewardLabel", slots, "大奖", 64.f, kGold, {0.f, 1.f}, {0.f, 0.f}, {300.f, 90.f});
+  caption->outlineWidth = 5.f;
+  caption->gameObject().getComponent<mb::RectTransform>()->setPivot({0.5f, 0.5f});
+  UiOverWorldPoint* over = caption->gameObject().addComponent<UiOverWorldPoint>();
+  over->target = &spawn->transform();
+  over->offset = {0.f, 1.1f, 0.f};
+  chests->bestRewardLabel = &caption->gameObject();
 
   s.create("ChestRoomEntrance")->addComponent<ChestRoomEntrance>();
 }

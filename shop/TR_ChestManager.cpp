@@ -33,6 +33,7 @@ void TR_ChestManager::SetUpChests() {
     mb::log::error("TR_ChestManager : no chest in the room");
     return;
   }
+  bestRewardGO.clear();
   mb::Random& random = engine().random();
   const int skinIndex = random.range(0, static_cast<int>(_allChests.size()));
 
@@ -66,6 +67,7 @@ void TR_ChestManager::SetUpChests() {
 void TR_ChestManager::ShowBestReward() {
   if (bestRewardShown_) engine().scenes().destroy(bestRewardShown_.get());
   mb::Transform* spawn = _bestRewardSpawn.get();
+  if (mb::GameObject* label = bestRewardLabel.get()) label->setActive(spawn && !bestRewardGO.empty());
   if (!spawn || bestRewardGO.empty()) return;
   mb::GameObject* shown = hat_models::Build(engine().scenes(), bestRewardGO, spawn);
   if (!shown) return;

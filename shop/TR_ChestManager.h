@@ -17,6 +17,8 @@ class TR_ChestManager : public SceneSingleton<TR_ChestManager> {
   mb::Ref<mb::Transform> _bestRewardSpawn;
   // The hat on show (its model id); empty when no hat is left to win.
   std::string bestRewardGO;
+  // Its caption, shown only while a hat is on show.
+  mb::Ref<mb::GameObject> bestRewardLabel;
 
   bool AllChestsAreUnlocked() const;
   // Closed chests between a click and their reward: each will use a key.

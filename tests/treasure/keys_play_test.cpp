@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/GameManager_Game.h"
 #include "platform/engine.h"
 #include "shop/ShopManager.h"
 #include "shop/TR_GameplayKeyDisplayer.h"
@@ -107,6 +108,33 @@ TEST_F(KeysPlayTest, TheRoadMakesWayForTheShop) {
   EXPECT_TRUE(road->gameObject().activeInHierarchy());
   EXPECT_EQ(road->_trophysEnabled[1]->enabled(), true);
   EXPECT_EQ(road->_trophysEnabled[2]->enabled(), false);
+}
+
+// The end of a fight as the controller announces it: a key for a won level only, none for a
+// lost one or an ended endless run.
+TEST_F(KeysPlayTest, OnlyAWonNormalLevelGivesAKey) {
+  player(5, 0);
+  PlaySession play(dir.path());
+  play.state("ads unavailable\nwait 2.5\n");
+  GameManager_Game* gm = GameManager_Game::Get();
+  ASSERT_NE(gm, nullptr);
+  struct Case {
+    GameState state;
+    bool endless;
+    int keys;
+  };
+  int expected = 0;
+  for (const Case& c : {Case{GameState::GAME_OVER, false, 0}, Case{GameState::LEVEL_SUCCESS, true, 0},
+                        Case{GameState::GAME_OVER, true, 0}, Case{GameState::LEVEL_SUCCESS, false, 1}}) {
+    gm->CurrentGameState = c.state;
+    gm->endless = c.endless;
+    GameManager::OnGameEnded.invoke();
+    expected += c.keys;
+    EXPECT_EQ(play.session().state()["keys"]["count"], expected)
+        << static_cast<int>(c.state) << (c.endless ? " endless" : " normal");
+  }
+  gm->CurrentGameState = GameState::INITIAL_STATE;
+  gm->endless = false;
 }
 
 }  // namespace

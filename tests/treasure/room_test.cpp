@@ -24,6 +24,10 @@ TEST_F(RoomTest, OpeningTheRoomTopsTheKeysUpToTheMaximumAndShowsOnlyItsPanel) {
   EXPECT_EQ(storedKeys(), 1) << "added keys are kept only as they are used";
   ASSERT_NE(UIController::Instance.get(), nullptr);
   EXPECT_EQ(UIController::Instance->TopPanelName(), UIPanelName::TREASURE_ROOM);
+  ASSERT_FALSE(room->bestRewardGO.empty());
+  ASSERT_EQ(room->_bestRewardSpawn->childCount(), 1) << "the hat to win is on its stand";
+  EXPECT_EQ(room->_bestRewardSpawn->child(0)->gameObject().name(), room->bestRewardGO);
+  EXPECT_TRUE(shown(room->bestRewardLabel));
   EXPECT_TRUE(shown(display->_keysRemainingDisplay));
   for (const auto& key : display->_availabeKeys) EXPECT_TRUE(key->enabled());
   for (const auto* go :
@@ -67,6 +71,7 @@ TEST_F(RoomTest, WithEveryHatOwnedEveryChestPaysCoins) {
   EXPECT_EQ(firstOf(ChestType::Skin), -1);
   EXPECT_TRUE(room->bestRewardGO.empty());
   EXPECT_EQ(room->_bestRewardSpawn->childCount(), 0) << "no hat on the stand";
+  EXPECT_FALSE(shown(room->bestRewardLabel)) << "and no caption for it";
   EXPECT_TRUE(logs.contains("NO MORE SKINS TO UNLOCK IN CATEGORY HAT"));
 }
 
