@@ -144,9 +144,9 @@ TR_ChestTween* BuildChest(SceneManager& s, GameObject* slots, int index, glm::ve
   GameObject* glow = s.create("SpinSprite", &root->transform());
   glow->transform().setLocalPosition({0.f, kChestHatHeight + 0.2f, 0.3f});
   mb::SpriteRenderer* halo = glow->addComponent<mb::SpriteRenderer>();
-  halo->setSprite("star");
-  halo->size = {1.8f, 1.8f};
-  halo->color = {1.f, 0.85f, 0.35f, 0.85f};
+  halo->texture = mb::EffectLook::softDot();
+  halo->size = {2.4f, 2.4f};
+  halo->color = {1.f, 0.85f, 0.35f, 0.9f};
   halo->additive = true;
   glow->setActive(false);
 
