@@ -127,7 +127,7 @@ void TR_ChestTween::CollectReward() {
     if (mb::GameObject* glow = _spinSprite.get()) glow->setActive(true);
     ShowHat();
     Burst(_onChestSkinOpenedParticle);
-    if (_skinToUnlock) _skinToUnlock->Unlock();
+    if (ShopItem_Spawnable* hat = _skinToUnlock.get()) hat->Unlock();
     mb::log::info("Collected Skin");
   } else {
     if (mb::GameObject* glow = _spinSprite.get()) glow->setActive(false);

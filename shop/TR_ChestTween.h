@@ -12,8 +12,7 @@
 #include "platform/scene.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
-
-class ShopItem_Spawnable;
+#include "shop/ShopItem.h"
 
 enum class ChestType : int32_t { Money = 0, Skin = 1 };
 
@@ -42,7 +41,7 @@ class TR_ChestTween : public mb::Component {
   ::ChestType _chestType = ::ChestType::Money;
   mb::Ref<mb::Text> _moneyText;
   bool _hasBeenRecolted = false;
-  ShopItem_Spawnable* _skinToUnlock = nullptr;
+  mb::Ref<ShopItem_Spawnable> _skinToUnlock;  // the hat of a skin chest
   int _moneyAmount = 0;
   glm::vec3 _localEulerAnglesAtStart{0.f};
   glm::vec3 _localEulerAnglesTarget{0.f};
