@@ -9,6 +9,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/random.h"
+#include "settings/SoundManager.h"
 #include "settings/VibrationManager.h"
 #include "shop/HatModels.h"
 #include "shop/ShopItem.h"
@@ -86,6 +87,7 @@ void TR_ChestTween::Action() {
     return;
   mb::log::info("CALLED CHEST ACTION B");
   VibrationManager::VibrateLight();
+  SoundManager::Play("MergeUnit");
   opening_ = true;
   wobble_.kill();
   CancelInvoke("Wobble");
@@ -128,6 +130,7 @@ void TR_ChestTween::CollectReward() {
     ShowHat();
     Burst(_onChestSkinOpenedParticle);
     if (ShopItem_Spawnable* hat = _skinToUnlock.get()) hat->Unlock();
+    SoundManager::Play("OpenPOPUPNewUnit");
     mb::log::info("Collected Skin");
   } else {
     if (mb::GameObject* glow = _spinSprite.get()) glow->setActive(false);
@@ -142,6 +145,7 @@ void TR_ChestTween::CollectReward() {
       engine().tweens().scale(text->transform(), 1.f, _scaleUpTime).setEase(_scaleUpEase);
     }
     Burst(_onChestMoneyOpenedParticle);
+    SoundManager::Play("LaunchCollectCoin");
     if (CurrencyManager* coins = CurrencyManager::Instance.get())
       coins->AddCurrency(static_cast<float>(_moneyAmount), 0.f);
     else
