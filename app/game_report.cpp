@@ -5,6 +5,7 @@
 #include "app/gift_report.h"
 #include "app/rewarded_report.h"
 #include "app/shop_report.h"
+#include "app/treasure_report.h"
 #include "app/upgrade_report.h"
 
 #include <algorithm>
@@ -244,6 +245,7 @@ void addGameState(nlohmann::json& s) {
   }
   addAdsState(s);
   addBonusState(s);
+  addTreasureState(s);
   if (s.contains("field")) s["freeCoins"] = freeCoinsReport();
   if (s.contains("field")) s["shop"] = shopReport();
   addGiftState(s);

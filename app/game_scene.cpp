@@ -24,6 +24,7 @@
 #include "screens/MysteryPanelSetup.h"
 #include "screens/ScreensSetup.h"
 #include "screens/ShopPanelSetup.h"
+#include "screens/TreasureKeysSetup.h"
 #include "screens/UIController.h"
 #include "settings/SoundManager.h"
 #include "settings/UsernamesManager.h"
@@ -106,6 +107,7 @@ void buildGameScene(SceneManager& s) {
   CreateBonuses(s, ui);
   WireEndlessCooldown(s, ui, levels);
   CreateHeroUpgradeScreen(s, ui);
+  CreateTreasureKeys(s, ui);
   GameManager_Game* gm = CreateGameController(s);
   gm->BinObj = bin;
   wireTexts(s, ui, gm, levels);

@@ -3,6 +3,7 @@
 #include "app/game_scene.h"
 #include "app/loading_scene.h"
 #include "app/session.h"
+#include "app/treasure_room_scene.h"
 #include "platform/scene.h"
 #include "screens/ConsentWindowSetup.h"
 
@@ -21,6 +22,7 @@ void registerScenes(SceneManager& scenes, const SessionConfig& config) {
   });
   scenes.registerScene(kGameScene, buildGameScene);
   addGameScenePreparation(scenes, kGameScene);
+  scenes.registerScene(kTreasureRoomScene, buildTreasureRoomScene);
 }
 
 }  // namespace mb::app
