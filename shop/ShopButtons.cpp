@@ -1,5 +1,7 @@
 #include "shop/ShopButtons.h"
 
+#include <cmath>
+
 #include "economy/CurrencyManager.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -39,7 +41,11 @@ void BUTTON_ShowShop::Update() {
   mb::Transform& t = image->transform();
   mb::TweenManager& tweens = engine().tweens();
   tweens.complete(&t);
-  tweens.move(t, t.position() - _moveMult * t.right(), _moveTime).setLoops(2, mb::LoopType::Yoyo);
+  // While the menu's buttons are folded away (scale 0, a unit being carried) the icon has no
+  // place on screen to nudge from: it only changes its picture.
+  const glm::vec3 to = t.position() - _moveMult * t.right();
+  if (!std::isfinite(to.x) || !std::isfinite(to.y) || !std::isfinite(to.z)) return;
+  tweens.move(t, to, _moveTime).setLoops(2, mb::LoopType::Yoyo);
 }
 
 void BUTTON_CloseShop::Action() {

@@ -57,7 +57,8 @@ class AdOverMenuTest : public ScriptPlayTest {
     c.services.adCountdownSeconds = 5;
     return c;
   }
-  // Wins the fight (developer key) and collects: the interstitial comes up over the menu.
+  // Wins the fight (developer key) and collects: the interstitial comes up over the result
+  // screen and the gift gauge that follows it.
   static json winAndCollect(PlaySession& play) {
     return play.state("click start\nwait 2\nkey M\nwait 7\nclick collect\nwait 3\n");
   }
@@ -83,7 +84,7 @@ TEST_F(AdOverMenuTest, FingerCommandsWorkWithNoAdAndAreRefusedWhileOneCoversTheM
   EXPECT_TRUE(s["ad"].is_null());
 
   s = winAndCollect(play);
-  ASSERT_EQ(s["state"], "INITIAL_STATE");
+  ASSERT_EQ(s["panel"], "MYSTERY");
   ASSERT_EQ(s["ad"], "level_win");
   const json field = s["field"];
   for (const char* line : {"drag-case 1 0", "drag-bin 0", "tap 540 960"}) {
@@ -102,6 +103,8 @@ TEST_F(AdOverMenuTest, FingerCommandsWorkWithNoAdAndAreRefusedWhileOneCoversTheM
   // The close button, once the countdown has run out, takes the ad away; the finger is back.
   s = play.state("wait 2\nclick AdClose\n");
   EXPECT_TRUE(s["ad"].is_null());
+  s = play.state("click mystery-nothanks\nwait 2\n");
+  ASSERT_EQ(s["state"], "INITIAL_STATE");
   s = play.state("drag-case 1 0\nwait 0.5\n");
   EXPECT_EQ(stars(s, 0), 1) << "swapped back";
   EXPECT_EQ(stars(s, 1), 2);

@@ -74,7 +74,7 @@ TEST_F(AdsPlayTest, ThePushAdCounterNeverDriftsOverAPlaySession) {
     ASSERT_EQ(s["state"], "LEVEL_SUCCESS");
     EXPECT_FALSE(s["pushAd"].get<bool>());
     EXPECT_TRUE(s["nativeAd"].get<bool>()) << "the result screen shows the large native ad";
-    s = play.state("click collect-rewarded\nwait 4\n");  // the first levels collect multiplied, free
+    s = play.state("click collect-rewarded\nwait 4\nclick mystery-nothanks\nwait 2\n");  // the first levels collect multiplied, free
     ASSERT_EQ(s["panel"], "TITLE_SCREEN");
     EXPECT_FALSE(s["nativeAd"].get<bool>()) << "the restart closed it";
   }

@@ -171,7 +171,7 @@ TEST_F(EnemyKindsPlayTest, ABombLandingAfterTheEndGivesTheChargeBackForTheNextLe
   ASSERT_EQ(s["state"], "LEVEL_SUCCESS");
   EXPECT_EQ(s["nuke"]["progress"], 25) << "given back: the old target";
   EXPECT_EQ(s["nuke"]["target"], 22);
-  s = play.state("wait 1\nclick collect\nwait 4\n");
+  s = play.state("wait 1\nclick collect\nwait 4\nclick mystery-nothanks\nwait 2\n");
   for (int i = 0; i < 3 && !s["popup"].is_null(); ++i) s = play.state("click close\nwait 0.6\n");
   s = play.state("click start\nwait 1.5\n");
   ASSERT_EQ(s["state"], "IN_GAME");

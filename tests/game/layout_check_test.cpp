@@ -50,7 +50,7 @@ TEST_F(LayoutCheckTest, AFirstAttemptItsWinAndTheTitleScreenLayOutAsAFullLayoutW
   const uint64_t collectCanvases = ui.layoutCounts().canvases - beforeCollect.canvases;
   const uint64_t collectPasses = ui.layoutCounts().passes - beforeCollect.passes;
   EXPECT_LE(collectCanvases, collectPasses * 2) << "at most the whole of both canvases a frame while coins fly";
-  s = play.run("wait 1.8\nstate\n").at(0);
+  s = play.run("wait 2.5\nclick mystery-nothanks\nwait 2\nstate\n").at(0);
   EXPECT_EQ(s["panel"], "TITLE_SCREEN");
   EXPECT_EQ(s["tutorial"], 1);
   s = play.run("click buy\nwait 0.5\nstate\n").at(0);
@@ -87,7 +87,7 @@ TEST_F(LayoutCheckTest, ALevelFortyMenuAndFightLayOutAsAFullLayoutWould) {
   EXPECT_GT(s["enemies"].get<int>(), 0);
   s = play.run("key M\nwait 3\nstate\n").at(0);
   EXPECT_EQ(s["state"], "LEVEL_SUCCESS");
-  s = play.run("click collect\nwait 3\nstate\n").at(0);
+  s = play.run("click collect\nwait 4\nclick mystery-nothanks\nwait 2\nstate\n").at(0);
   EXPECT_EQ(s["state"], "INITIAL_STATE");
 
   EXPECT_EQ(ui.layoutMismatches(), 0u) << "every layout matches a full one (the log names the element)";

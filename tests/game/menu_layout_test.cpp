@@ -261,7 +261,7 @@ class MenuLayoutTest : public ::testing::Test {
 TEST_F(MenuLayoutTest, TheFirstMenusTutorialPointsBesideItsButtonsAndHidesUnderTheNewUnitPopUp) {
   Play play(dir.path());
   Screen screen(play);
-  json s = play.run("ads unavailable\nwait 3.5\ntap 540 1000\nkey M\nwait 3\nclick collect-rewarded\nwait 3\nstate\n")
+  json s = play.run("ads unavailable\nwait 3.5\ntap 540 1000\nkey M\nwait 3\nclick collect-rewarded\nwait 4\nclick mystery-nothanks\nwait 2\nstate\n")
                .at(0);
   ASSERT_EQ(s["tutorial"], 1);
   ExpectTutorialClear(screen, "step 1: buy");
@@ -293,7 +293,7 @@ TEST_F(MenuLayoutTest, TheFirstMenusTutorialPointsBesideItsButtonsAndHidesUnderT
   EXPECT_TRUE(tutorialShown(menu)) << "back once the pop-up is closed";
   ExpectTutorialClear(screen, "step 2: start");
 
-  s = play.run("click start\nwait 2\nkey M\nwait 3\nclick collect-rewarded\nwait 3\nstate\n").at(0);
+  s = play.run("click start\nwait 2\nkey M\nwait 3\nclick collect-rewarded\nwait 4\nclick mystery-nothanks\nwait 2\nstate\n").at(0);
   ASSERT_EQ(s["tutorial"], 3);
   ExpectTutorialClear(screen, "step 3: buy to merge");
   s = play.run("click buy\nwait 0.5\nstate\n").at(0);

@@ -52,7 +52,7 @@ TEST_F(MenuPlayTest, FirstAttemptThenBothMenuTutorials) {
   EXPECT_EQ(play.pref("FirstLaunchGame", 0), 1);
   EXPECT_GE(s["pending"].get<float>(), 2.f * s["price"].get<float>()) << "the first win pays at least two units";
   EXPECT_EQ(play.pref("LM_CurrentLevel", 1), 2);
-  s = play.run("click collect-rewarded\nwait 3\nstate\n").at(0);
+  s = play.run("click collect-rewarded\nwait 4\nclick mystery-nothanks\nwait 2\nstate\n").at(0);
   EXPECT_EQ(s["state"], "INITIAL_STATE");
   EXPECT_EQ(s["panel"], "TITLE_SCREEN");
   EXPECT_EQ(s["tutorial"], 1);
@@ -75,7 +75,7 @@ TEST_F(MenuPlayTest, FirstAttemptThenBothMenuTutorials) {
   EXPECT_EQ(play.pref(("Unit_Case" + std::to_string(first)).c_str(), -1), 0);
 
   // Second tutorial: another kind-0 unit, then the merge that makes two stars.
-  s = play.run("click start\nwait 2\nkey M\nwait 3\nclick collect-rewarded\nwait 3\nstate\n").at(0);
+  s = play.run("click start\nwait 2\nkey M\nwait 3\nclick collect-rewarded\nwait 4\nclick mystery-nothanks\nwait 2\nstate\n").at(0);
   EXPECT_EQ(s["tutorial"], 3);
   s = play.run("click buy\nwait 0.5\nstate\n").at(0);
   EXPECT_EQ(s["tutorial"], 4);

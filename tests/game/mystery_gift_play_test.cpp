@@ -42,13 +42,13 @@ class MysteryGiftPlayTest : public ::testing::Test {
   }
   void TearDown() override { mb::log::setLevel(previousLevel); }
 
-  // The game at `level` in its menu, with the hat catalogue in the scene.
+  // The game at `level` in its menu, with its hat catalogue.
   Play& open(int level, const char* ads = "unavailable") {
     mb::test::storeReturningPlayer(dir->path(), level);
     play = std::make_unique<Play>(dir->path());
     play->run(std::string("ads ") + ads + "\nwait 3\n");
-    catalogue = mb::test::BuildHatCatalogue(play->session().engine().scenes());
-    play->run("frames 2\n");
+    catalogue = mb::test::SceneHatCatalogue();
+    EXPECT_NE(catalogue.hats, nullptr) << "the game scene has its shop";
     return *play;
   }
   // Wins the level on screen and collects its coins the way the wheel offers them.

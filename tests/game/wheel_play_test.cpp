@@ -54,8 +54,8 @@ TEST_F(WheelPlayTest, AWonLevelsWheelStoppedOnItsBestZonePaysThePendingCoinsTime
   EXPECT_FLOAT_EQ(s["coins"].get<float>(), before + 5.f * pending);
   EXPECT_FALSE(s["wheel"]["plain"].get<bool>());
 
-  s = play.run("wait 3\nstate\n").at(0);
-  EXPECT_EQ(s["state"], "INITIAL_STATE") << "the next attempt, two seconds after the collection";
+  s = play.run("wait 3\nclick mystery-nothanks\nwait 2\nstate\n").at(0);
+  EXPECT_EQ(s["state"], "INITIAL_STATE") << "the next attempt, once the gift gauge of the win is passed";
   EXPECT_TRUE(s["wheel"].is_null());
   EXPECT_FLOAT_EQ(s["coins"].get<float>(), before + 5.f * pending);
   EXPECT_FLOAT_EQ(play.prefFloat("TotalCurrencyKey", 0.f), before + 5.f * pending);

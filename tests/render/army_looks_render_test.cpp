@@ -59,17 +59,14 @@ TEST_F(ArmyLooks, FifteenSoldiersInOneHatCostThatHatsBatchesAndDanceUnderItAfter
   EXPECT_LE(dressed.sceneDrawCalls, bare.sceneDrawCalls + slots + 2) << "one batch per material of the hat";
   EXPECT_LE(dressed.drawCalls, 60) << "the whole frame keeps to its budget";
 
-  // The last enemy falls: the army starts its dance before the result screen comes up over it.
-  run("key M\nwait 0.1\n");
-  const auto dances = victory_dances::Triggers();
+  // The last enemy falls: the army starts the equipped dance (the plain cheer, owned from the
+  // start) before the result screen comes up over it.
   const std::vector<Animator*> winners = soldiers();
-  for (size_t i = 0; i < winners.size(); ++i) winners[i]->setTrigger(dances[i % dances.size()]);
-  run("wait 0.6\n");
+  run("key M\nwait 0.7\n");
   keep("game_win_dances.png");
   run("wait 3\n");
   ASSERT_EQ(session->state()["state"], "LEVEL_SUCCESS");
-  for (size_t i = 0; i < winners.size(); ++i)
-    EXPECT_EQ(winners[i]->currentState(), dances[i % dances.size()]);
+  for (Animator* winner : winners) EXPECT_EQ(winner->currentState(), victory_dances::Triggers().front());
 }
 
 }  // namespace

@@ -322,24 +322,17 @@ TEST_F(ShopPlayTest, TheArmyAndTheHeroPlayTheEquippedVictoryAnimationWhenTheFigh
   play.run(
       "click shop\nwait 0.3\nclick shop-tab-animation\nwait 0.3\nclick shop-item-Victory_Jump\nwait 0.2\n"
       "click shop-close\nwait 0.3\nclick start\nwait 1\n");
-  // The soldiers' controller with the animations the wearers fire (their clips aside).
   const std::vector<EquipedItemsDisplayer*> wearers = Wearers(play);
   ASSERT_GE(wearers.size(), 3u) << "the hero and two soldiers";
   for (EquipedItemsDisplayer* w : wearers) {
-    mb::Animator* animator = w->_animator.get();
-    ASSERT_NE(animator, nullptr);
-    auto controller = std::make_shared<mb::AnimatorController>(*animator->controller());
-    for (const char* trigger : {"Victory_Cheer", "Victory_Jump"}) controller->addTrigger(trigger);
-    animator->setController(controller);
+    ASSERT_NE(w->_animator.get(), nullptr);
     EXPECT_EQ(w->_animationWinTrigger, "Victory_Jump");
-    EXPECT_FALSE(animator->getBool("Victory_Jump")) << "not before the win";
+    EXPECT_NE(w->_animator->currentState(), "Victory_Jump") << "not before the win";
   }
   json s = play.run("key M\nwait 3\nstate\n").at(0);
   ASSERT_EQ(s["state"], "LEVEL_SUCCESS");
-  for (EquipedItemsDisplayer* w : wearers) {
-    EXPECT_TRUE(w->_animator->getBool("Victory_Jump")) << w->gameObject().name();
-    EXPECT_FALSE(w->_animator->getBool("Victory_Cheer")) << w->gameObject().name();
-  }
+  for (EquipedItemsDisplayer* w : wearers)
+    EXPECT_EQ(w->_animator->currentState(), "Victory_Jump") << w->gameObject().name();
 }
 
 }  // namespace

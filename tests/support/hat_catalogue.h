@@ -55,4 +55,19 @@ inline HatCatalogue BuildHatCatalogue(SceneManager& scenes,
   return c;
 }
 
+// The hat category of the scene's own shop (the shipped catalogue), seen the same way.
+inline HatCatalogue SceneHatCatalogue() {
+  HatCatalogue c;
+  c.shop = ShopManager::Instance();
+  for (const Ref<ItemCategory>& category : c.shop->_itemCategories)
+    if (category && category->_itemCategory == ShopCategoryItem::HAT) {
+      c.hats = category.get();
+      break;
+    }
+  if (c.hats)
+    for (const Ref<ShopItem>& item : c.hats->_items)
+      if (auto* hat = dynamic_cast<ShopItem_Spawnable*>(item.get())) c.items.push_back(hat);
+  return c;
+}
+
 }  // namespace mb::test
