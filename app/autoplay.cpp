@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/game_report.h"
+#include "app/scenes.h"
 #include "app/session.h"
 #include "economy/MiniGameCurrencyUI.h"
 #include "enemies/BossBehaviour.h"
@@ -152,6 +153,13 @@ std::string cheapestAffordableUpgrade(const nlohmann::json& screen, double coins
   return best;
 }
 
+// Whether the coins pay for the shop's next draw.
+bool shopDrawAffordable(const nlohmann::json& state) {
+  const nlohmann::json shop = state.value("shop", nlohmann::json());
+  return shop.is_object() && shop.value("owned", 0) < shop.value("total", 0) &&
+         shop.value("price", 0.0) <= state.value("coins", 0.0);
+}
+
 // Whether the hero has a level the coins pay for, while its screen is open to the player.
 bool heroUpgradeAffordable(double coins) {
   const Hero* hero = Hero::instance.get();
@@ -174,10 +182,20 @@ AutoplayBot::Step AutoplayBot::beforeFrame(Session& session) {
   if (!failure_.empty()) return Step::Failed;
   if (engine.time().frameCount() < busyUntilFrame_ || session.queuedInputFrames() > 0) return Step::Playing;
 
+  if (engine.scenes().activeScene() == kTreasureRoomScene) {
+    if (engine.time().unscaledTime() >= nextActionTime_) actInTreasureRoom(session);
+    return Step::Playing;
+  }
   GameManager_Game* gm = GameManager_Game::Get();
   if (!gm || !gm->started()) return Step::Playing;  // the loading screen, or a scene just loaded
 
-  // A new game controller is a new attempt (one load of the game scene).
+  // A new game controller is a new attempt (one load of the game scene), unless the scene came
+  // back from the treasure room, whose visit belongs to the attempt whose menu opened it.
+  if (gameManager_.get() != gm && backFromRoom_) {
+    gameManager_ = gm;
+    backFromRoom_ = false;
+    pause(session, 0.4f, 0.8f);
+  }
   if (gameManager_.get() != gm) {
     gameManager_ = gm;
     const nlohmann::json state = session.state();
@@ -243,6 +261,8 @@ void AutoplayBot::startAttempt(Session& session, const nlohmann::json& state) {
   ctaTried_ = false;
   adsWatched_ = 0;
   upgradesAtStart_ = heroUpgradeLevels();
+  shopDrawn_ = false;
+  giftTried_ = false;
   bossSeen_ = false;
   nextWeaponChoice_ = 0;
   level_ = state.value("level", 1);
@@ -298,9 +318,14 @@ void AutoplayBot::actOnReward(Session& session) {
   }
   if (wheel->collected) {
     if (!pendingLine_.is_null()) pendingLine_["multiplier"] = wheel->collectedMultiplicator;
-    // A won level's gift gauge follows the coins: go on to the next level without the gift.
+    // A won level's gift gauge follows the coins: a full one is opened for its video (once),
+    // then the bot goes on to the next level.
     const auto* gifts = session.engine().scenes().findObjectOfType<MysteryManager>();
-    if (gifts && gifts->PanelOpen()) click(session, "mystery-nothanks");
+    if (gifts && gifts->PanelOpen()) {
+      const bool open = !giftTried_ && AdService::isReady("mystery_mfzs") && click(session, "mystery-unlock");
+      if (open) giftTried_ = true;
+      if (!open && !click(session, "mystery-continue")) click(session, "mystery-nothanks");
+    }
     pause(session, 1.f, 1.5f);
     return;
   }
@@ -356,6 +381,23 @@ bool AutoplayBot::takeMenuOffers(Session& session, const nlohmann::json& state) 
 
 void AutoplayBot::actInMenu(Session& session, const nlohmann::json& state) {
   if (takeMenuOffers(session, state)) return;
+  if (state.value("panel", std::string()) == "SHOP") {
+    // One draw on the tab on screen, then back to the menu.
+    if (state.value("shop", nlohmann::json()).value("drawing", false)) return pause(session, 0.5f, 0.8f);
+    if (!shopDrawn_ && click(session, "shop-draw")) {
+      shopDrawn_ = true;
+      return pause(session, 0.5f, 0.8f);
+    }
+    click(session, "shop-close");
+    shopDrawn_ = true;
+    return pause(session, 0.4f, 0.6f);
+  }
+  // A full road of keys opens the treasure room.
+  if (const nlohmann::json keys = state.value("keys", nlohmann::json());
+      keys.is_object() && keys.value("count", 0) >= keys.value("max", 3) && click(session, "chest-room")) {
+    backFromRoom_ = true;
+    return pause(session, 0.5f, 0.8f);
+  }
   if (const nlohmann::json screen = state.value("upgradeScreen", nlohmann::json()); screen.is_object()) {
     // Coins the army cannot use go to the hero: the cheapest level first, until none is paid for.
     const std::string block = cheapestAffordableUpgrade(screen, state.value("coins", 0.0));
@@ -386,12 +428,36 @@ void AutoplayBot::actInMenu(Session& session, const nlohmann::json& state) {
     click(session, "buy");
   } else if (heroUpgradeAffordable(state.value("coins", 0.0))) {
     click(session, "upgrade-hero");
+  } else if (!shopDrawn_ && !freeCaseExists(field) && shopDrawAffordable(state) && click(session, "shop")) {
+    // Coins neither the army nor the hero can use buy a random look in the shop.
   } else if (!rewardedBuyTried_ && freeCaseExists(field) && click(session, "buy-rewarded")) {
     rewardedBuyTried_ = true;  // out of coins: one free unit for a video, then the fight
   } else {
     click(session, "start");
   }
   pause(session, 0.35f, 0.7f);
+}
+
+void AutoplayBot::actInTreasureRoom(Session& session) {
+  if (AdService::showing()) {  // the more-keys video, watched out
+    if (AdService::countdownLeft() <= 0.f && click(session, "AdClose")) ++adsWatched_;
+    return pause(session, 0.3f, 0.6f);
+  }
+  const nlohmann::json state = session.state();
+  const nlohmann::json chests = state.value("chests", nlohmann::json());
+  const int keys = state.value("keys", nlohmann::json()).value("count", 0);
+  if (chests.is_array() && keys > 0)
+    for (size_t i = 0; i < chests.size(); ++i)
+      if (!chests[i].value("open", true) && click(session, ("chest-" + std::to_string(i + 1)).c_str()))
+        return pause(session, 1.2f, 1.6f);
+  if (click(session, "home")) return pause(session, 0.5f, 0.8f);
+  if (!moreKeysTried_ && AdService::isReady("key_mfzs") && click(session, "more-keys")) {
+    moreKeysTried_ = true;
+    return pause(session, 0.5f, 0.8f);
+  }
+  moreKeysTried_ = false;  // the next visit may ask again
+  click(session, "no-thanks");
+  pause(session, 0.5f, 0.8f);
 }
 
 void AutoplayBot::actInFight(Session& session) {

@@ -38,6 +38,8 @@ class AutoplayBot {
   void finishAttempt(const nlohmann::json& state);
   void actInMenu(Session& session, const nlohmann::json& state);
   void actInFight(Session& session);
+  // In the treasure room: every chest a key opens, the more-keys video once, then home.
+  void actInTreasureRoom(Session& session);
   // Puts the weapon the fight calls for in the hero's hands (a tap on the hero, then the
   // wheel's button); true when it acted.
   bool chooseHeroWeapon(Session& session);
@@ -68,6 +70,10 @@ class AutoplayBot {
   bool ctaTried_ = false;          // the call-to-action screen on display was asked for its video
   int adsWatched_ = 0;             // rewarded videos watched to their end this attempt
   int upgradesAtStart_ = 0;        // the hero's upgrade levels when the attempt began
+  bool shopDrawn_ = false;         // the shop was visited for a draw this attempt
+  bool giftTried_ = false;         // a full gift gauge was opened for its video
+  bool moreKeysTried_ = false;     // the treasure room's more-keys video was asked for
+  bool backFromRoom_ = false;      // the treasure room is being visited from this attempt's menu
   nlohmann::ordered_json pendingLine_;  // the finished attempt, waiting for the balance it left
   int level_ = 0;
   double coinsBefore_ = 0;

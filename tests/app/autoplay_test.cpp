@@ -226,15 +226,31 @@ TEST(Autoplay, TheSameSeedOnTwoCopiesGivesTheSameLines) {
   EXPECT_EQ(lines(first.out), lines(second.out));
 }
 
-TEST(Autoplay, ReachesForTheBazookaAgainstAPackAndStillWinsTheWorldsLastLevels) {
+TEST(Autoplay, ReachesForTheBazookaWhenAPackComesWithinItsReach) {
+  // A crowded level against a lone soldier: the wave bunches up as it reaches the base.
+  mb::test::TempDir dir;
+  {
+    auto store = mb::PrefStore::open(dir.path());
+    for (const char* key :
+         {"FirstLaunchGame", "TutoMenu", "TutoMenu_2", "TutoGamePlay_2", "FirstEndless", "FirstTimeUpgade"})
+      store->setInt(key, 1);
+    store->setInt("LM_CurrentLevel", 14);
+    store->setInt("Unit_Case0", 1);
+    store->setInt("Unit_Level0", 1);
+    store->setInt("Unit_StarsLevel0", 1);
+    store->setFloat("TotalCurrencyKey", 0.f);
+  }
+  const auto run = mb::test::runProcess({MB_GAME_BINARY, "--headless", "--autoplay", "1", "--seed", "3", "--set",
+                                         "ads=unavailable", "--data-dir", dir.path().string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_EQ(lines(run.out).size(), 1u) << run.out;
+  EXPECT_NE(run.err.find("Hero weapon: Bazooka"), std::string::npos) << "the bazooka in hand against the pack";
+}
+
+TEST(Autoplay, WinsTheWorldsLastLevelsOfItsFirstTwelveAttempts) {
   mb::test::TempDir dir;
   const auto run = autoplay(dir.path(), 12, 3);
   ASSERT_EQ(run.status, 0) << run.err;
-  int bazooka = 0;
-  for (size_t at = run.err.find("Hero weapon: Bazooka"); at != std::string::npos;
-       at = run.err.find("Hero weapon: Bazooka", at + 1))
-    ++bazooka;
-  EXPECT_GE(bazooka, 1) << "a bunched pack came within the bazooka's reach in twelve attempts";
   int bossLevelsWon = 0;
   for (const json& a : lines(run.out))
     if (a["boss"] == true && a["result"] == "success") ++bossLevelsWon;
