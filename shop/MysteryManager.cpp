@@ -6,6 +6,7 @@
 
 #include "flow/GameManager_Game.h"
 #include "flow/LevelManager.h"
+#include "monetization/SDKEventManager.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/publisher.h"
@@ -64,7 +65,7 @@ void MysteryManager::Display(bool hideOthers, const float* openPercentage) {
   if (count <= 0) {
     mb::log::info("No more Mystery Gift to unlock -> current mystery gift index = " +
                   std::to_string(currentMysteryGiftIndex));
-    mb::AnalyticsService::Event("No More Mystery Gift To Unlock.");
+    SDKEventManager::CustomEvent("No More Mystery Gift To Unlock.");
     ContinueToNextLevel();
     return;
   }

@@ -6,6 +6,7 @@
 #include "economy/CurrencyManager.h"
 #include "economy/Extender.h"
 #include "monetization/NativeAdManger.h"
+#include "monetization/SDKEventManager.h"
 #include "platform/engine.h"
 #include "platform/files.h"
 #include "platform/log.h"
@@ -131,12 +132,12 @@ void ShopManager::UnlockRandomItem() {
     mb::log::info("No more items to unlock ! Aborting.");
     if (_unlockRandomPerCategories) {
       const ItemCategory* category = _currentCategorySelected.get();
-      mb::AnalyticsService::Event(
+      SDKEventManager::CustomEvent(
           "ALL ITEMS OF CATEGORY " +
           std::string(ShopCategoryName(category ? category->_itemCategory : ShopCategoryItem::UNDEFINED)) +
           " UNLOCKED");
     } else {
-      mb::AnalyticsService::Event("ALL ITEMS ARE UNLOCKED");
+      SDKEventManager::CustomEvent("ALL ITEMS ARE UNLOCKED");
     }
     return;
   }
