@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 
 #include "combat/Unit.h"
 #include "economy/BonusManager.h"
@@ -253,6 +254,43 @@ class MenuLayoutTest : public ::testing::Test {
         }
       }
     }
+  }
+
+  // The menus a widget of the menu's corners is checked on: the first levels' small field, a
+  // large field past the hero upgrade's level, and the endless page.
+  struct MenuCase {
+    const char* name;
+    int level;
+    bool endlessPage;
+  };
+  static constexpr MenuCase kMenuCases[] = {{"level 2", 2, false}, {"level 20", 20, false}, {"endless page", 20, true}};
+
+  // A returning player's menu of that case, with no coins, its videos ready and no pop-up open.
+  static std::unique_ptr<Play> OpenMenu(const std::filesystem::path& data, const MenuCase& c) {
+    auto prefs = PastTheTutorials(c.level);
+    prefs["FirstEndless"] = 1;
+    prefs["FirstTimeUpgade"] = 1;
+    Prepare(data, prefs, 0.f);
+    auto play = std::make_unique<Play>(data);
+    json s = play->run(std::string("ads ready\nwait 2.5\n") + (c.endlessPage ? "click mode-endless\nwait 0.5\n" : "") +
+                       "state\n")
+                 .at(0);
+    EXPECT_TRUE(s["popup"].is_null());
+    return play;
+  }
+
+  // `rect` (the widget `what` under `widget`) is on screen and clear of every other control and
+  // label, of the hero, of the field and of the locked case's label.
+  static void ExpectClearOfTheMenu(Screen& screen, const UiRect& rect, const GameObject* widget, const std::string& what) {
+    EXPECT_EQ(UiRect::intersect(rect, screen.screen()), rect) << what << " leaves the screen";
+    std::vector<Area> others = screen.controlsAndLabels({widget});
+    ASSERT_FALSE(others.empty());
+    others.push_back({"the hero", screen.hero()});
+    others.push_back({"the field", screen.field()});
+    others.push_back({"the locked case's label", screen.lockLabel()});
+    for (const Area& other : others)
+      EXPECT_FALSE(overlap(rect, other.rect))
+          << what << " " << describe(rect) << " covers " << other.name << " " << describe(other.rect);
   }
 
   mb::test::TempDir dir;
@@ -623,30 +661,15 @@ TEST_F(MenuLayoutTest, TheBonusOfferAndTheRunningBonusesSitClearOfEverythingElse
 }
 
 TEST_F(MenuLayoutTest, TheFreeCoinsGiftAndItsCountdownStayClearOfEveryControlTheHeroAndTheField) {
-  // The first levels' small field, a large field past the hero upgrade's level, the endless
-  // page; each with the gift ready and then resting (its countdown in its place).
-  struct Case {
-    const char* name;
-    int level;
-    bool endlessPage;
-  };
-  for (const Case& c :
-       {Case{"level 2", 2, false}, Case{"level 20", 20, false}, Case{"endless page", 20, true}}) {
+  // Each menu with the gift ready and then resting (its countdown in its place).
+  for (const MenuCase& c : kMenuCases) {
     SCOPED_TRACE(c.name);
     mb::test::TempDir data;
-    auto prefs = PastTheTutorials(c.level);
-    prefs["FirstEndless"] = 1;
-    prefs["FirstTimeUpgade"] = 1;
-    Prepare(data.path(), prefs, 0.f);
-    Play play(data.path());
-    Screen screen(play);
-    json s = play.run(std::string("ads ready\nwait 2.5\n") +
-                      (c.endlessPage ? "click mode-endless\nwait 0.5\n" : "") + "state\n")
-                 .at(0);
-    ASSERT_TRUE(s["popup"].is_null());
+    const std::unique_ptr<Play> play = OpenMenu(data.path(), c);
+    Screen screen(*play);
     for (const bool resting : {false, true}) {
       SCOPED_TRACE(resting ? "resting" : "ready");
-      if (resting) play.run("click free-coins\nwait 0.5\n");
+      if (resting) play->run("click free-coins\nwait 0.5\n");
       const GameObject* holder = nullptr;
       for (mb::Text* t : screen.engine().scenes().findObjectsOfType<mb::Text>(true))
         if (t->gameObject().name() == "Countdown" && t->transform().parent()->gameObject().name() == "FreeCoinsHolder")
@@ -655,15 +678,7 @@ TEST_F(MenuLayoutTest, TheFreeCoinsGiftAndItsCountdownStayClearOfEveryControlThe
       mb::CanvasSystem::of(screen.engine()).layout();
       const UiRect gift = screen.rectOf(holder);
       ASSERT_FALSE(gift.empty());
-      EXPECT_EQ(UiRect::intersect(gift, screen.screen()), gift) << "on screen";
-      std::vector<Area> others = screen.controlsAndLabels({holder});
-      ASSERT_FALSE(others.empty());
-      others.push_back({"the hero", screen.hero()});
-      others.push_back({"the field", screen.field()});
-      others.push_back({"the locked case's label", screen.lockLabel()});
-      for (const Area& other : others)
-        EXPECT_FALSE(overlap(gift, other.rect))
-            << "the gift " << describe(gift) << " covers " << other.name << " " << describe(other.rect);
+      ExpectClearOfTheMenu(screen, gift, holder, "the gift");
       // What shows inside: the gift while ready, the countdown while resting, never both.
       const GameObject* button = &holder->transform().find("free-coins")->gameObject();
       const GameObject* countdown = &holder->transform().find("Countdown")->gameObject();
@@ -674,26 +689,11 @@ TEST_F(MenuLayoutTest, TheFreeCoinsGiftAndItsCountdownStayClearOfEveryControlThe
 }
 
 TEST_F(MenuLayoutTest, TheShopButtonStaysClearOfEveryControlTheHeroAndTheFieldAndOpensTheShop) {
-  // The first levels' small field, a large field, the endless page.
-  struct Case {
-    const char* name;
-    int level;
-    bool endlessPage;
-  };
-  for (const Case& c :
-       {Case{"level 2", 2, false}, Case{"level 20", 20, false}, Case{"endless page", 20, true}}) {
+  for (const MenuCase& c : kMenuCases) {
     SCOPED_TRACE(c.name);
     mb::test::TempDir data;
-    auto prefs = PastTheTutorials(c.level);
-    prefs["FirstEndless"] = 1;
-    prefs["FirstTimeUpgade"] = 1;
-    Prepare(data.path(), prefs, 0.f);
-    Play play(data.path());
-    Screen screen(play);
-    json s = play.run(std::string("ads ready\nwait 2.5\n") +
-                      (c.endlessPage ? "click mode-endless\nwait 0.5\n" : "") + "state\n")
-                 .at(0);
-    ASSERT_TRUE(s["popup"].is_null());
+    const std::unique_ptr<Play> play = OpenMenu(data.path(), c);
+    Screen screen(*play);
     const GameObject* holder = nullptr;
     for (mb::Button* b : screen.engine().scenes().findObjectsOfType<mb::Button>())
       if (b->gameObject().name() == "shop") holder = &b->transform().parent()->gameObject();
@@ -704,17 +704,9 @@ TEST_F(MenuLayoutTest, TheShopButtonStaysClearOfEveryControlTheHeroAndTheFieldAn
     const auto swept = screen.sweep({holder, icon}, 3.f);
     ASSERT_TRUE(swept.count(holder) && swept.count(icon));
     const UiRect button = swept.at(holder);
-    EXPECT_EQ(UiRect::intersect(button, screen.screen()), button) << "on screen";
     EXPECT_EQ(UiRect::intersect(swept.at(icon), button), swept.at(icon)) << "the icon stays on its button";
-    std::vector<Area> others = screen.controlsAndLabels({holder});
-    ASSERT_FALSE(others.empty());
-    others.push_back({"the hero", screen.hero()});
-    others.push_back({"the field", screen.field()});
-    others.push_back({"the locked case's label", screen.lockLabel()});
-    for (const Area& other : others)
-      EXPECT_FALSE(overlap(button, other.rect)) << "the shop button " << describe(button) << " covers "
-                                                << other.name << " " << describe(other.rect);
-    s = play.run("click shop\nwait 0.3\nstate\n").at(0);
+    ExpectClearOfTheMenu(screen, button, holder, "the shop button");
+    const json s = play->run("click shop\nwait 0.3\nstate\n").at(0);
     EXPECT_EQ(s["panel"], "SHOP");
     EXPECT_FALSE(holder->activeInHierarchy()) << "the menu is put away under the shop";
   }

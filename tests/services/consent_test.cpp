@@ -8,14 +8,11 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <atomic>
-#include <condition_variable>
-#include <functional>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "local_http_server.h"
 #include "monetization/GDPRManager.h"
 #include "platform/network.h"
 #include "platform/publisher.h"
@@ -30,67 +27,44 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// /XX answers a country record with countryCode XX; /broken is a 500, /html a captive
+// /cc/XX answers a country record with countryCode XX; /broken is a 500, /html a captive
 // portal's page, /huge several megabytes, /nocode a record that could not place the player,
-// /hold answers once released.
-class LookupServer {
+// /hold answers once released. Every request is counted.
+class LookupServer : public mb::test::LocalHttpServer {
  public:
-  LookupServer() {
-    server_.Get(R"(/cc/(\w+))", [this](const httplib::Request& req, httplib::Response& res) {
-      ++requests_;
+  LookupServer() : LocalHttpServer(Routes) {}
+
+ private:
+  static void Routes(httplib::Server& server, LocalHttpServer& self) {
+    server.Get(R"(/cc/(\w+))", [&self](const httplib::Request& req, httplib::Response& res) {
+      self.counted();
       res.set_content(R"({"status":"success","country":"Somewhere","countryCode":")" + req.matches[1].str() +
                           R"(","lat":48.85,"lon":2.35,"query":"203.0.113.9"})",
                       "application/json");
     });
-    server_.Get("/broken", [this](const httplib::Request&, httplib::Response& res) {
-      ++requests_;
+    server.Get("/broken", [&self](const httplib::Request&, httplib::Response& res) {
+      self.counted();
       res.status = 500;
       res.set_content("server fell over", "text/plain");
     });
-    server_.Get("/html", [this](const httplib::Request&, httplib::Response& res) {
-      ++requests_;
+    server.Get("/html", [&self](const httplib::Request&, httplib::Response& res) {
+      self.counted();
       res.set_content("<html><body>captive portal</body></html>", "text/html");
     });
-    server_.Get("/huge", [this](const httplib::Request&, httplib::Response& res) {
-      ++requests_;
+    server.Get("/huge", [&self](const httplib::Request&, httplib::Response& res) {
+      self.counted();
       res.set_content(R"({"countryCode":"FR","pad":")" + std::string(6u << 20, 'x') + "\"}", "application/json");
     });
-    server_.Get("/nocode", [this](const httplib::Request&, httplib::Response& res) {
-      ++requests_;
+    server.Get("/nocode", [&self](const httplib::Request&, httplib::Response& res) {
+      self.counted();
       res.set_content(R"({"status":"fail","message":"reserved range"})", "application/json");
     });
-    server_.Get("/hold", [this](const httplib::Request&, httplib::Response& res) {
-      ++requests_;
-      std::unique_lock lock(mutex_);
-      released_.wait_for(lock, 5s, [this] { return release_; });
+    server.Get("/hold", [&self](const httplib::Request&, httplib::Response& res) {
+      self.counted();
+      self.holdUntilReleased();
       res.set_content(R"({"countryCode":"FR"})", "application/json");
     });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    for (int i = 0; i < 500 && !server_.is_running(); ++i) std::this_thread::sleep_for(10ms);
   }
-  ~LookupServer() {
-    release();
-    server_.stop();
-    thread_.join();
-  }
-  void release() {
-    std::lock_guard lock(mutex_);
-    release_ = true;
-    released_.notify_all();
-  }
-  bool running() const { return server_.is_running(); }
-  std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-  int requests() const { return requests_; }
-
- private:
-  httplib::Server server_;
-  int port_ = 0;
-  std::thread thread_;
-  std::mutex mutex_;
-  std::condition_variable released_;
-  bool release_ = false;
-  std::atomic<int> requests_{0};
 };
 
 class ConsentTest : public mb::test::EngineTest {

@@ -6,11 +6,10 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <optional>
 #include <thread>
 
+#include "local_http_server.h"
 #include "platform/json.h"
 #include "platform/network.h"
 #include "support/engine_fixture.h"
@@ -20,54 +19,31 @@ namespace {
 using namespace std::chrono_literals;
 
 // Answers /ok, /missing, /broken, /html; /hold answers only once released (or after 5 s).
-class LocalServer {
+class LocalServer : public mb::test::LocalHttpServer {
  public:
-  LocalServer() {
-    server_.Get("/ok", [](const httplib::Request&, httplib::Response& res) {
+  LocalServer() : LocalHttpServer(Routes) {}
+
+ private:
+  static void Routes(httplib::Server& server, LocalHttpServer& self) {
+    server.Get("/ok", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(R"({"country":"NZ"})", "application/json");
     });
-    server_.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+    server.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
       res.status = 404;
       res.set_content("no such page", "text/plain");
     });
-    server_.Get("/broken", [](const httplib::Request&, httplib::Response& res) {
+    server.Get("/broken", [](const httplib::Request&, httplib::Response& res) {
       res.status = 500;
       res.set_content("server fell over", "text/plain");
     });
-    server_.Get("/html", [](const httplib::Request&, httplib::Response& res) {
+    server.Get("/html", [](const httplib::Request&, httplib::Response& res) {
       res.set_content("<html><body>captive portal</body></html>", "text/html");
     });
-    server_.Get("/hold", [this](const httplib::Request&, httplib::Response& res) {
-      std::unique_lock lock(mutex_);
-      released_.wait_for(lock, 5s, [this] { return release_; });
+    server.Get("/hold", [&self](const httplib::Request&, httplib::Response& res) {
+      self.holdUntilReleased();
       res.set_content("held", "text/plain");
     });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    for (int i = 0; i < 500 && !server_.is_running(); ++i) std::this_thread::sleep_for(10ms);
   }
-  ~LocalServer() {
-    release();
-    server_.stop();
-    thread_.join();
-  }
-  void release() {
-    std::lock_guard lock(mutex_);
-    release_ = true;
-    released_.notify_all();
-  }
-  bool running() const { return server_.is_running(); }
-  std::string url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
-  }
-
- private:
-  httplib::Server server_;
-  int port_ = 0;
-  std::thread thread_;
-  std::mutex mutex_;
-  std::condition_variable released_;
-  bool release_ = false;
 };
 
 class HttpTest : public mb::test::EngineTest {
