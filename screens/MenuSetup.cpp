@@ -81,15 +81,7 @@ RoadMapInWorld* BuildRoadMap(mb::SceneManager& scenes, mb::GameObject* road) {
 
   mb::UiImage* track = Image(scenes, "Progress", road, "bar", kTrack, {0.5f, 0.5f}, {0.f, kBarY}, kBarSize);
   track->setRaycastTarget(false);
-  mb::UiImage* fill = Image(scenes, "Fill", &track->gameObject(), "white", kGreen, {0.5f, 0.5f}, {0.f, 0.f},
-                            kBarSize - glm::vec2(10.f));
-  fill->preserveAspect = false;
-  fill->type = mb::UiImage::Type::Filled;
-  fill->fillMethod = mb::UiImage::FillMethod::Horizontal;
-  fill->fillOrigin = 0;
-  fill->fillAmount = 0.f;
-  fill->setRaycastTarget(false);
-  map->fillAmountProgress = fill;
+  map->fillAmountProgress = HorizontalFill(scenes, "Fill", &track->gameObject(), kGreen, kBarSize - glm::vec2(10.f));
 
   // The dots ride on the bar, the first and last a little inside its ends.
   mb::GameObject* dots =

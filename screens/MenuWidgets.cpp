@@ -51,6 +51,18 @@ mb::Button* MakeButton(mb::SceneManager& scenes, std::string name, mb::GameObjec
   return go->addComponent<mb::Button>();
 }
 
+mb::UiImage* HorizontalFill(mb::SceneManager& scenes, std::string name, mb::GameObject* parent, glm::vec4 color,
+                            glm::vec2 size) {
+  mb::UiImage* fill = Image(scenes, std::move(name), parent, "white", color, {0.5f, 0.5f}, {0.f, 0.f}, size);
+  fill->preserveAspect = false;
+  fill->type = mb::UiImage::Type::Filled;
+  fill->fillMethod = mb::UiImage::FillMethod::Horizontal;
+  fill->fillOrigin = 0;
+  fill->fillAmount = 0.f;
+  fill->setRaycastTarget(false);
+  return fill;
+}
+
 mb::UiImage* Shade(mb::SceneManager& scenes, mb::GameObject* parent) {
   mb::UiImage* shade = Fill(scenes, "Shade", parent)->addComponent<mb::UiImage>();
   shade->color = kShade;

@@ -41,6 +41,10 @@ mb::UiImage* Image(mb::SceneManager& scenes, std::string name, mb::GameObject* p
 // A button face (a tinted panel) that scripts click by `name`.
 mb::Button* MakeButton(mb::SceneManager& scenes, std::string name, mb::GameObject* parent, glm::vec4 color,
                        glm::vec2 anchor, glm::vec2 position, glm::vec2 size);
+// A horizontal fill of `size` centred in `parent`, growing from the left as its amount goes
+// from 0 to 1; it takes no taps.
+mb::UiImage* HorizontalFill(mb::SceneManager& scenes, std::string name, mb::GameObject* parent, glm::vec4 color,
+                            glm::vec2 size);
 // A full-screen shade that swallows taps, for modal pop-ups and panels.
 mb::UiImage* Shade(mb::SceneManager& scenes, mb::GameObject* parent);
 

@@ -158,15 +158,8 @@ MysteryManager* CreateMysteryGifts(mb::SceneManager& scenes, UIController* ui) {
   track->setSprite("bar");
   track->color = kTrack;
   track->setRaycastTarget(false);
-  mb::UiImage* fill = Image(scenes, "_mysteryFillingImage", gauge, "white", kGaugeFill, {0.5f, 0.5f},
-                            {0.f, 0.f}, kGaugeSize - glm::vec2(12.f));
-  fill->preserveAspect = false;
-  fill->type = mb::UiImage::Type::Filled;
-  fill->fillMethod = mb::UiImage::FillMethod::Horizontal;
-  fill->fillOrigin = 0;
-  fill->fillAmount = 0.f;
-  fill->setRaycastTarget(false);
-  panel->_mysteryFillingImage = fill;
+  panel->_mysteryFillingImage =
+      HorizontalFill(scenes, "_mysteryFillingImage", gauge, kGaugeFill, kGaugeSize - glm::vec2(12.f));
   // A notch between two steps, so the gauge reads as levels.
   const float inner = kGaugeSize.x - 12.f;
   for (int i = 1; i < mystery_setup::kStepsPerGift; ++i) {

@@ -3,9 +3,6 @@
 // log line while the frames run on.
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <string>
@@ -178,16 +175,9 @@ TEST_F(ConsentTest, AStoredAnswerIsAnnouncedWithoutAnyRequest) {
 }
 
 TEST_F(ConsentTest, AFailedLookUpLeavesThePlayerUnaskedWithOneLineAndTheFramesRunOn) {
-  // A bound socket that never listens: connections to it are refused.
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  ASSERT_GE(fd, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-  socklen_t len = sizeof addr;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  const std::string refused = "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/";
+  const mb::test::RefusingPort port;
+  ASSERT_FALSE(port.url().empty());
+  const std::string& refused = port.url();
 
   mb::Http::setTimeout(0.5);
   struct Case {
@@ -223,7 +213,6 @@ TEST_F(ConsentTest, AFailedLookUpLeavesThePlayerUnaskedWithOneLineAndTheFramesRu
     scenes().destroy(&m->gameObject());
     frames(1);
   }
-  close(fd);
 }
 
 TEST_F(ConsentTest, WithoutAnAddressNoLookUpIsMadeAndASecondManagerStandsDown) {

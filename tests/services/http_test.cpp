@@ -1,9 +1,6 @@
 // Http against a local cpp-httplib server on 127.0.0.1.
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <optional>
@@ -105,16 +102,9 @@ TEST_F(HttpTest, StatusesSetTheRightFlagsAndKeepTheBody) {
 }
 
 TEST_F(HttpTest, NoAnswerIsANetworkError) {
-  // A bound socket that never listens: connections to it are refused.
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  ASSERT_GE(fd, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-  socklen_t len = sizeof addr;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  const std::string refused = "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/";
+  const mb::test::RefusingPort port;
+  ASSERT_FALSE(port.url().empty());
+  const std::string& refused = port.url();
 
   mb::Http::setTimeout(0.3);
   const std::pair<std::string, std::string> cases[] = {
@@ -132,7 +122,6 @@ TEST_F(HttpTest, NoAnswerIsANetworkError) {
     EXPECT_TRUE(r->body.empty());
     EXPECT_NE(r->error.find(reason), std::string::npos) << r->error;
   }
-  close(fd);
 }
 
 struct CountryAnswer {

@@ -2,6 +2,9 @@
 // A cpp-httplib server on 127.0.0.1 for the network tests: the test registers its routes, and a
 // route may hold its answer until the test releases it (or 5 s pass).
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -56,6 +59,32 @@ class LocalHttpServer {
   std::condition_variable released_;
   bool release_ = false;
   std::atomic<int> requests_{0};
+};
+
+// A local port bound but never listening: connections to it are refused at once.
+class RefusingPort {
+ public:
+  RefusingPort() : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) return;
+    socklen_t len = sizeof addr;
+    getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+    url_ = "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/";
+  }
+  ~RefusingPort() {
+    if (fd_ >= 0) close(fd_);
+  }
+  RefusingPort(const RefusingPort&) = delete;
+  RefusingPort& operator=(const RefusingPort&) = delete;
+
+  // Empty when no port could be bound.
+  const std::string& url() const { return url_; }
+
+ private:
+  int fd_;
+  std::string url_;
 };
 
 }  // namespace mb::test
