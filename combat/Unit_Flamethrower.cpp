@@ -91,12 +91,8 @@ void Unit_Flamethrower::Shoot() {
     }
   if (!listEnemyTouch.empty() && !isShooting) {
     const std::string_view clip = ShotSounds::ShotName(unitEnum);
-    for (auto& source : audioSources)
-      if (mb::AudioSource* s = source.get()) {
-        s->setLoop(true);
-        s->setClip(SoundManager::ClipFor(clip));
-        s->play();
-      }
+    if (SoundManager* sound = SoundManager::Instance.get())
+      for (auto& source : audioSources) sound->PlayLoop(clip, source.get(), source ? source->volume() : 1.f);
     isShooting = true;
   }
   if (!listEnemyTouch.empty())

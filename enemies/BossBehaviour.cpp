@@ -72,10 +72,9 @@ void BossBehaviour::Init(bool activateLife) {
   ArmRockets();
   if (model) posInitLocal = model->transform().localPosition();
   if (mb::AudioSource* source = audioS.get()) {
-    source->setClip(SoundManager::ClipFor(std::string("Boss") + TypeName(typeBoss) + "hovering"));
-    source->setLoop(true);
     source->setVolume(0.35f);
-    source->play();
+    if (SoundManager* sound = SoundManager::Instance.get())
+      sound->PlayBossSound(TypeName(typeBoss), SoundManager::typeActionBoss::hovering, source);
   }
 }
 
@@ -212,7 +211,8 @@ void BossBehaviour::DieEffect() {
   source->stop();
   source->setLoop(false);
   source->setVolume(1.f);
-  SoundManager::Play(std::string("Boss") + TypeName(typeBoss) + "explose", source, 1.f);
+  if (SoundManager* sound = SoundManager::Instance.get())
+    sound->PlayBossSound(TypeName(typeBoss), SoundManager::typeActionBoss::explose, source);
   if (mb::GameObject* model = model3D.get()) model->setActive(false);
   gameObject().scenes().destroy(&gameObject(), 0.5f);
 }

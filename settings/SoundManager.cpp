@@ -48,6 +48,49 @@ constexpr Entry kClips[] = {
 
 constexpr std::array<std::string_view, 3> kEnemyDeaths{"EnemyDie1", "EnemyDie2", "EnemyDie3"};
 
+using Shot = SoundManager::soundUnit;
+using Blast = SoundManager::soundExplosion;
+using HeroSound = SoundManager::soundEffectHero;
+using BossSound = SoundManager::soundEffectBOSS;
+using HeroKind = SoundManager::typeShotHero;
+using BossAction = SoundManager::typeActionBoss;
+
+std::vector<Shot> AuthoredShots() {
+  return {{UnitEnum::Gun, "ShotGun"},
+          {UnitEnum::Spy, "ShotGun"},
+          {UnitEnum::Rifle, "ShotRifle"},
+          {UnitEnum::Gatling, "ShotGatling"},
+          {UnitEnum::Grenade, "ShotGrenade"},
+          {UnitEnum::Bazooka, "ShotBazooka"},
+          {UnitEnum::Tank, "ShotTank"},
+          {UnitEnum::Sinper_Novice, "ShotSniper"},
+          {UnitEnum::Sniper_Confirmed, "ShotSniper"},
+          {UnitEnum::Sniper_Expert, "ShotSniper"},
+          {UnitEnum::FlameThrower, "ShotFlameThrower"},
+          {UnitEnum::RayGun, "ShotRayGun"},
+          {UnitEnum::DroneOperator_Novice, "ShotDrone"},
+          {UnitEnum::DroneOperator_Confirmed, "ShotDrone"},
+          {UnitEnum::DroneOperator_Expert, "ShotDrone"}};
+}
+
+std::vector<Blast> AuthoredExplosions() {
+  return {{UnitEnum::Bazooka, "ExplosionRocket"}, {UnitEnum::Tank, "ExplosionRocket"},
+          {UnitEnum::Grenade, "ExplosionGrenade"}, {UnitEnum::NONE, "Explosion"}};
+}
+
+std::vector<SoundManager::soundHero> AuthoredHeroes() {
+  const std::vector<HeroSound> reloadAndEmpty{{HeroKind::reload, "HeroReload"}, {HeroKind::noBullets, "HeroNoBullets"}};
+  std::vector<HeroSound> rifle{{HeroKind::shot, "HeroShotRifle"}}, electric{{HeroKind::shot, "HeroShotElectric"}};
+  rifle.insert(rifle.end(), reloadAndEmpty.begin(), reloadAndEmpty.end());
+  electric.insert(electric.end(), reloadAndEmpty.begin(), reloadAndEmpty.end());
+  return {{"Rifle", rifle}, {"Electric", electric}, {"Test", rifle}};
+}
+
+std::vector<SoundManager::soundBOSS> AuthoredBosses() {
+  return {{"Helico", {{BossAction::hovering, "BossHelicohovering"}, {BossAction::explose, "BossHelicoexplose"}}},
+          {"Tank", {{BossAction::hovering, "BossTankhovering"}, {BossAction::explose, "BossTankexplose"}}}};
+}
+
 // The ambience of each world kind, by its number.
 constexpr std::array<SoundManager::soundWorld, 8> kAmbient{{
     {0, 0.35f, "ambient_desert"},
@@ -79,16 +122,44 @@ std::vector<std::pair<std::string_view, std::string_view>> SoundManager::Names()
 }
 
 SoundManager::soundWorld SoundManager::AmbientFor(int worldID) {
+  if (const SoundManager* live = Instance.get()) {
+    const auto it = live->dicoSoundAmbientWorld.find(worldID);
+    return it != live->dicoSoundAmbientWorld.end() ? it->second : soundWorld{worldID, 0.f, {}};
+  }
   for (const soundWorld& w : kAmbient)
     if (w.worldID == worldID) return w;
   return {worldID, 0.f, {}};
 }
+
+SoundManager::SoundManager()
+    : listSoundShotUnit(AuthoredShots()),
+      listSoundExplosion(AuthoredExplosions()),
+      listSoundHero(AuthoredHeroes()),
+      listSoundAmbientWorld(kAmbient.begin(), kAmbient.end()),
+      listSoundBOSS(AuthoredBosses()),
+      listAudioEnnemiesDeath(kEnemyDeaths.begin(), kEnemyDeaths.end()) {}
 
 bool SoundManager::FXSoundEnable() { return UserConfig::SoundFX(); }
 bool SoundManager::AmbientSoundEnable() { return UserConfig::AmbiantSound(); }
 
 void SoundManager::Awake() {
   Instance = this;
+  // The first entry of a key is the one kept; a second one is an authoring slip, said once.
+  for (const soundUnit& u : listSoundShotUnit)
+    if (!dicoSoundShotUnit.emplace(u.unitID, u.Effect).second)
+      mb::log::info("Already in dico Sound Shot : " + std::to_string(static_cast<int>(u.unitID)));
+  for (const soundExplosion& e : listSoundExplosion)
+    if (!dicoSoundExplosion.emplace(e.unitID, e.Effect).second)
+      mb::log::info("Already in dico Sound Explosion : " + std::to_string(static_cast<int>(e.unitID)));
+  for (const soundHero& h : listSoundHero)
+    if (!dicoSoundHero.emplace(h.heroID, h.listSound).second)
+      mb::log::info("Already in dico Sound Hero : " + std::string(h.heroID));
+  for (const soundWorld& w : listSoundAmbientWorld)
+    if (!dicoSoundAmbientWorld.emplace(w.worldID, w).second)
+      mb::log::info("Already in dico Sound Ambient World : " + std::to_string(w.worldID));
+  for (const soundBOSS& b : listSoundBOSS)
+    if (!dicoSoundBOSS.emplace(b.bossID, b.listSound).second)
+      mb::log::error("Already in dico Sound BOSS : " + std::string(b.bossID));
   oneShots_ = gameObject().addComponent<mb::AudioSource>();
   for (auto& source : ambient_) {
     source = gameObject().addComponent<mb::AudioSource>();
@@ -114,8 +185,70 @@ void SoundManager::PlaySound(std::string_view clip, float volume) { PlaySound(cl
 void SoundManager::PlayCoinSound() { PlaySound("PickUpCoin", 0.6f); }
 
 void SoundManager::PlayAudioDeathEnemy() {
-  const int pick = draws_.range(0, static_cast<int>(kEnemyDeaths.size()));
-  PlaySound(kEnemyDeaths[static_cast<size_t>(pick)], 0.6f);
+  if (listAudioEnnemiesDeath.empty()) return;
+  const int pick = draws_.range(0, static_cast<int>(listAudioEnnemiesDeath.size()));
+  PlaySound(listAudioEnnemiesDeath[static_cast<size_t>(pick)], 0.6f);
+}
+
+std::string_view SoundManager::ShotSound(UnitEnum kind) const {
+  const auto it = dicoSoundShotUnit.find(kind);
+  return it != dicoSoundShotUnit.end() ? it->second : std::string_view{};
+}
+
+void SoundManager::PlaySoundShot(UnitEnum kind, mb::AudioSource* source) {
+  const std::string_view name = ShotSound(kind);
+  if (name.empty() || !source || !FXSoundEnable()) return;
+  source->setPitch(engine().random().range(0.8f, 1.2f));
+  PlaySound(name, source, 1.f);
+}
+
+void SoundManager::PlaySoundExplosion(UnitEnum kind, mb::AudioSource* source, float volume) {
+  auto it = dicoSoundExplosion.find(kind);
+  if (it == dicoSoundExplosion.end()) it = dicoSoundExplosion.find(UnitEnum::NONE);  // the plain blast
+  if (it == dicoSoundExplosion.end() || !source) return;
+  PlaySound(it->second, source, volume);
+}
+
+void SoundManager::PlaySoundHero(std::string_view heroType, typeShotHero sound, mb::AudioSource* source,
+                                 float volume) {
+  const auto it = dicoSoundHero.find(heroType);
+  if (it == dicoSoundHero.end()) {
+    mb::log::info("Dico no sound Hero for : " + std::string(heroType));
+    return;
+  }
+  if (!source || !FXSoundEnable()) return;
+  for (const soundEffectHero& e : it->second)
+    if (e.type == sound) {
+      source->setPitch(engine().random().range(0.8f, 1.2f));
+      PlaySound(e.audio, source, volume);
+      return;
+    }
+}
+
+void SoundManager::PlayBossSound(std::string_view bossType, typeActionBoss action, mb::AudioSource* source) {
+  const auto it = dicoSoundBOSS.find(bossType);
+  if (it == dicoSoundBOSS.end()) {
+    mb::log::error("Dico no sound BOSS for : " + std::string(bossType));
+    return;
+  }
+  for (const soundEffectBOSS& e : it->second)
+    if (e.type == action) {
+      if (action == typeActionBoss::hovering)
+        PlayLoop(e.audio, source, source ? source->volume() : 1.f);
+      else
+        PlaySound(e.audio, source, 1.f);
+      return;
+    }
+}
+
+void SoundManager::PlayLoop(std::string_view clip, mb::AudioSource* source, float volume) {
+  if (!source || !FXSoundEnable()) return;
+  lastSound_ = clip;
+  ++effectsPlayed_;
+  source->setClip(ClipFor(clip));
+  source->setLoop(true);
+  source->setVolume(volume);
+  source->play();
 }
 
 void SoundManager::FadeTo(mb::AudioSource& source, float volume, bool stopAtEnd) {

@@ -10,6 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include <map>
+
+#include "field/UnitKinds.h"
 #include "platform/audio.h"
 #include "platform/object.h"
 #include "platform/random.h"
@@ -20,6 +23,36 @@ class SoundManager : public mb::Component {
  public:
   static inline mb::Ref<SoundManager> Instance;
 
+  enum class typeShotHero : int { shot = 0, reload = 1, noBullets = 2 };
+  enum class typeActionBoss : int { hovering = 0, explose = 1 };
+
+  // The authored tables: sound names by unit kind, by hero type and shot kind, and by boss
+  // kind (its type name, "Helico" or "Tank") and action.
+  struct soundUnit {
+    UnitEnum unitID = UnitEnum::NONE;
+    std::string_view Effect;
+  };
+  struct soundExplosion {
+    UnitEnum unitID = UnitEnum::NONE;
+    std::string_view Effect;
+  };
+  struct soundEffectHero {
+    typeShotHero type = typeShotHero::shot;
+    std::string_view audio;
+  };
+  struct soundHero {
+    std::string_view heroID;  // the hero type's name ("Rifle", "Electric", ...)
+    std::vector<soundEffectHero> listSound;
+  };
+  struct soundEffectBOSS {
+    typeActionBoss type = typeActionBoss::hovering;
+    std::string_view audio;
+  };
+  struct soundBOSS {
+    std::string_view bossID;
+    std::vector<soundEffectBOSS> listSound;
+  };
+
   // The ambient loop of each world kind (0..7) and its level.
   struct soundWorld {
     int worldID = 0;
@@ -27,6 +60,35 @@ class SoundManager : public mb::Component {
     std::string_view AmbientClip;
   };
   static constexpr float kAmbientCrossfade = 1.5f;  // seconds of a change of world
+
+  std::vector<soundUnit> listSoundShotUnit;
+  std::vector<soundExplosion> listSoundExplosion;
+  std::vector<soundHero> listSoundHero;
+  std::vector<soundWorld> listSoundAmbientWorld;
+  std::vector<soundBOSS> listSoundBOSS;
+  std::vector<std::string_view> listAudioEnnemiesDeath;
+  // Filled from the lists when the player wakes (the first entry of a key wins, a second one is
+  // logged).
+  std::map<UnitEnum, std::string_view> dicoSoundShotUnit;
+  std::map<UnitEnum, std::string_view> dicoSoundExplosion;
+  std::map<std::string_view, std::vector<soundEffectHero>> dicoSoundHero;
+  std::map<int, soundWorld> dicoSoundAmbientWorld;
+  std::map<std::string_view, std::vector<soundEffectBOSS>> dicoSoundBOSS;
+
+  SoundManager();
+
+  // A unit's shot on its emitter, its pitch drawn in [0.8, 1.2].
+  void PlaySoundShot(UnitEnum kind, mb::AudioSource* source);
+  // A thrown or launched projectile's blast, pitch unchanged.
+  void PlaySoundExplosion(UnitEnum kind, mb::AudioSource* source, float volume);
+  // The hero's shot, reload or empty click, its pitch drawn in [0.8, 1.2].
+  void PlaySoundHero(std::string_view heroType, typeShotHero sound, mb::AudioSource* source, float volume);
+  // A boss's engine loop (hovering) or its end (explose), on its emitter.
+  void PlayBossSound(std::string_view bossType, typeActionBoss action, mb::AudioSource* source);
+  // A sound that loops on `source` until stopped (a flame jet), while effects are on.
+  void PlayLoop(std::string_view clip, mb::AudioSource* source, float volume = 1.f);
+  // The shot sound name of a kind (empty for none).
+  std::string_view ShotSound(UnitEnum kind) const;
 
   // On `source` when given (the player's own emitter otherwise).
   void PlaySound(std::string_view clip, mb::AudioSource* source, float volume = 1.f);
@@ -43,7 +105,7 @@ class SoundManager : public mb::Component {
   void SwitchEndless() { PlaySound("switchEndless"); }
   void SwitchNormal() { PlaySound("switchNormal"); }
 
-  // The loop of a world kind (0..7): crossfades to it while the ambience switch is on, and
+  // The loop of a world kind: crossfades to it while the ambience switch is on, and
   // stops the ambience while it is off.
   void PlayAmbientWorld(int worldID);
   // Play or stop the current world's loop, switch or not (their callers ask the switch).
@@ -64,6 +126,7 @@ class SoundManager : public mb::Component {
   static bool Knows(std::string_view clip);
   // Every sound name and the recipe it plays.
   static std::vector<std::pair<std::string_view, std::string_view>> Names();
+  // The ambience of a world kind, from the live table (the authored one without a player).
   static soundWorld AmbientFor(int worldID);
   // The last sound name played (what tests and scripts can check), and how many effects
   // have been played.

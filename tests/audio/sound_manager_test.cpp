@@ -160,4 +160,48 @@ TEST_F(SoundManagerTest, TheAmbienceFollowsTheWorldAndItsSwitchAtOnce) {
   }
 }
 
+TEST_F(SoundManagerTest, TheTablesKeepTheFirstEntryOfAKindAndSayTheSecondOnce) {
+  SoundManager* fresh = nullptr;
+  {
+    mb::SceneManager::BuildScope scope(scenes());
+    fresh = scenes().create("Tables")->addComponent<SoundManager>();
+    fresh->listSoundShotUnit.push_back({UnitEnum::Rifle, "ShotTank"});
+    fresh->listSoundBOSS.push_back({"Helico", {}});
+  }
+  frames(1);
+  EXPECT_EQ(fresh->ShotSound(UnitEnum::Rifle), "ShotRifle");
+  EXPECT_EQ(logs.count("Already in dico Sound Shot : "), 1);
+  EXPECT_EQ(logs.count(mb::LogLevel::Error, "Already in dico Sound BOSS : Helico"), 1);
+  EXPECT_EQ(fresh->ShotSound(UnitEnum::NONE), "") << "no shot for no kind";
+}
+
+TEST_F(SoundManagerTest, ShotsVaryTheirPitchAndLoopsFollowTheEffectsSwitch) {
+  auto* gun = scenes().create("Gun")->addComponent<mb::AudioSource>();
+  std::set<float> pitches;
+  for (int i = 0; i < 6; ++i) {
+    sound->PlaySoundShot(UnitEnum::Rifle, gun);
+    EXPECT_GE(gun->pitch(), 0.8f);
+    EXPECT_LE(gun->pitch(), 1.2f);
+    pitches.insert(gun->pitch());
+  }
+  EXPECT_GT(pitches.size(), 1u) << "two shots, two pitches";
+  EXPECT_EQ(sound->lastSound(), "ShotRifle");
+
+  // A boss's engine loops on its own emitter, and its end plays once; with effects off, neither.
+  auto* engineNoise = scenes().create("Boss")->addComponent<mb::AudioSource>();
+  sound->PlayBossSound("Tank", SoundManager::typeActionBoss::hovering, engineNoise);
+  EXPECT_TRUE(engineNoise->isPlaying());
+  EXPECT_TRUE(engineNoise->loop());
+  EXPECT_EQ(sound->lastSound(), "BossTankhovering");
+  engineNoise->stop();
+  UserConfig::SetSoundFX(false);
+  sound->PlayBossSound("Tank", SoundManager::typeActionBoss::hovering, engineNoise);
+  sound->PlayLoop("ShotFlameThrower", gun);
+  EXPECT_FALSE(engineNoise->isPlaying());
+  EXPECT_FALSE(gun->isPlaying());
+  UserConfig::SetSoundFX(true);
+  sound->PlayBossSound("Zeppelin", SoundManager::typeActionBoss::explose, engineNoise);
+  EXPECT_EQ(logs.count(mb::LogLevel::Error, "Dico no sound BOSS for : Zeppelin"), 1);
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include "combat/Unit_Spy.h"
 #include "combat_fixture.h"
 #include "platform/engine.h"
+#include "settings/SoundManager.h"
 
 namespace combattest {
 namespace {
@@ -192,6 +193,7 @@ TEST_F(PremiumTest, TheFlamethrowersThreeJetsBurnUpToAShieldAndTwiceWhereTheyCro
 }
 
 TEST_F(PremiumTest, TheFlamethrowersFireAndSoundLoopStopOnTheFirstFrameItsRangeIsFoundEmpty) {
+  scenes().create("SoundManager")->addComponent<SoundManager>();  // the game's sound player plays the loop
   auto* flamer = Premium<Unit_Flamethrower>("Unit_Flamethrower", UnitEnum::FlameThrower, 5.f, 0.25f);
   EnemyBehaviour* enemy = Enemy({0, 0, 3}, 1.f, kLife);
   frames(1);
