@@ -76,8 +76,14 @@ void ItemCategory::Select(ShopItem* item) {
     for (auto& [category, id] : shop->_saveDic)
       if (category == _itemCategory) id = item->UniqueID();
     _pathSavedItem = std::string(ShopCategoryName(_itemCategory));
-    // Written by atomic replace: a crash leaves the old selection or the new one, never none.
-    engine().files().write(_pathSavedItem, shop_selection_file::Serialize(shop->_saveDic));
+    // Only the file's own entry is ever read back: when it already names this item (every start
+    // restores the saved choice this way) there is nothing to write. Otherwise written by atomic
+    // replace, so a crash leaves the old selection or the new one, never none.
+    mb::DataFiles& files = engine().files();
+    const std::optional<std::string> text = files.exists(_pathSavedItem) ? files.read(_pathSavedItem) : std::nullopt;
+    const std::optional<std::string> saved =
+        text ? shop_selection_file::SavedItemID(*text, _itemCategory) : std::nullopt;
+    if (saved != item->UniqueID()) files.write(_pathSavedItem, shop_selection_file::Serialize(shop->_saveDic));
   }
   shop->UpdateShop();
 }

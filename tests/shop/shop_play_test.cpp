@@ -8,6 +8,8 @@
 #include <set>
 #include <sstream>
 
+#include <sys/stat.h>
+
 #include "combat/SoldierModel.h"
 #include "economy/CurrencyManager.h"
 #include "game/play.h"
@@ -145,6 +147,26 @@ TEST_F(ShopPlayTest, AFirstRunSelectsEachDefaultWritesTheThreeFilesAndDressesThe
         << tab->gameObject().name();
   }
   EXPECT_EQ(shop._currentlySelectedTab->_tabCategory, ShopCategoryItem::HAT);
+}
+
+TEST_F(ShopPlayTest, ALaterStartRestoresTheSavedChoicesWithoutWritingTheFilesAgain) {
+  mb::test::storeReturningPlayer(dir.path(), 3);
+  { Play(dir.path()).run("wait 2.5\n"); }
+  // Each file is a new one after a write (written aside, then renamed over the old one).
+  auto inode = [&](const char* name) {
+    struct stat st {};
+    EXPECT_EQ(::stat((dir.path() / name).c_str(), &st), 0) << name;
+    return st.st_ino;
+  };
+  const auto hat = inode("HAT"), animation = inode("ANIMATION"), color = inode("COLOR");
+  const std::string hatText = ReadFile(dir.path() / "HAT");
+  Play play(dir.path());
+  const json s = play.run("wait 2.5\nstate\n").at(0);
+  EXPECT_EQ(s["shop"]["hat"], "no_hat");
+  EXPECT_EQ(inode("HAT"), hat);
+  EXPECT_EQ(inode("ANIMATION"), animation);
+  EXPECT_EQ(inode("COLOR"), color);
+  EXPECT_EQ(ReadFile(dir.path() / "HAT"), hatText);
 }
 
 TEST_F(ShopPlayTest, ADrawBetweenTwoHatsHighlightsThemInTurnAndTheFirstAfterTheShuffleWins) {
