@@ -12,6 +12,7 @@
 
 #include "platform/storage.h"
 #include "support/process.h"
+#include "support/stored_player.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -143,14 +144,8 @@ TEST(Autoplay, CoinsTheArmyCannotUseGoToTheHeroOnceItsUpgradesAreOpen) {
   for (const Case& c : {Case{3, 2, false}, Case{7, 4, true}}) {
     SCOPED_TRACE("level " + std::to_string(c.level));
     mb::test::TempDir dir;
-    {
-      auto store = mb::PrefStore::open(dir.path());
-      for (const char* key :
-           {"FirstLaunchGame", "TutoMenu", "TutoMenu_2", "TutoGamePlay_2", "FirstEndless", "FirstTimeUpgade"})
-        store->setInt(key, 1);
-      store->setInt("LM_CurrentLevel", c.level);
-      store->setFloat("TotalCurrencyKey", 300.f);
-    }
+    mb::test::storeReturningPlayer(dir.path(), c.level);
+    mb::PrefStore::open(dir.path())->setFloat("TotalCurrencyKey", 300.f);
     const auto run = mb::test::runProcess({MB_GAME_BINARY, "--headless", "--autoplay", std::to_string(c.attempts),
                                            "--seed", "3", "--data-dir", dir.path().string()});
     ASSERT_EQ(run.status, 0) << run.err;
@@ -229,17 +224,9 @@ TEST(Autoplay, TheSameSeedOnTwoCopiesGivesTheSameLines) {
 TEST(Autoplay, ReachesForTheBazookaWhenAPackComesWithinItsReach) {
   // A crowded level against a lone soldier: the wave bunches up as it reaches the base.
   mb::test::TempDir dir;
-  {
-    auto store = mb::PrefStore::open(dir.path());
-    for (const char* key :
-         {"FirstLaunchGame", "TutoMenu", "TutoMenu_2", "TutoGamePlay_2", "FirstEndless", "FirstTimeUpgade"})
-      store->setInt(key, 1);
-    store->setInt("LM_CurrentLevel", 14);
-    store->setInt("Unit_Case0", 1);
-    store->setInt("Unit_Level0", 1);
-    store->setInt("Unit_StarsLevel0", 1);
-    store->setFloat("TotalCurrencyKey", 0.f);
-  }
+  mb::test::storeReturningPlayer(dir.path(), 14);
+  mb::test::storeInts(dir.path(), {{"Unit_Case0", 1}, {"Unit_Level0", 1}, {"Unit_StarsLevel0", 1}});
+  mb::PrefStore::open(dir.path())->setFloat("TotalCurrencyKey", 0.f);
   const auto run = mb::test::runProcess({MB_GAME_BINARY, "--headless", "--autoplay", "1", "--seed", "3", "--set",
                                          "ads=unavailable", "--data-dir", dir.path().string()});
   ASSERT_EQ(run.status, 0) << run.err;
