@@ -41,10 +41,10 @@ void buildLoadingScene(SceneManager& s, const std::string& gameScene, const std:
   shield->setSprite("shield");
   shield->color = {1.f, 0.86f, 0.3f, 1.f};
   shield->preserveAspect = true;
-  Text* title = label(s, canvas, "Title", "合并堡垒", 150.f, {0, 90}, {1000, 200}, {1, 1, 1, 1});
+  Text* title = label(s, canvas, "Title", "Merge Bastion", 150.f, {0, 90}, {1000, 200}, {1, 1, 1, 1});
   title->outlineColor = {0.12f, 0.2f, 0.4f, 1.f};
   title->outlineWidth = 8.f;
-  label(s, canvas, "Subtitle", "MERGE BASTION", 56.f, {0, -40}, {1000, 90}, {1.f, 0.93f, 0.7f, 1.f});
+  label(s, canvas, "Subtitle", "Merge. Defend. Win.", 56.f, {0, -40}, {1000, 90}, {1.f, 0.93f, 0.7f, 1.f});
 
   // The bar: a dark track with a bright fill that grows from the left.
   GameObject* track = ui::create(s, "LoadingBar", canvas);

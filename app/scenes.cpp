@@ -6,6 +6,7 @@
 #include "app/treasure_room_scene.h"
 #include "platform/scene.h"
 #include "screens/ConsentWindowSetup.h"
+#include "screens/TranslationManager.h"
 
 namespace mb::app {
 
@@ -16,13 +17,23 @@ void registerScenes(SceneManager& scenes, const SessionConfig& config) {
   const std::string& when = config.services.consentLookup;
   const bool lookUp = when == "true" || (when == "auto" && !config.headless && !config.offscreen);
   const std::string lookupUrl = config.services.countryLookupUrl;
-  scenes.registerScene(kLoadingScene, [crashAppId, lookupUrl, lookUp](SceneManager& s) {
+  // Every scene's labels are authored in English; its translation manager, made first, starts
+  // first and puts them into Chinese unless the setting keeps them as authored.
+  const bool translate = config.services.translate;
+  scenes.registerScene(kLoadingScene, [crashAppId, lookupUrl, lookUp, translate](SceneManager& s) {
+    TranslationManager::Create(s, translate);
     buildLoadingScene(s, kGameScene, crashAppId);
     CreateConsentManager(s, lookupUrl, lookUp);
   });
-  scenes.registerScene(kGameScene, buildGameScene);
+  scenes.registerScene(kGameScene, [translate](SceneManager& s) {
+    TranslationManager::Create(s, translate);
+    buildGameScene(s);
+  });
   addGameScenePreparation(scenes, kGameScene);
-  scenes.registerScene(kTreasureRoomScene, buildTreasureRoomScene);
+  scenes.registerScene(kTreasureRoomScene, [translate](SceneManager& s) {
+    TranslationManager::Create(s, translate);
+    buildTreasureRoomScene(s);
+  });
 }
 
 }  // namespace mb::app

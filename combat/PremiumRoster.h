@@ -14,9 +14,9 @@ struct Kind {
 };
 
 inline constexpr std::array<Kind, 3> kKinds{{
-    {100, "premium-spy", "间谍"},
-    {101, "premium-flamethrower", "喷火兵"},
-    {102, "premium-raygun", "电磁枪手"},
+    {100, "premium-spy", "Spy"},
+    {101, "premium-flamethrower", "Flamethrower"},
+    {102, "premium-raygun", "Ray Gunner"},
 }};
 
 // Places the premium unit of catalogue id `id`; false (one log line, nothing changed) for an

@@ -38,7 +38,7 @@ const std::vector<Slot>& slots() {
   static const std::vector<Slot> table{
       {HeroSwap::Mode::Rifle,
        "hero-rifle",
-       "步枪",
+       "Rifle",
        {-210.f, -30.f},
        {{{22.f, 10.f}, {74.f, 9.f}},       // barrel
         {{-8.f, 6.f}, {56.f, 20.f}},       // receiver
@@ -47,7 +47,7 @@ const std::vector<Slot>& slots() {
         {{-20.f, -10.f}, {11.f, 18.f}}}},  // grip
       {HeroSwap::Mode::Gun,
        "hero-gun",
-       "手枪",
+       "Pistol",
        {0.f, 50.f},
        {{{8.f, 14.f}, {74.f, 20.f}},    // slide
         {{-20.f, -4.f}, {22.f, 18.f}},  // grip, leaning back as it goes down
@@ -55,7 +55,7 @@ const std::vector<Slot>& slots() {
         {{-2.f, -2.f}, {5.f, 12.f}}}},  // trigger
       {HeroSwap::Mode::Bazooka,
        "hero-bazooka",
-       "火箭筒",
+       "Rocket Launcher",
        {210.f, -30.f},
        {{{-6.f, 8.f}, {104.f, 26.f}},             // tube
         {{56.f, 8.f}, {30.f, 30.f}, true, true},  // warhead

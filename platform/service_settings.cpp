@@ -15,7 +15,7 @@ namespace mb {
 
 MB_JSON_RECORD(ServiceSettings, channel, crashAppId, countryLookupUrl, consentLookup, privacyPolicyUrl, userAgreementUrl,
                moreGamesUrl, httpTimeoutSeconds, adCountdownSeconds, ads, interstitialFromLevel,
-               interstitialEveryLevels, exitDialog)
+               interstitialEveryLevels, exitDialog, translate)
 
 namespace {
 
@@ -77,12 +77,14 @@ bool sameKind(const nlohmann::json& want, const nlohmann::json& got) {
   if (want.is_string()) return got.is_string();
   if (want.is_number_integer()) return got.is_number_integer();
   if (want.is_number()) return got.is_number();
+  if (want.is_boolean()) return got.is_boolean();
   return want.type() == got.type();
 }
 
 const char* kindName(const nlohmann::json& want) {
   if (want.is_string()) return "text";
   if (want.is_number_integer()) return "a whole number";
+  if (want.is_boolean()) return "true or false";
   return "a number";
 }
 
@@ -150,6 +152,13 @@ bool applyServiceSetting(ServiceSettings& settings, std::string_view assignment,
   const std::string text(assignment.substr(eq + 1));
   nlohmann::json fields = settings;
   nlohmann::json value = text;
+  if (auto it = fields.find(key); it != fields.end() && it->is_boolean()) {
+    if (text != "true" && text != "false") {
+      error = "setting '" + key + "' needs true or false, not " + quoteArg(text);
+      return false;
+    }
+    value = text == "true";
+  }
   if (auto it = fields.find(key); it != fields.end() && it->is_number()) {
     // Numbers are given bare: --set httpTimeoutSeconds=2.5
     double number = 0;

@@ -24,6 +24,7 @@ struct ServiceSettings {
   int interstitialFromLevel = 3;    // the first level after which an interstitial may show
   int interstitialEveryLevels = 2;
   std::string exitDialog = "platform";  // platform (its own dialog) | game (the game's exit panel)
+  bool translate = true;                // the interface in Chinese (true) or as authored, in English
 };
 
 // The file shipped with the game.

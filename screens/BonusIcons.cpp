@@ -55,11 +55,11 @@ mb::UiImage* Part(mb::SceneManager& scenes, const char* name, mb::GameObject* pa
 const char* Caption(ID_Bonus id) {
   switch (id) {
     case ID_Bonus::autoHero:
-      return "自动射击";
+      return "Auto Fire";
     case ID_Bonus::fireRateUp:
-      return "射速翻倍";
+      return "Fire Rate x2";
     case ID_Bonus::CurrencyUp:
-      return "金币翻倍";
+      return "Coins x2";
   }
   return "";
 }

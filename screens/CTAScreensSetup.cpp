@@ -38,24 +38,24 @@ const BonusOffer kOffers[] = {
     {ID_Bonus::autoHero,
      CTAType::REWARDED_HERO_AUTOFIRE,
      1,
-     "自动射击",
+     "Auto Fire",
      "crosshairs",
      {0.95f, 0.35f, 0.25f, 1.f},
-     "英雄自动开火，无需点击"},
+     "Your hero fires by itself, no tapping"},
     {ID_Bonus::fireRateUp,
      CTAType::REWARDED_FIRERATE_UP,
      1,
-     "射速翻倍",
+     "Fire Rate x2",
      "bolt",
      {0.25f, 0.6f, 0.98f, 1.f},
-     "全体士兵射速 ×2"},
+     "Every soldier fires twice as fast"},
     {ID_Bonus::CurrencyUp,
      CTAType::REWARDED_CURRENCY_UP,
      2,
-     "金币翻倍",
+     "Coins x2",
      "coins",
      {1.f, 0.72f, 0.15f, 1.f},
-     "胜利奖励金币 ×2"},
+     "Twice the coins for every win"},
 };
 
 CTAScreen_Bonus* BuildOffer(mb::SceneManager& scenes, mb::GameObject* canvas, const BonusOffer& offer) {
@@ -70,7 +70,7 @@ CTAScreen_Bonus* BuildOffer(mb::SceneManager& scenes, mb::GameObject* canvas, co
   window->addComponent<mb::UiImage>()->setSprite("panel").color = kWindow;
   screen->window = window;
   Label(scenes, "Title", window, offer.title, 96.f, kGold, {0.5f, 1.f}, {0.f, -60.f}, {760.f, 130.f});
-  Label(scenes, "Subtitle", window, "限时加成", 48.f, kWhite, {0.5f, 1.f}, {0.f, -190.f}, {600.f, 70.f});
+  Label(scenes, "Subtitle", window, "Limited-Time Boost", 48.f, kWhite, {0.5f, 1.f}, {0.f, -190.f}, {600.f, 70.f});
 
   mb::GameObject* badge = Node(scenes, "Badge", window, {0.5f, 1.f}, {0.f, -290.f}, {330.f, 330.f});
   badge->addComponent<mb::UiImage>()->setSprite("circle").color = {1.f, 1.f, 1.f, 1.f};
@@ -85,7 +85,7 @@ CTAScreen_Bonus* BuildOffer(mb::SceneManager& scenes, mb::GameObject* canvas, co
   mb::Button* watch =
       MakeButton(scenes, "cta-watch", window, kGreen, {0.5f, 0.f}, {0.f, 60.f}, {600.f, 150.f});
   Image(scenes, "Video", &watch->gameObject(), "video", kWhite, {0.f, 0.5f}, {50.f, 0.f}, {80.f, 80.f});
-  Label(scenes, "Label", &watch->gameObject(), "观看视频", 64.f, kWhite, {0.5f, 0.5f}, {40.f, 0.f},
+  Label(scenes, "Label", &watch->gameObject(), "Watch Video", 64.f, kWhite, {0.5f, 0.5f}, {40.f, 0.f},
         {420.f, 120.f});
   watch->gameObject().addComponent<RewardedBonus>()->scriptParent = screen;
 

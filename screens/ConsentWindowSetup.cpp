@@ -26,9 +26,9 @@ GDPRManager* CreateConsentManager(mb::SceneManager& scenes, const std::string& l
   mb::GameObject* window = Node(scenes, "Window", root, {0.5f, 0.5f}, {0.f, 0.f}, kWindowSize);
   window->addComponent<mb::UiImage>()->setSprite("panel").color = kWindow;
   Image(scenes, "Shield", window, "shield", kGold, {0.5f, 1.f}, {0.f, -40.f}, {150.f, 150.f})->setRaycastTarget(false);
-  Label(scenes, "Title", window, "隐私与数据保护", 60.f, kWhite, {0.5f, 1.f}, {0.f, -200.f}, {800.f, 90.f});
+  Label(scenes, "Title", window, "Privacy and Data Protection", 60.f, kWhite, {0.5f, 1.f}, {0.f, -200.f}, {800.f, 90.f});
   Label(scenes, "Text", window,
-        "我们和合作伙伴会使用设备信息来投放个性化广告、统计游戏数据，让游戏变得更好。您是否同意？",
+        "We and our partners use information about your device to show personalised ads and to measure play, so that the game keeps getting better. Do you agree?",
         42.f, {0.85f, 0.88f, 0.94f, 1.f}, {0.5f, 1.f}, {0.f, -300.f}, {780.f, 200.f}, mb::TextAnchor::UpperCenter);
 
   GDPRManager* manager = canvas->addComponent<GDPRManager>();
@@ -38,14 +38,14 @@ GDPRManager* CreateConsentManager(mb::SceneManager& scenes, const std::string& l
 
   mb::Button* accept =
       MakeButton(scenes, "consent-accept", window, kGreen, {0.5f, 0.f}, {200.f, 170.f}, kAnswerSize);
-  Label(scenes, "Label", &accept->gameObject(), "同意", 52.f, kWhite, {0.5f, 0.5f}, {0.f, 0.f}, {320.f, 100.f});
+  Label(scenes, "Label", &accept->gameObject(), "Accept", 52.f, kWhite, {0.5f, 0.5f}, {0.f, 0.f}, {320.f, 100.f});
   OnClick<GDPRManager>(accept, manager, [](GDPRManager& m) { m.SetConsent(true); });
   mb::Button* decline =
       MakeButton(scenes, "consent-decline", window, kGrey, {0.5f, 0.f}, {-200.f, 170.f}, kAnswerSize);
-  Label(scenes, "Label", &decline->gameObject(), "拒绝", 52.f, kWhite, {0.5f, 0.5f}, {0.f, 0.f}, {320.f, 100.f});
+  Label(scenes, "Label", &decline->gameObject(), "Decline", 52.f, kWhite, {0.5f, 0.5f}, {0.f, 0.f}, {320.f, 100.f});
   OnClick<GDPRManager>(decline, manager, [](GDPRManager& m) { m.SetConsent(false); });
   mb::Button* more = MakeButton(scenes, "consent-more", window, kWindowPlate, {0.5f, 0.f}, {0.f, 50.f}, {420.f, 90.f});
-  Label(scenes, "Label", &more->gameObject(), "了解更多", 40.f, kBlue, {0.5f, 0.5f}, {0.f, 0.f}, {380.f, 80.f});
+  Label(scenes, "Label", &more->gameObject(), "Learn More", 40.f, kBlue, {0.5f, 0.5f}, {0.f, 0.f}, {380.f, 80.f});
   OnClick<GDPRManager>(more, manager, [](GDPRManager& m) { m.LearnMore(); });
   return manager;
 }

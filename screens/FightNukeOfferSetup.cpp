@@ -23,7 +23,7 @@ mb::GameObject* BuildNukeOffer(mb::SceneManager& scenes, Gameplay_PANEL& panel, 
   Image(scenes, "Video", go, "video", kWhite, {0.f, 0.5f}, {10.f, 0.f}, {52.f, 52.f})
       ->setRaycastTarget(false);
   mb::Text* label =
-      Label(scenes, "Label", go, "免费核弹", 36.f, kWhite, {1.f, 0.5f}, {-8.f, 0.f}, {146.f, 70.f});
+      Label(scenes, "Label", go, "Free Nuke", 36.f, kWhite, {1.f, 0.5f}, {-8.f, 0.f}, {146.f, 70.f});
   label->outlineColor = kInk;
   label->outlineWidth = 3.f;
   // Shown and hidden by the fight display (SetNuke); the monetization manager only makes it

@@ -40,9 +40,9 @@ struct BlockLook {
 };
 
 constexpr BlockLook kBlocks[] = {
-    {Hero::typeUpgrade::Damage, "upgrade-damage", "火力", "fire", " 点"},
-    {Hero::typeUpgrade::Bullet, "upgrade-bullet", "弹匣", "crosshairs", " 发"},
-    {Hero::typeUpgrade::Reload, "upgrade-reload", "换弹", "hourglass", " 秒"},
+    {Hero::typeUpgrade::Damage, "upgrade-damage", "Damage", "fire", " 点"},
+    {Hero::typeUpgrade::Bullet, "upgrade-bullet", "Bullet Capacity", "crosshairs", " 发"},
+    {Hero::typeUpgrade::Reload, "upgrade-reload", "Reload Speed", "hourglass", " 秒"},
 };
 
 BoutonUpgradeUI* BuildBlock(mb::SceneManager& scenes, HeroUpgradeUI& screen, mb::GameObject* window,
@@ -69,7 +69,7 @@ BoutonUpgradeUI* BuildBlock(mb::SceneManager& scenes, HeroUpgradeUI& screen, mb:
   // Coins: "升级" over the coin and the price; the price (coin and all) leaves at the last level.
   mb::Button* buy = MakeButton(scenes, look.button, go, kBuyColor, {1.f, 0.5f}, {-28.f, 0.f}, kBuySize);
   mb::GameObject* b = &buy->gameObject();
-  Label(scenes, "Label", b, "升级", 44.f, kWhite, {0.5f, 1.f}, {0.f, -14.f}, {260.f, 60.f});
+  Label(scenes, "Label", b, "Upgrade", 44.f, kWhite, {0.5f, 1.f}, {0.f, -14.f}, {260.f, 60.f});
   block->currentPrice = Label(scenes, "Price", b, "", 48.f, BoutonUpgradeUI::kPriceAffordable, {0.5f, 0.f},
                               {24.f, 18.f}, {190.f, 70.f}, mb::TextAnchor::MiddleLeft);
   Image(scenes, "Coin", &block->currentPrice->gameObject(), "coin", kWhite, {0.f, 0.5f}, {-62.f, 0.f},
@@ -85,7 +85,7 @@ BoutonUpgradeUI* BuildBlock(mb::SceneManager& scenes, HeroUpgradeUI& screen, mb:
                                  {-28.f, 0.f}, kBuySize);
   mb::GameObject* v = &video->gameObject();
   Image(scenes, "Video", v, "video", kWhite, {0.5f, 1.f}, {0.f, -16.f}, {70.f, 70.f})->setRaycastTarget(false);
-  Label(scenes, "Label", v, "免费升级", 42.f, kWhite, {0.5f, 0.f}, {0.f, 18.f}, {270.f, 60.f});
+  Label(scenes, "Label", v, "Free Upgrade", 42.f, kWhite, {0.5f, 0.f}, {0.f, 18.f}, {270.f, 60.f});
   RewardedUpgradeLVLUP* rewarded = v->addComponent<RewardedUpgradeLVLUP>();
   rewarded->upgrade = look.type;
   rewarded->block = block;
@@ -113,7 +113,7 @@ HeroUpgradeUI* CreateHeroUpgradeScreen(mb::SceneManager& scenes, UIController* u
   screen->panelMenu = menu;
   mb::GameObject* window = Node(scenes, "Window", root, {0.5f, 0.5f}, {0.f, kWindowY}, kWindowSize);
   window->addComponent<mb::UiImage>()->setSprite("panel").color = kWindow;
-  Label(scenes, "Title", window, "英雄升级", 68.f, kGold, {0.5f, 1.f}, {0.f, -34.f}, {600.f, 100.f});
+  Label(scenes, "Title", window, "Hero Upgrade", 68.f, kGold, {0.5f, 1.f}, {0.f, -34.f}, {600.f, 100.f});
   mb::Button* close = MakeButton(scenes, "upgrade-close", window, kGrey, {1.f, 1.f}, {-24.f, -24.f}, {100.f, 100.f});
   Image(scenes, "Cross", &close->gameObject(), "close", kWhite, {0.5f, 0.5f}, {0.f, 0.f}, {62.f, 62.f});
   OnClick<HeroUpgradeUI>(close, screen, [](HeroUpgradeUI& s) { s.DisplayHeroUpgrade(false); });

@@ -39,7 +39,7 @@ void WireEndlessCooldown(mb::SceneManager& scenes, UIController* ui, LevelManage
   plate->color = kCooldownColor;
   Image(scenes, "Hourglass", card, "hourglass", kWhite, {0.5f, 1.f}, {0.f, -20.f}, {64.f, 64.f})
       ->setRaycastTarget(false);
-  Label(scenes, "Label", card, "冷却中", 34.f, kWhite, {0.5f, 1.f}, {0.f, -88.f}, {230.f, 44.f});
+  Label(scenes, "Label", card, "Cooling Down", 34.f, kWhite, {0.5f, 1.f}, {0.f, -88.f}, {230.f, 44.f});
   mb::Text* countdown =
       Label(scenes, "Countdown", card, "00:00", 54.f, kGold, {0.5f, 0.f}, {0.f, 16.f}, {230.f, 66.f});
 

@@ -76,12 +76,12 @@ void BuildNewWorld(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* p
   mb::GameObject* window = nullptr;
   auto* popUp = PopUpFrame<PopUP_NewWorld>(scenes, "PopUP_NewWorld", parent, {860.f, 1150.f}, window);
   popUp->differentSound = true;
-  Label(scenes, "Header", window, "新世界！", 72.f, kGold, {0.5f, 1.f}, {0.f, -40.f}, {700.f, 100.f});
+  Label(scenes, "Header", window, "New World Unlocked", 72.f, kGold, {0.5f, 1.f}, {0.f, -40.f}, {700.f, 100.f});
   popUp->nameWorld =
       Label(scenes, "NameWorld", window, "", 60.f, kWhite, {0.5f, 1.f}, {0.f, -150.f}, {760.f, 90.f});
   popUp->iconWorld =
       Image(scenes, "IconWorld", window, "flag", kWhite, {0.5f, 0.5f}, {0.f, 110.f}, {400.f, 400.f});
-  Label(scenes, "Difficulty", window, "难度", 40.f, kWhite, {0.5f, 0.f}, {0.f, 400.f}, {300.f, 60.f});
+  Label(scenes, "Difficulty", window, "Difficulty", 40.f, kWhite, {0.5f, 0.f}, {0.f, 400.f}, {300.f, 60.f});
   mb::GameObject* stars = Node(scenes, "Stars_Parent", window, {0.5f, 0.f}, {0.f, 290.f}, {600.f, 100.f});
   popUp->listStars = Row(scenes, stars, kDifficultyMarks, "star", kGold, 90.f, 110.f);
   popUp->Stars_Parent = stars;
@@ -91,7 +91,7 @@ void BuildNewWorld(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* p
   popUp->Skulls_Parent = skulls;
 
   mb::Button* go = MakeButton(scenes, "next-world", window, kGreen, {0.5f, 0.f}, {0.f, 60.f}, {460.f, 140.f});
-  Label(scenes, "Label", &go->gameObject(), "出发！", 56.f, kWhite, {0.5f, 0.5f}, {0.f, 0.f}, {420.f, 110.f});
+  Label(scenes, "Label", &go->gameObject(), "Enter", 56.f, kWhite, {0.5f, 0.5f}, {0.f, 0.f}, {420.f, 110.f});
   OnClick<PopUP_NewWorld>(go, popUp, [](PopUP_NewWorld& p) { p.GoToNextWorld(); });
   OnClick<PopUP_NewWorld>(CloseCross(scenes, window), popUp, [](PopUP_NewWorld& p) { p.Display(false); });
   menu.popUPWorld = popUp;
@@ -101,7 +101,7 @@ void BuildNewUnit(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* pa
   mb::GameObject* window = nullptr;
   auto* popUp = PopUpFrame<POPUP_NewUnit>(scenes, "POPUP_NewUnit", parent, {860.f, 1320.f}, window);
   popUp->differentSound = true;
-  Label(scenes, "Header", window, "解锁新士兵！", 68.f, kGold, {0.5f, 1.f}, {0.f, -40.f}, {760.f, 100.f});
+  Label(scenes, "Header", window, "New Unit Unlocked!", 68.f, kGold, {0.5f, 1.f}, {0.f, -40.f}, {760.f, 100.f});
 
   mb::UiImage* preview =
       Image(scenes, "Preview", window, "", kWhite, {0.5f, 1.f}, {0.f, -150.f}, {460.f, 460.f});
@@ -117,7 +117,7 @@ void BuildNewUnit(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* pa
   mb::Text* info = Label(scenes, "InfoPlus", window, "", 34.f, {0.85f, 0.88f, 0.92f, 1.f}, {0.5f, 1.f},
                          {0.f, -710.f}, {760.f, 110.f});
   popUp->infoPlus = info;
-  const char* rows[] = {"火力", "射程", "射速"};
+  const char* rows[] = {"Power", "Range", "Speed"};
   std::vector<mb::Ref<mb::GameObject>>* stars[] = {&popUp->starsPower, &popUp->starsRange,
                                                    &popUp->starsSpeed};
   for (int r = 0; r < 3; ++r) {
@@ -129,7 +129,7 @@ void BuildNewUnit(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* pa
     *stars[r] = Row(scenes, row, kStatStars, "star", kGold, 70.f, 95.f);
   }
   mb::Button* close = MakeButton(scenes, "close", window, kGreen, {0.5f, 0.f}, {0.f, 40.f}, {460.f, 130.f});
-  Label(scenes, "Label", &close->gameObject(), "太好了！", 54.f, kWhite, {0.5f, 0.5f}, {0.f, 0.f},
+  Label(scenes, "Label", &close->gameObject(), "Great!", 54.f, kWhite, {0.5f, 0.5f}, {0.f, 0.f},
         {420.f, 100.f});
   OnClick<POPUP_NewUnit>(close, popUp, [](POPUP_NewUnit& p) { p.Display(false); });
 
@@ -157,7 +157,7 @@ void BuildNewUnit(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* pa
 void BuildReward(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* parent) {
   mb::GameObject* window = nullptr;
   auto* popUp = PopUpFrame<PopUP_Reward>(scenes, "PopUP_Reward", parent, {960.f, 740.f}, window);
-  Label(scenes, "Header", window, "选择一个士兵", 64.f, kGold, {0.5f, 1.f}, {0.f, -40.f}, {760.f, 90.f});
+  Label(scenes, "Header", window, "Choose a Soldier", 64.f, kGold, {0.5f, 1.f}, {0.f, -40.f}, {760.f, 90.f});
   for (int i = 0; i < kRewardCards; ++i)
     popUp->listButtonRewarded.push_back(BuildRewardCard(scenes, *popUp, window, i));
   OnClick<PopUP_Reward>(CloseCross(scenes, window), popUp, [](PopUP_Reward& p) { p.Display(false); });
@@ -220,15 +220,15 @@ void BuildSettings(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* p
   Shade(scenes, ask);
   mb::GameObject* askWindow = Node(scenes, "Window", ask, {0.5f, 0.5f}, {0.f, 0.f}, {820.f, 520.f});
   askWindow->addComponent<mb::UiImage>()->setSprite("panel").color = kWindow;
-  Label(scenes, "Text", askWindow, "开启通知，不错过每一次奖励", 46.f, kWhite, {0.5f, 1.f}, {0.f, -60.f},
+  Label(scenes, "Text", askWindow, "Turn on notifications and never miss a reward", 46.f, kWhite, {0.5f, 1.f}, {0.f, -60.f},
         {740.f, 160.f});
   mb::Button* accept =
       MakeButton(scenes, "notif-accept", askWindow, kGreen, {0.5f, 0.f}, {-190.f, 50.f}, {320.f, 120.f});
-  Label(scenes, "Label", &accept->gameObject(), "允许", 48.f, kWhite, {0.5f, 0.5f}, {0.f, 0.f},
+  Label(scenes, "Label", &accept->gameObject(), "Allow", 48.f, kWhite, {0.5f, 0.5f}, {0.f, 0.f},
         {280.f, 90.f});
   mb::Button* refuse =
       MakeButton(scenes, "notif-refuse", askWindow, kGrey, {0.5f, 0.f}, {190.f, 50.f}, {320.f, 120.f});
-  Label(scenes, "Label", &refuse->gameObject(), "拒绝", 48.f, kWhite, {0.5f, 0.5f}, {0.f, 0.f},
+  Label(scenes, "Label", &refuse->gameObject(), "Decline", 48.f, kWhite, {0.5f, 0.5f}, {0.f, 0.f},
         {280.f, 90.f});
   OnClick<Menu_PANEL>(accept, &menu, [](Menu_PANEL& m) { m.AcceptNotification(); });
   OnClick<Menu_PANEL>(refuse, &menu, [](Menu_PANEL& m) { m.RefusedNotification(); });
@@ -240,7 +240,7 @@ void BuildSettings(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* p
   mb::GameObject* window =
       Node(scenes, "Window", panel, {0.5f, 0.5f}, {0.f, 0.f}, {kSettingsWidth, SettingsWindowHeight(false)});
   window->addComponent<mb::UiImage>()->setSprite("panel").color = kWindow;
-  Label(scenes, "Title", window, "设置", 68.f, kWhite, {0.5f, 1.f}, {0.f, -30.f}, {600.f, 100.f});
+  Label(scenes, "Title", window, "Settings", 68.f, kWhite, {0.5f, 1.f}, {0.f, -30.f}, {600.f, 100.f});
   mb::Button* close =
       MakeButton(scenes, "settings-close", window, kGrey, {1.f, 1.f}, {-24.f, -24.f}, {100.f, 100.f});
   Image(scenes, "Cross", &close->gameObject(), "close", kWhite, {0.5f, 0.5f}, {0.f, 0.f}, {62.f, 62.f});
@@ -249,18 +249,18 @@ void BuildSettings(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* p
   const float rowStep = kSettingsRowHeight + kSettingsRowGap;
   // Each switch holds at once: effects stop being played, the ambience stops or starts where
   // it is, and a vibration switched on is felt.
-  ToggleRow(scenes, window, "toggle-sound", "volume_up", "音效", kSettingsTitleHeight, UserConfig::SoundFX,
+  ToggleRow(scenes, window, "toggle-sound", "volume_up", "Sound Effects", kSettingsTitleHeight, UserConfig::SoundFX,
             [](bool on) {
               UserConfig::SetSoundFX(on);
               VibrationManager::VibrateMedium();
             });
-  ToggleRow(scenes, window, "toggle-music", "music", "音乐", kSettingsTitleHeight + rowStep,
+  ToggleRow(scenes, window, "toggle-music", "music", "Music", kSettingsTitleHeight + rowStep,
             UserConfig::AmbiantSound, [](bool on) {
               UserConfig::SetAmbiantSound(on);
               VibrationManager::VibrateMedium();
               if (SoundManager* sound = SoundManager::Instance.get()) on ? sound->StartAmbient() : sound->StopAmbient();
             });
-  ToggleRow(scenes, window, "toggle-vibration", "vibrate", "震动", kSettingsTitleHeight + 2.f * rowStep,
+  ToggleRow(scenes, window, "toggle-vibration", "vibrate", "Vibration", kSettingsTitleHeight + 2.f * rowStep,
             UserConfig::Vibration, [](bool on) {
               UserConfig::SetVibration(on);
               if (on) VibrationManager::VibrateMedium();
@@ -271,14 +271,14 @@ void BuildSettings(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* p
   const float footTop = kSettingsTitleHeight + 3.f * rowStep - kSettingsRowGap + kSettingsFootGap;
   const float half = (kSettingsWidth - 2.f * kSettingsMargin - kSettingsRowGap) * 0.5f;
   mb::Button* privacy =
-      FootButton(scenes, window, "privacy", kBlue, {0.f, 1.f}, {kSettingsMargin, -footTop}, half, "隐私政策");
+      FootButton(scenes, window, "privacy", kBlue, {0.f, 1.f}, {kSettingsMargin, -footTop}, half, "Privacy Policy");
   OnClick<Menu_PANEL>(privacy, &menu, [](Menu_PANEL& m) { m.OpenPrivacyPolicy(); });
   mb::Button* agreement = FootButton(scenes, window, "agreement", kBlue, {1.f, 1.f},
-                                     {-kSettingsMargin, -footTop}, half, "用户协议");
+                                     {-kSettingsMargin, -footTop}, half, "User Agreement");
   OnClick<Menu_PANEL>(agreement, &menu, [](Menu_PANEL& m) { m.OpenUserAgreement(); });
   mb::Button* feedback = FootButton(scenes, window, "feedback", kGrey, {0.5f, 1.f},
                                     {0.f, -(footTop + kSettingsFootHeight + kSettingsRowGap)},
-                                    kSettingsWidth - 2.f * kSettingsMargin, "意见反馈");
+                                    kSettingsWidth - 2.f * kSettingsMargin, "Feedback");
   feedback->onClick.add([] { mb::log::info("User feedback asked from the settings"); });
   feedback->gameObject().setActive(false);
   menu.btnUserFeedback = &feedback->gameObject();

@@ -33,7 +33,7 @@ void BuildPremiumOffer(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObjec
   panel->addComponent<mb::UiImage>()->setSprite("panel").color = kPanel;
   menu.ListButtons.push_back(&panel->transform());
   menu.premiumOffer = panel;
-  Label(scenes, "Title", panel, "特种兵", 38.f, kGold, {0.5f, 1.f}, {0.f, -8.f},
+  Label(scenes, "Title", panel, "Special Forces", 38.f, kGold, {0.5f, 1.f}, {0.f, -8.f},
         {kPanelSize.x, kTitleHeight - 10.f});
   float top = kTitleHeight;
   for (size_t i = 0; i < PremiumRoster::kKinds.size(); ++i) {

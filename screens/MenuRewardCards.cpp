@@ -56,7 +56,7 @@ RewardedUnit_Script* BuildRewardCard(mb::SceneManager& scenes, PopUP_Reward& pop
   script->starts = std::move(marks);
   Image(scenes, "Video", c, "video", kWhite, {0.5f, 0.f}, {-80.f, 30.f}, {60.f, 60.f})
       ->setRaycastTarget(false);
-  Label(scenes, "Free", c, "免费领取", 34.f, kWhite, {0.5f, 0.f}, {30.f, 30.f}, {170.f, 60.f});
+  Label(scenes, "Free", c, "Claim Free", 34.f, kWhite, {0.5f, 0.f}, {30.f, 30.f}, {170.f, 60.f});
 
   // The stage: the model stands on it and the card's camera draws it into the preview.
   const glm::vec3 at = kFirstStage + kStageStep * static_cast<float>(index);

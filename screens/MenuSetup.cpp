@@ -117,7 +117,7 @@ void BuildModeTabs(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* g
   menu.ListButtons.push_back(&tabs->transform());
 
   mb::Button* normal = MakeButton(scenes, "mode-normal", tabs, kTabLit, {0.f, 0.5f}, {0.f, 0.f}, kTabSize);
-  Label(scenes, "Label", &normal->gameObject(), "普通", 44.f, kWhite, {0.5f, 0.5f}, {0.f, 0.f},
+  Label(scenes, "Label", &normal->gameObject(), "Normal", 44.f, kWhite, {0.5f, 0.5f}, {0.f, 0.f},
         {240.f, 80.f});
   menu.tabNormal = normal->gameObject().getComponent<mb::UiImage>();
   OnClick<Menu_PANEL>(normal, &menu, [](Menu_PANEL& m) {
@@ -131,7 +131,7 @@ void BuildModeTabs(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* g
   menu.tabEndless = tab->getComponent<mb::UiImage>();
   menu.endless_AccessButton = tab;
   mb::GameObject* open = Fill(scenes, "Open", tab);
-  Label(scenes, "Label", open, "无尽", 44.f, kWhite, {0.5f, 0.5f}, {0.f, 0.f}, {240.f, 80.f});
+  Label(scenes, "Label", open, "Endless", 44.f, kWhite, {0.5f, 0.5f}, {0.f, 0.f}, {240.f, 80.f});
   menu.endlessOpenForm = open;
   mb::GameObject* locked = Fill(scenes, "Locked", tab);
   Image(scenes, "Lock", locked, "lock", kWhite, {0.f, 0.5f}, {22.f, 0.f}, {54.f, 54.f});
@@ -156,7 +156,7 @@ void BuildUpgradeHero(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject
 
   mb::GameObject* open = Fill(scenes, "Open", button);
   Image(scenes, "Icon", open, "level_up", kWhite, {0.5f, 1.f}, {0.f, -22.f}, {90.f, 90.f});
-  Label(scenes, "Label", open, "英雄升级", 40.f, kWhite, {0.5f, 0.f}, {0.f, 22.f}, {230.f, 60.f});
+  Label(scenes, "Label", open, "Hero Upgrade", 40.f, kWhite, {0.5f, 0.f}, {0.f, 22.f}, {230.f, 60.f});
   menu.upgradeHeroOpenForm = open;
   mb::GameObject* locked = Fill(scenes, "Locked", button);
   Image(scenes, "Lock", locked, "lock", kWhite, {0.5f, 1.f}, {0.f, -24.f}, {80.f, 80.f});
@@ -180,14 +180,14 @@ void BuildBuyButton(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* 
   CallGame(buy->addComponent<mb::Button>(), [](GameManager_Game& g) { g.BuyUnit(); });
   menu.BuyButton = buy;
 
-  Label(scenes, "Title", buy, "购买士兵", 48.f, kWhite, {0.5f, 1.f}, {0.f, -18.f}, {420.f, 64.f});
+  Label(scenes, "Title", buy, "Recruit", 48.f, kWhite, {0.5f, 1.f}, {0.f, -18.f}, {420.f, 64.f});
   mb::GameObject* price = Node(scenes, "Price", buy, {0.5f, 0.f}, {0.f, 26.f}, {420.f, 100.f});
   Image(scenes, "Coin", price, "coin", kWhite, {0.5f, 0.5f}, {-112.f, 0.f}, {76.f, 76.f});
   menu.textPriceBuyUnit = Label(scenes, "PriceText", price, "0", 64.f, Menu_PANEL::kPriceAffordable,
                                 {0.5f, 0.5f}, {40.f, 0.f}, {220.f, 90.f}, mb::TextAnchor::MiddleLeft);
   menu.CurrencyBuyButton = price;
   mb::Text* full =
-      Label(scenes, "NoPlace", buy, "没有空位了", 50.f, kGold, {0.5f, 0.f}, {0.f, 36.f}, {420.f, 80.f});
+      Label(scenes, "NoPlace", buy, "Roster full", 50.f, kGold, {0.5f, 0.f}, {0.f, 36.f}, {420.f, 80.f});
   full->gameObject().setActive(false);
   menu.textNoPlace = full;
 
@@ -196,7 +196,7 @@ void BuildBuyButton(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* 
       MakeButton(scenes, "buy-rewarded", buy, kOrange, {0.5f, 1.f}, {0.f, 14.f}, {320.f, 90.f});
   rewarded->gameObject().getComponent<mb::RectTransform>()->setPivot({0.5f, 0.f});
   Image(scenes, "Video", &rewarded->gameObject(), "video", kWhite, {0.f, 0.5f}, {20.f, 0.f}, {60.f, 60.f});
-  Label(scenes, "Label", &rewarded->gameObject(), "免费士兵", 38.f, kWhite, {1.f, 0.5f}, {-20.f, 0.f},
+  Label(scenes, "Label", &rewarded->gameObject(), "Free unit", 38.f, kWhite, {1.f, 0.5f}, {-20.f, 0.f},
         {210.f, 70.f});
   rewarded->gameObject().setActive(false);
   menu.RewardedBuyButton = &rewarded->gameObject();
@@ -213,7 +213,7 @@ void BuildPages(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* go) 
   start->addComponent<mb::UiImage>()->setSprite("panel").color = kStartColor;
   CallGame(start->addComponent<mb::Button>(), [](GameManager_Game& g) { g.StartGame(false); });
   Image(scenes, "Icon", start, "crosshairs", kWhite, {0.5f, 1.f}, {0.f, -22.f}, {90.f, 90.f});
-  Label(scenes, "Label", start, "开始战斗", 42.f, kWhite, {0.5f, 0.f}, {0.f, 22.f}, {230.f, 60.f});
+  Label(scenes, "Label", start, "Start", 42.f, kWhite, {0.5f, 0.f}, {0.f, 22.f}, {230.f, 60.f});
   menu.startButton = start;
   BuildPremiumOffer(scenes, menu, normal);
 
@@ -226,13 +226,13 @@ void BuildPages(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* go) 
   run->addComponent<mb::UiImage>()->setSprite("panel").color = kEndlessColor;
   CallGame(run->addComponent<mb::Button>(), [](GameManager_Game& g) { g.StartGame(true); });
   Image(scenes, "Icon", run, "fire", kWhite, {0.5f, 1.f}, {0.f, -22.f}, {90.f, 90.f});
-  Label(scenes, "Label", run, "无尽挑战", 42.f, kWhite, {0.5f, 0.f}, {0.f, 22.f}, {230.f, 60.f});
+  Label(scenes, "Label", run, "Start Endless", 42.f, kWhite, {0.5f, 0.f}, {0.f, 22.f}, {230.f, 60.f});
 
   // Ends the endless cool-down early for an advertisement.
   mb::Button* ad =
       MakeButton(scenes, "endless-ad", endless, kOrange, {1.f, 0.f}, {-30.f, 290.f}, {250.f, 90.f});
   Image(scenes, "Video", &ad->gameObject(), "video", kWhite, {0.f, 0.5f}, {16.f, 0.f}, {56.f, 56.f});
-  Label(scenes, "Label", &ad->gameObject(), "跳过冷却", 34.f, kWhite, {1.f, 0.5f}, {-14.f, 0.f},
+  Label(scenes, "Label", &ad->gameObject(), "Skip Cooldown", 34.f, kWhite, {1.f, 0.5f}, {-14.f, 0.f},
         {160.f, 60.f});
   ad->gameObject().setActive(false);
   menu.obj_adEndLess = &ad->gameObject();
@@ -256,7 +256,7 @@ void BuildTutorial(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* g
   // Step 1: just above the buy button, under the hero; the finger in the start button's place
   // (hidden at steps 1 and 3), pointing left at the buy button.
   menu.InfoBuyUnit = Bubble(scenes, "InfoBuyUnit", tuto, {0.5f, 0.f}, {0.f, kBuyBottom + kBuySize.y + 20.f},
-                            {460.f, 100.f}, "点击购买士兵");
+                            {460.f, 100.f}, "Click here to buy new units for your army");
   menu.FingerBuy =
       Finger(scenes, "FingerBuy", tuto, {0.5f, 0.f}, {kBuySize.x * 0.5f + reach, bottomRowMiddle},
              kFingerSize, "hand_left", {-1.f, 0.f});
@@ -266,7 +266,7 @@ void BuildTutorial(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* g
                             "hand_right", {1.f, 0.f});
   // Steps 3 and 4: between the mode tabs and the field's far row with its level label.
   menu.InfoMerge = Bubble(scenes, "InfoMerge", tuto, {0.5f, 1.f}, {0.f, -(kTabsTop + kTabsSize.y + 14.f)},
-                          {600.f, 96.f}, "拖动相同的士兵合并升级");
+                          {600.f, 96.f}, "Merge identical units to make them stronger");
 
   // One unit of the finger's slide is one field case: the holder's scale maps it to the screen.
   mb::GameObject* merge = Node(scenes, "MergeFinger", tuto, {0.5f, 0.5f}, {150.f, -120.f}, {1.f, 1.f});
@@ -281,7 +281,7 @@ void BuildTutorial(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* g
   // Step 6: the finger above the hero upgrade button, pointing down at it; the bubble on the
   // wall right of the hero, under the field and above the rewarded buy button's place.
   menu.infoUpgradeHero = Bubble(scenes, "InfoUpgradeHero", tuto, {1.f, 0.f}, {-12.f, 410.f}, {556.f, 90.f},
-                                "英雄升级已解锁，强化英雄！");
+                                "Let's upgrade your hero");
   menu.boutonInfoUpgrade = Finger(scenes, "FingerUpgradeHero", tuto, {0.f, 0.f},
                                   {kSideButtonInset.x + kSideButtonSize.x * 0.5f,
                                    kSideButtonInset.y + kSideButtonSize.y + pulseRoom + reach},
@@ -294,7 +294,7 @@ void BuildTutorial(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* g
              "hand_left", {-1.f, 0.f});
   menu.infoEndless =
       Bubble(scenes, "InfoEndless", tuto, {1.f, 1.f}, {-10.f, -(kTabsTop + kTabsSize.y + 20.f)},
-             {290.f, 120.f}, "无尽模式已解锁\n挑战最高纪录！");
+             {290.f, 120.f}, "You have unlocked endless mode");
   tuto->setActive(false);
 }
 

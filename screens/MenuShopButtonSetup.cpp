@@ -24,7 +24,7 @@ void BuildShopButton(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject*
   mb::GameObject* face = &button->gameObject();
   mb::UiImage* icon = Image(scenes, "Icon", face, "bag", kWhite, {0.5f, 1.f}, {0.f, -10.f}, {64.f, 64.f});
   icon->setRaycastTarget(false);
-  Label(scenes, "Label", face, "商店", 30.f, kWhite, {0.5f, 0.f}, {0.f, 4.f}, {100.f, 38.f});
+  Label(scenes, "Label", face, "Shop", 30.f, kWhite, {0.5f, 0.f}, {0.f, 4.f}, {100.f, 38.f});
   BUTTON_ShowShop* show = face->addComponent<BUTTON_ShowShop>();
   // The icon swaps between a bag and a gift now and then, with a small nudge.
   show->_animateIcon = true;

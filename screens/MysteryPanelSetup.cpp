@@ -134,7 +134,7 @@ MysteryManager* CreateMysteryGifts(mb::SceneManager& scenes, UIController* ui) {
 
   mb::GameObject* window = Node(scenes, "Window", root, {0.5f, 0.5f}, {0.f, 0.f}, kWindowSize);
   window->addComponent<mb::UiImage>()->setSprite("panel").color = kWindow;
-  Label(scenes, "Title", window, "神秘礼物", 84.f, kGold, {0.5f, 1.f}, {0.f, -40.f}, {800.f, 120.f});
+  Label(scenes, "Title", window, "Mystery Gift", 84.f, kGold, {0.5f, 1.f}, {0.f, -40.f}, {800.f, 120.f});
   Label(scenes, "Hint", window,
         "每通过 " + std::to_string(mystery_setup::kStepsPerGift) + " 关可打开一个礼物", 40.f,
         {0.85f, 0.88f, 0.92f, 1.f}, {0.5f, 1.f}, {0.f, -165.f}, {800.f, 70.f});
@@ -177,17 +177,17 @@ MysteryManager* CreateMysteryGifts(mb::SceneManager& scenes, UIController* ui) {
   panel->_mysteryItemPercentage = percentage;
 
   mb::Button* unlock = Labelled(scenes, "mystery-unlock", window, kGreen, {0.f, kMainButtonBottom},
-                                kMainButtonSize, "打开礼物", 62.f);
+                                kMainButtonSize, "Open Gift", 62.f);
   Image(scenes, "Video", &unlock->gameObject(), "video", kWhite, {0.f, 0.5f}, {36.f, 0.f}, {80.f, 80.f})
       ->setRaycastTarget(false);
   unlock->gameObject().addComponent<RB_UnlockDance>();
   panel->_unlockMysteryUnlockableButton = &unlock->gameObject();
 
   mb::Button* next = Labelled(scenes, "mystery-continue", window, kBlue, {0.f, kMainButtonBottom},
-                              kMainButtonSize, "继续", 62.f);
+                              kMainButtonSize, "Continue", 62.f);
   panel->_continueButton = &next->gameObject();
   mb::Button* noThanks = Labelled(scenes, "mystery-nothanks", window, kGrey, {0.f, kNoThanksBottom},
-                                  kNoThanksSize, "不用了", 46.f);
+                                  kNoThanksSize, "No Thanks", 46.f);
   panel->_noThanksButton = &noThanks->gameObject();
 
   MysteryManager* manager = scenes.create("MysteryManager")->addComponent<MysteryManager>();

@@ -31,7 +31,7 @@ mb::GameObject* PanelRoot(mb::SceneManager& scenes, std::string name, mb::GameOb
 }
 
 mb::Text* KillsRow(mb::SceneManager& scenes, mb::GameObject* page, float y) {
-  Label(scenes, "KillsLabel", page, "歼敌数：", 56.f, kWhite, {0.5f, 1.f}, {-190.f, y}, {360.f, 90.f},
+  Label(scenes, "KillsLabel", page, "Enemies killed :", 56.f, kWhite, {0.5f, 1.f}, {-190.f, y}, {360.f, 90.f},
         mb::TextAnchor::MiddleRight);
   return Label(scenes, "Kills", page, "0", 64.f, kGold, {0.5f, 1.f}, {160.f, y}, {300.f, 90.f},
                mb::TextAnchor::MiddleLeft);
@@ -40,7 +40,7 @@ mb::Text* KillsRow(mb::SceneManager& scenes, mb::GameObject* page, float y) {
 mb::GameObject* MoreGames(mb::SceneManager& scenes, mb::GameObject* panel) {
   mb::Button* more =
       MakeButton(scenes, "more-games", panel, kGrey, {0.5f, 0.f}, {0.f, 110.f}, {400.f, 110.f});
-  Label(scenes, "Label", &more->gameObject(), "更多游戏", 44.f, kWhite, {0.5f, 0.5f}, {0.f, 0.f},
+  Label(scenes, "Label", &more->gameObject(), "More Games", 44.f, kWhite, {0.5f, 0.5f}, {0.f, 0.f},
         {360.f, 90.f});
   more->gameObject().setActive(false);
   return &more->gameObject();
@@ -166,13 +166,13 @@ MiniGameCurrencyUI* BuildRewardWheel(mb::SceneManager& scenes, mb::GameObject* p
   wheel->delayCollectDisplay = kPlainButtonDelay;
   wheel->listMultiplicator = DialZones();
 
-  Label(scenes, "Title", go, "本局收益", 44.f, kWhite, {0.5f, 1.f}, {0.f, -20.f}, {500.f, 64.f});
+  Label(scenes, "Title", go, "Earnings", 44.f, kWhite, {0.5f, 1.f}, {0.f, -20.f}, {500.f, 64.f});
   Image(scenes, "Coin", go, "coin", kWhite, {0.5f, 1.f}, {-170.f, -84.f}, {96.f, 96.f});
   wheel->normalCurrency = Label(scenes, "Amount", go, "0", 84.f, kGold, {0.5f, 1.f}, {60.f, -82.f},
                                 {320.f, 110.f}, mb::TextAnchor::MiddleLeft);
   mb::GameObject* bonus = Node(scenes, "indicatorBonus", go, {0.5f, 1.f}, {330.f, -92.f}, {170.f, 76.f});
   bonus->addComponent<mb::UiImage>()->setSprite("panel").color = kRed;
-  Label(scenes, "Label", bonus, "翻倍", 40.f, kWhite, {0.5f, 0.5f}, {0.f, 0.f}, {160.f, 70.f});
+  Label(scenes, "Label", bonus, "Doubled", 40.f, kWhite, {0.5f, 0.5f}, {0.f, 0.f}, {160.f, 70.f});
   bonus->setActive(false);
   wheel->indicatorBonus = bonus;
 
@@ -185,7 +185,7 @@ MiniGameCurrencyUI* BuildRewardWheel(mb::SceneManager& scenes, mb::GameObject* p
   adIcon->addComponent<mb::UiImage>()->setSprite("panel").color = kOrange;
   Image(scenes, "Video", adIcon, "video", kWhite, {0.5f, 0.5f}, {0.f, 0.f}, {60.f, 60.f});
   wheel->adIcon = adIcon;
-  wheel->rewardedCurrency = Label(scenes, "Label", &rewarded->gameObject(), "双倍领取", 68.f, kWhite,
+  wheel->rewardedCurrency = Label(scenes, "Label", &rewarded->gameObject(), "Claim x2", 68.f, kWhite,
                                   {0.5f, 0.5f}, {40.f, 0.f}, {460.f, 120.f});
   RewardedX3* x3 = rewarded->gameObject().addComponent<RewardedX3>();
   x3->minGameScript = wheel;
@@ -193,7 +193,7 @@ MiniGameCurrencyUI* BuildRewardWheel(mb::SceneManager& scenes, mb::GameObject* p
   wheel->buttonRewarded = rewarded;
 
   mb::Button* collect = MakeButton(scenes, "collect", go, kGrey, {0.5f, 1.f}, {0.f, -782.f}, {460.f, 110.f});
-  Label(scenes, "Label", &collect->gameObject(), "领取", 56.f, kWhite, {0.5f, 0.5f}, {0.f, 0.f},
+  Label(scenes, "Label", &collect->gameObject(), "Collect", 56.f, kWhite, {0.5f, 0.5f}, {0.f, 0.f},
         {420.f, 96.f});
   OnClick<MiniGameCurrencyUI>(collect, wheel, [](MiniGameCurrencyUI& w) { w.CollectCurrencyNormal(); });
   wheel->buttonNormalCollect = &collect->gameObject();
@@ -206,23 +206,23 @@ GameOver_PANEL* BuildGameOver(mb::SceneManager& scenes, mb::GameObject* root) {
   panel->PanelName = UIPanelName::GAME_OVER;
 
   mb::GameObject* normal = Fill(scenes, "Panel_NormalGO", go);
-  Label(scenes, "Title", normal, "失败", 150.f, kRed, {0.5f, 1.f}, {0.f, -300.f}, {900.f, 190.f});
-  Label(scenes, "Subtitle", normal, "基地被摧毁", 56.f, kWhite, {0.5f, 1.f}, {0.f, -500.f}, {900.f, 80.f});
+  Label(scenes, "Title", normal, "Failed Wave", 150.f, kRed, {0.5f, 1.f}, {0.f, -300.f}, {900.f, 190.f});
+  Label(scenes, "Subtitle", normal, "Base Destroyed", 56.f, kWhite, {0.5f, 1.f}, {0.f, -500.f}, {900.f, 80.f});
   panel->enemyKill.push_back(KillsRow(scenes, normal, -640.f));
   mb::Button* back = MakeButton(scenes, "return", normal, kOrange, {0.5f, 0.f}, {0.f, 340.f}, {520.f, 160.f});
   Image(scenes, "Icon", &back->gameObject(), "refresh", kWhite, {0.f, 0.5f}, {40.f, 0.f}, {80.f, 80.f});
-  Label(scenes, "Label", &back->gameObject(), "重新挑战", 60.f, kWhite, {0.5f, 0.5f}, {40.f, 0.f},
+  Label(scenes, "Label", &back->gameObject(), "Retry Now", 60.f, kWhite, {0.5f, 0.5f}, {40.f, 0.f},
         {360.f, 110.f});
   panel->btnReturn = back;
   panel->Panel_NormalGO = normal;
 
   mb::GameObject* endless = Fill(scenes, "Panel_EndlessGO", go);
-  Label(scenes, "Title", endless, "无尽模式结束", 100.f, kGold, {0.5f, 1.f}, {0.f, -300.f}, {960.f, 140.f});
-  Label(scenes, "Subtitle", endless, "基地被摧毁", 56.f, kWhite, {0.5f, 1.f}, {0.f, -460.f}, {900.f, 80.f});
+  Label(scenes, "Title", endless, "Endless Run Over", 100.f, kGold, {0.5f, 1.f}, {0.f, -300.f}, {960.f, 140.f});
+  Label(scenes, "Subtitle", endless, "Base Destroyed", 56.f, kWhite, {0.5f, 1.f}, {0.f, -460.f}, {900.f, 80.f});
   panel->enemyKill.push_back(KillsRow(scenes, endless, -590.f));
   mb::GameObject* best = Node(scenes, "BestObj", endless, {0.5f, 1.f}, {0.f, -710.f}, {640.f, 110.f});
   Image(scenes, "Trophy", best, "trophy", kGold, {0.f, 0.5f}, {20.f, 0.f}, {96.f, 96.f});
-  Label(scenes, "Label", best, "最高纪录！", 72.f, kGold, {0.5f, 0.5f}, {50.f, 0.f}, {500.f, 100.f});
+  Label(scenes, "Label", best, "Best!", 72.f, kGold, {0.5f, 0.5f}, {50.f, 0.f}, {500.f, 100.f});
   best->setActive(false);
   panel->BestObj = best;
   panel->posMoneySpawn =
@@ -242,8 +242,8 @@ Success_PANEL* BuildSuccess(mb::SceneManager& scenes, mb::GameObject* root) {
   mb::GameObject* go = PanelRoot(scenes, "Success_PANEL", root);
   Success_PANEL* panel = go->addComponent<Success_PANEL>();
   panel->PanelName = UIPanelName::LEVEL_SUCCESS;
-  Label(scenes, "Title", go, "胜利！", 150.f, kGold, {0.5f, 1.f}, {0.f, -300.f}, {900.f, 190.f});
-  Label(scenes, "Subtitle", go, "关卡完成", 60.f, kWhite, {0.5f, 1.f}, {0.f, -500.f}, {900.f, 90.f});
+  Label(scenes, "Title", go, "Victory!", 150.f, kGold, {0.5f, 1.f}, {0.f, -300.f}, {900.f, 190.f});
+  Label(scenes, "Subtitle", go, "Wave complete", 60.f, kWhite, {0.5f, 1.f}, {0.f, -500.f}, {900.f, 90.f});
   Image(scenes, "Trophy", go, "trophy", kGold, {0.5f, 1.f}, {0.f, -600.f}, {200.f, 200.f});
   panel->minGame = BuildRewardWheel(scenes, go);
   mb::GameObject* more = MoreGames(scenes, go);

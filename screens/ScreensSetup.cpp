@@ -124,7 +124,7 @@ Gameplay_PANEL* buildGameplay(SceneManager& s, GameObject* panels, CurrencyManag
 
   // Wave gauge, top centre under the coins: full at the start, empties as enemies go.
   GameObject* jauge = element(s, "Jauge", root, {0.5f, 1.f}, {660, 100}, {0, -150});
-  write(element(s, "Label", jauge, {0.5f, 1.f}, {660, 44}), "剩余敌军", 36.f, kWhite,
+  write(element(s, "Label", jauge, {0.5f, 1.f}, {660, 44}), "Enemies Left", 36.f, kWhite,
         TextAnchor::MiddleCenter, 3.f);
   GameObject* track = element(s, "Track", jauge, {0.5f, 0.f}, {660, 48});
   gp->jaugeOBJ = jauge;
@@ -138,14 +138,14 @@ Gameplay_PANEL* buildGameplay(SceneManager& s, GameObject* panels, CurrencyManag
   gp->textCountKills = write(kills, "歼敌数：0", 66.f, kWhite, TextAnchor::MiddleCenter, 5.f);
   kills->setActive(false);
   GameObject* best = element(s, "BestText", kills, {0.5f, 1.f}, {480, 70}, {0, -100});
-  write(best, "新纪录！", 54.f, kGold, TextAnchor::MiddleCenter, 5.f);
+  write(best, "New Best", 54.f, kGold, TextAnchor::MiddleCenter, 5.f);
   gp->bestTextObj = best;
   best->setActive(false);
 
   // Boss life bar and its attack countdown, narrow enough to pass between the coin plates'
   // column and the bonus column.
   GameObject* boss = element(s, "LifeBoss", root, {0.5f, 1.f}, {700, 110}, {0, -270});
-  write(element(s, "Label", boss, {0.5f, 1.f}, {700, 44}), "首领", 38.f, {1.f, 0.75f, 0.75f, 1.f},
+  write(element(s, "Label", boss, {0.5f, 1.f}, {700, 44}), "BOSS", 38.f, {1.f, 0.75f, 0.75f, 1.f},
         TextAnchor::MiddleCenter, 4.f);
   GameObject* bossTrack = element(s, "Track", boss, {0.5f, 0.f}, {700, 56});
   gp->fillAmountBoss = bar(s, bossTrack, {0.78f, 0.16f, 0.42f, 1.f});
@@ -192,9 +192,9 @@ Gameplay_PANEL* buildGameplay(SceneManager& s, GameObject* panels, CurrencyManag
   // Tutorial panel: a light dim that lets taps through to the battlefield.
   GameObject* tuto = filling(s, "TutoPanel", root);
   image(tuto, "white", {0.f, 0.f, 0.f, 0.3f});
-  gp->tutoPanelTap = tutoPage(s, tuto, "TutoTap", "hand", "点击屏幕射击", "点击敌人附近，英雄就会向它开火！");
-  gp->tutoPanelShootAuto = tutoPage(s, tuto, "TutoShootAuto", "crosshairs", "自动射击已开启",
-                                    "士兵会自动攻击靠近的敌人，点击屏幕让英雄一起开火！");
+  gp->tutoPanelTap = tutoPage(s, tuto, "TutoTap", "hand", "Tap to Shoot", "Tap anywhere to shoot with your hero unit");
+  gp->tutoPanelShootAuto = tutoPage(s, tuto, "TutoShootAuto", "crosshairs", "Auto Fire On",
+                                    "Your army will shoot automatically when enemies are in range");
   gp->tutoPanel = tuto;
   tuto->setActive(false);
 
@@ -208,7 +208,7 @@ Gameplay_PANEL* buildGameplay(SceneManager& s, GameObject* panels, CurrencyManag
   charge->fillOrigin = 2;
   charge->fillAmount = 1.f;
   gp->fillNuke = charge;
-  gp->nukeTextButton = write(element(s, "Label", nuke, {0.5f, 0.f}, {200, 58}, {0, 20}), "核弹", 44.f,
+  gp->nukeTextButton = write(element(s, "Label", nuke, {0.5f, 0.f}, {200, 58}, {0, 20}), "Nuke", 44.f,
                              {0.82f, 0.82f, 0.82f, 1.f}, TextAnchor::MiddleCenter, 3.f);
   mb::Button* nukeButton = nuke->addComponent<mb::Button>();
   nukeButton->setInteractable(false);
@@ -226,7 +226,7 @@ Gameplay_PANEL* buildGameplay(SceneManager& s, GameObject* panels, CurrencyManag
   pulse(arrow->transform(), 1.2f, 0.35f);
   GameObject* nukeHint = element(s, "TutoNukeText", root, {1.f, 0.5f}, {500, 150}, {-290, 250});
   image(nukeHint, "panel", kPlate);
-  write(filling(s, "Text", nukeHint, 16.f), "点击核弹，消灭全部敌人！", 50.f, kWhite,
+  write(filling(s, "Text", nukeHint, 16.f), "Use the nuke", 50.f, kWhite,
         TextAnchor::MiddleCenter, 4.f);
   for (GameObject* go : {arrow, nukeHint}) {
     gp->tutoNuke.emplace_back(go);
@@ -257,7 +257,7 @@ Gameplay_PANEL* buildGameplay(SceneManager& s, GameObject* panels, CurrencyManag
   image(bottom, "white", kGold);
   gp->borderTop = &top->transform();
   gp->borderBottom = &bottom->transform();
-  gp->nukeText = write(filling(s, "Title", banner), "核弹来袭！", 136.f, {1.f, 0.96f, 0.82f, 1.f},
+  gp->nukeText = write(filling(s, "Title", banner), "Nuke Incoming!", 136.f, {1.f, 0.96f, 0.82f, 1.f},
                        TextAnchor::MiddleCenter, 9.f);
   gp->nukeText->outlineColor = {0.35f, 0.02f, 0.f, 1.f};
   return gp;

@@ -286,7 +286,7 @@ UIPanel* BuildShop(mb::SceneManager& s, UIController& ui, const ShopCatalogueDat
   mb::UiImage* back = root->addComponent<mb::UiImage>();
   back->color = kWindow;
 
-  Label(s, "Title", root, "军需商店", 76.f, kGold, {0.5f, 1.f}, {0.f, -kTitleTop + 40.f}, {520.f, 100.f});
+  Label(s, "Title", root, "Supply Shop", 76.f, kGold, {0.5f, 1.f}, {0.f, -kTitleTop + 40.f}, {520.f, 100.f});
   mb::Text* counter = Label(s, "Counter", root, "00/00", 50.f, kWhite, {1.f, 1.f}, {-40.f, -kTitleTop + 40.f},
                             {220.f, 80.f}, mb::TextAnchor::MiddleRight);
   counter->gameObject().addComponent<ShopProgressTracker>()->m_Text = counter;
@@ -316,11 +316,11 @@ UIPanel* BuildShop(mb::SceneManager& s, UIController& ui, const ShopCatalogueDat
 
   // Tabs.
   shop->_shopTabs.emplace_back(
-      Tab(s, root, "shop-tab-hat", "帽子", ShopCategoryItem::HAT, -kTabSize.x - 20.f));
+      Tab(s, root, "shop-tab-hat", "Hats", ShopCategoryItem::HAT, -kTabSize.x - 20.f));
   shop->_shopTabs.emplace_back(
-      Tab(s, root, "shop-tab-animation", "胜利舞", ShopCategoryItem::ANIMATION, 0.f));
+      Tab(s, root, "shop-tab-animation", "Victory Dances", ShopCategoryItem::ANIMATION, 0.f));
   shop->_shopTabs.emplace_back(
-      Tab(s, root, "shop-tab-color", "军装颜色", ShopCategoryItem::COLOR, kTabSize.x + 20.f));
+      Tab(s, root, "shop-tab-color", "Uniform Colours", ShopCategoryItem::COLOR, kTabSize.x + 20.f));
 
   // Hats, with their shelf.
   int modelled = 0;
@@ -394,7 +394,7 @@ UIPanel* BuildShop(mb::SceneManager& s, UIController& ui, const ShopCatalogueDat
   mb::Button* draw = MakeButton(s, "shop-draw", root, kDrawColor, {0.5f, 0.f}, {0.f, kDrawBottom}, kDrawSize);
   mb::GameObject* face = &draw->gameObject();
   Image(s, "Icon", face, "magic", kWhite, {0.f, 0.5f}, {36.f, 0.f}, {110.f, 110.f})->setRaycastTarget(false);
-  Label(s, "Title", face, "随机解锁", 52.f, kWhite, {0.5f, 1.f}, {50.f, -20.f}, {380.f, 70.f});
+  Label(s, "Title", face, "Random Unlock", 52.f, kWhite, {0.5f, 1.f}, {50.f, -20.f}, {380.f, 70.f});
   Image(s, "Coin", face, "coin", kWhite, {0.5f, 0.f}, {-40.f, 26.f}, {70.f, 70.f})->setRaycastTarget(false);
   mb::Text* price = Label(s, "Price", face, "0", 56.f, kGold, {0.5f, 0.f}, {90.f, 26.f}, {200.f, 76.f},
                           mb::TextAnchor::MiddleLeft);

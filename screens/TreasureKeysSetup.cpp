@@ -86,7 +86,7 @@ void BuildRoad(SceneManager& s, GameObject* menuRoot) {
   TR_ManageDisplaying* offers = road->addComponent<TR_ManageDisplaying>();
   mb::Button* go =
       MakeButton(s, "chest-room", road, kRoomButtonColor, {1.f, 0.5f}, {-12.f, 0.f}, {150.f, 80.f});
-  Label(s, "Label", &go->gameObject(), "开启", 44.f, kWhite, {0.5f, 0.5f}, {0.f, 0.f}, {140.f, 70.f});
+  Label(s, "Label", &go->gameObject(), "Open", 44.f, kWhite, {0.5f, 0.5f}, {0.f, 0.f}, {140.f, 70.f});
   go->gameObject().addComponent<TR_GoToChestRoomButton>();
   mb::Engine::get()
       .tweens()
@@ -99,7 +99,7 @@ void BuildRoad(SceneManager& s, GameObject* menuRoot) {
   mb::Button* ad = MakeButton(s, "chest-room-ad", road, kOrange, {1.f, 0.5f}, {-12.f, 0.f}, {150.f, 80.f});
   Image(s, "Video", &ad->gameObject(), "video", kWhite, {0.f, 0.5f}, {10.f, 0.f}, {52.f, 52.f})
       ->setRaycastTarget(false);
-  Label(s, "Label", &ad->gameObject(), "开启", 40.f, kWhite, {1.f, 0.5f}, {-8.f, 0.f}, {84.f, 70.f});
+  Label(s, "Label", &ad->gameObject(), "Open", 40.f, kWhite, {1.f, 0.5f}, {-8.f, 0.f}, {84.f, 70.f});
   TR_GoToChestRoomRewardButton* reward = ad->gameObject().addComponent<TR_GoToChestRoomRewardButton>();
   reward->SetInteractableOFF = true;  // the offer switcher shows and hides it
   offers->_rewardedButtonChestRoom = &ad->gameObject();

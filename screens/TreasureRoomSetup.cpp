@@ -202,7 +202,7 @@ GameObject* KeyRow(SceneManager& s, GameObject* parent, TR_PannelTreasureRoom_Ke
   GameObject* row = Node(s, "KeysRemaining", parent, {0.5f, 1.f}, {0.f, -300.f}, {560.f, 130.f});
   row->addComponent<mb::UiImage>()->setSprite("bar");
   row->getComponent<mb::UiImage>()->color = kPanel;
-  Label(s, "Label", row, "钥匙", 52.f, kWhite, {0.f, 0.5f}, {30.f, 0.f}, {130.f, 90.f});
+  Label(s, "Label", row, "Keys", 52.f, kWhite, {0.f, 0.5f}, {30.f, 0.f}, {130.f, 90.f});
   for (int i = 0; i < 3; ++i) {
     const glm::vec2 at{200.f + 120.f * static_cast<float>(i), 0.f};
     Image(s, "KeySlot", row, "key", kKeyDim, {0.f, 0.5f}, at, {100.f, 100.f})->setRaycastTarget(false);
@@ -220,7 +220,7 @@ UIPanel* BuildPanel(SceneManager& s, GameObject* parent) {
   panel->PanelName = UIPanelName::TREASURE_ROOM;
   TR_PannelTreasureRoom_KeyDisplayer* keys = root->addComponent<TR_PannelTreasureRoom_KeyDisplayer>();
 
-  Label(s, "Title", root, "宝藏室", 96.f, kGold, {0.5f, 1.f}, {0.f, -150.f}, {700.f, 130.f})->outlineWidth =
+  Label(s, "Title", root, "Treasure Room", 96.f, kGold, {0.5f, 1.f}, {0.f, -150.f}, {700.f, 130.f})->outlineWidth =
       7.f;
   keys->_keysRemainingDisplay = KeyRow(s, root, *keys);
 
@@ -228,14 +228,14 @@ UIPanel* BuildPanel(SceneManager& s, GameObject* parent) {
   mb::Button* more = MakeButton(s, "more-keys", root, kOrange, {0.5f, 0.f}, {0.f, 330.f}, {620.f, 150.f});
   Image(s, "Video", &more->gameObject(), "video", kWhite, {0.f, 0.5f}, {40.f, 0.f}, {90.f, 90.f})
       ->setRaycastTarget(false);
-  Label(s, "Label", &more->gameObject(), "再来3把钥匙", 60.f, kWhite, {0.5f, 0.5f}, {50.f, 0.f},
+  Label(s, "Label", &more->gameObject(), "3 More Keys", 60.f, kWhite, {0.5f, 0.5f}, {50.f, 0.f},
         {440.f, 110.f});
   TR_MoreKeysRewardedButton* reward = more->gameObject().addComponent<TR_MoreKeysRewardedButton>();
   reward->SetInteractableOFF = true;  // the key display shows and hides it
   keys->_rewardedButtonMoreKeys = &more->gameObject();
 
   mb::Button* noThanks = MakeButton(s, "no-thanks", root, kGrey, {0.5f, 0.f}, {0.f, 180.f}, {360.f, 110.f});
-  Label(s, "Label", &noThanks->gameObject(), "不用了", 52.f, kWhite, {0.5f, 0.5f}, {0.f, 0.f},
+  Label(s, "Label", &noThanks->gameObject(), "No Thanks", 52.f, kWhite, {0.5f, 0.5f}, {0.f, 0.f},
         {320.f, 100.f});
   noThanks->gameObject().addComponent<TR_NoThanksButton>();
   keys->_buttonNoThanksMoreKeys = &noThanks->gameObject();
@@ -243,7 +243,7 @@ UIPanel* BuildPanel(SceneManager& s, GameObject* parent) {
   mb::Button* home = MakeButton(s, "home", root, kGreen, {0.5f, 0.f}, {0.f, 250.f}, {520.f, 160.f});
   Image(s, "Icon", &home->gameObject(), "home", kWhite, {0.f, 0.5f}, {50.f, 0.f}, {96.f, 96.f})
       ->setRaycastTarget(false);
-  Label(s, "Label", &home->gameObject(), "返回", 68.f, kWhite, {0.5f, 0.5f}, {40.f, 0.f}, {300.f, 120.f});
+  Label(s, "Label", &home->gameObject(), "Back", 68.f, kWhite, {0.5f, 0.5f}, {40.f, 0.f}, {300.f, 120.f});
   home->gameObject().addComponent<TR_HomeButton>();
   keys->_homeButton = &home->gameObject();
   for (GameObject* go : {&more->gameObject(), &noThanks->gameObject(), &home->gameObject()})
@@ -303,7 +303,7 @@ void CreateTreasureRoom(SceneManager& s) {
   spawn->transform().setLocalScale(glm::vec3(kBestRewardHolderScale));
   chests->_bestRewardSpawn = &spawn->transform();
   mb::Text* caption =
-      Label(s, "BestRewardLabel", slots, "大奖", 64.f, kGold, {0.f, 1.f}, {0.f, 0.f}, {300.f, 90.f});
+      Label(s, "BestRewardLabel", slots, "Jackpot", 64.f, kGold, {0.f, 1.f}, {0.f, 0.f}, {300.f, 90.f});
   caption->outlineWidth = 5.f;
   caption->gameObject().getComponent<mb::RectTransform>()->setPivot({0.5f, 0.5f});
   UiOverWorldPoint* over = caption->gameObject().addComponent<UiOverWorldPoint>();

@@ -124,6 +124,9 @@ TEST_F(FightPlayTest, AFightWithEveryKindOfSoldierLogsNoFault) {
     if (line.level < mb::LogLevel::Warning) continue;
     // The world's skins are announced at the error level on purpose.
     if (line.text.rfind("World : ", 0) == 0) continue;
+    // And the translation's counts, at every scene start.
+    if (line.text.rfind("Text unable to translate : ", 0) == 0 || line.text.rfind("Text translated : ", 0) == 0)
+      continue;
     // So is a drone operator's every aim: it never fires itself.
     if (line.text == "Dont Shoot") continue;
     ADD_FAILURE() << mb::logLevelName(line.level) << ": " << line.text;
