@@ -41,6 +41,7 @@
 #include "screens/PopUP_NewWorld.h"
 #include "screens/PopUP_Reward.h"
 #include "screens/Success_PANEL.h"
+#include "screens/TranslationManager.h"
 #include "screens/UIController.h"
 
 #include "settings/SoundManager.h"
@@ -179,6 +180,7 @@ void addConsentState(nlohmann::json& s) {
   const int answer = PlayerPrefs::GetInt(GDPRManager::Key_ConsentUserResponse, 0);
   s["consent"] = answer == 1 ? "given" : answer == 2 ? "denied" : "unknown";
   s["consentWindow"] = GDPRManager::Instance && GDPRManager::Instance->WindowShown();
+  s["language"] = TranslationManager::Language();
 }
 
 // The player's three switches and what the sound layer has played.

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/assets.h"
+#include "platform/engine.h"
 #include "platform/json.h"
 #include "platform/log.h"
 #include "platform/ui.h"
@@ -238,5 +239,7 @@ std::string TranslationManager::TryTranslateSpecialStr(const std::string& str) {
 
 const char* TranslationManager::Language() {
   const TranslationManager* manager = instance.get();
+  // Before the scene's first frame the manager has not started yet: its switch says.
+  if (!manager && mb::Engine::exists()) manager = mb::Engine::get().scenes().findObjectOfType<TranslationManager>(true);
   return manager && manager->doTranslation ? "zh" : "en";
 }
