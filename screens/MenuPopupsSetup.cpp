@@ -6,6 +6,7 @@
 #include "platform/log.h"
 #include "platform/publisher.h"
 #include "platform/render.h"
+#include "platform/sprite_atlas.h"
 #include "screens/MenuSetupParts.h"
 #include "screens/MenuWidgets.h"
 #include "screens/Menu_PANEL.h"
@@ -166,7 +167,7 @@ void BuildReward(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* par
 
 // One row of the settings: a plate across the window with the setting's icon and name at the
 // left and its on / off switch at the right. `top` is the row's top edge below the window's.
-SettingToggle* ToggleRow(mb::SceneManager& scenes, mb::GameObject* window, std::string name,
+SettingToggle* ToggleRow(mb::SceneManager& scenes, mb::GameObject* window, std::string name, std::string toggleName,
                          std::string_view icon, const char* label, float top, std::function<bool()> read,
                          std::function<void(bool)> write) {
   mb::GameObject* row = Node(scenes, std::string(label) + "Row", window, {0.5f, 1.f}, {0.f, -top},
@@ -184,8 +185,15 @@ SettingToggle* ToggleRow(mb::SceneManager& scenes, mb::GameObject* window, std::
   toggle->read = std::move(read);
   toggle->write = std::move(write);
   toggle->face = button->gameObject().getComponent<mb::UiImage>();
-  toggle->stateText = Label(scenes, "State", &button->gameObject(), "开", 46.f, kWhite, {0.5f, 0.5f},
-                            {0.f, 0.f}, {190.f, 86.f});
+  toggle->toggleName = std::move(toggleName);
+  mb::UiImage* image = Image(scenes, "ButtonImage", &button->gameObject(), "toggle_on", kWhite, {0.5f, 0.5f},
+                             {0.f, 0.f}, {150.f, 84.f});
+  image->preserveAspect = true;
+  image->setRaycastTarget(false);
+  toggle->ButtonImage = image;
+  const mb::SpriteAtlas& atlas = mb::SpriteAtlas::interfaceAtlas();
+  toggle->ON = atlas.find("toggle_on");
+  toggle->OFF = atlas.find("toggle_off");
   OnClick<SettingToggle>(button, toggle, [](SettingToggle& t) { t.Toggle(); });
   return toggle;
 }
@@ -249,18 +257,18 @@ void BuildSettings(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* p
   const float rowStep = kSettingsRowHeight + kSettingsRowGap;
   // Each switch holds at once: effects stop being played, the ambience stops or starts where
   // it is, and a vibration switched on is felt.
-  ToggleRow(scenes, window, "toggle-sound", "volume_up", "Sound Effects", kSettingsTitleHeight, UserConfig::SoundFX,
+  ToggleRow(scenes, window, "toggle-sound", "ToggleSoundFX", "volume_up", "Sound Effects", kSettingsTitleHeight, UserConfig::SoundFX,
             [](bool on) {
               UserConfig::SetSoundFX(on);
               VibrationManager::VibrateMedium();
             });
-  ToggleRow(scenes, window, "toggle-music", "music", "Music", kSettingsTitleHeight + rowStep,
+  ToggleRow(scenes, window, "toggle-music", "ToggleSoundAmbient", "music", "Music", kSettingsTitleHeight + rowStep,
             UserConfig::AmbiantSound, [](bool on) {
               UserConfig::SetAmbiantSound(on);
               VibrationManager::VibrateMedium();
               if (SoundManager* sound = SoundManager::Instance.get()) on ? sound->StartAmbient() : sound->StopAmbient();
             });
-  ToggleRow(scenes, window, "toggle-vibration", "vibrate", "Vibration", kSettingsTitleHeight + 2.f * rowStep,
+  ToggleRow(scenes, window, "toggle-vibration", "ToggleVibration", "vibrate", "Vibration", kSettingsTitleHeight + 2.f * rowStep,
             UserConfig::Vibration, [](bool on) {
               UserConfig::SetVibration(on);
               if (on) VibrationManager::VibrateMedium();

@@ -1,16 +1,19 @@
 #include "screens/SettingToggle.h"
 
-#include "settings/VibrationManager.h"
+#include "platform/log.h"
 
 void SettingToggle::Toggle() {
   if (!read || !write) return;
   write(!read());
-  VibrationManager::VibrateSelection();
+  if (!ButtonImage || !ON || !OFF) {
+    mb::log::error(toggleName + " : One or more public references aren't set. ");
+    return;
+  }
   Refresh();
 }
 
 void SettingToggle::Refresh() {
   const bool on = read && read();
-  if (mb::Text* text = stateText.get()) text->setText(on ? "开" : "关");
+  if (mb::UiImage* image = ButtonImage.get(); image && ON && OFF) image->setSprite(on ? ON : OFF);
   if (mb::UiImage* image = face.get()) image->color = on ? kOnColor : kOffColor;
 }

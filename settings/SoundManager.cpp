@@ -161,6 +161,12 @@ void SoundManager::Awake() {
     if (!dicoSoundBOSS.emplace(b.bossID, b.listSound).second)
       mb::log::error("Already in dico Sound BOSS : " + std::string(b.bossID));
   oneShots_ = gameObject().addComponent<mb::AudioSource>();
+  // The template never plays itself: it sits on an inactive child and lends its settings.
+  mb::GameObject* holder = gameObject().scenes().create("EmitterTemplate");
+  holder->transform().setParent(&transform(), false);
+  holder->setActive(false);
+  emitterTemplate = holder->addComponent<mb::AudioSource>();
+  emitterTemplate->setVolume(kTemplateVolume);
   for (auto& source : ambient_) {
     source = gameObject().addComponent<mb::AudioSource>();
     source->setLoop(true);
@@ -180,9 +186,43 @@ void SoundManager::PlaySound(std::string_view clip, mb::AudioSource* source, flo
   source->playOneShot(ClipFor(clip), volume);
 }
 
-void SoundManager::PlaySound(std::string_view clip, float volume) { PlaySound(clip, oneShots_.get(), volume); }
+void SoundManager::PlaySound(std::string_view clip, float volume) {
+  if (!FXSoundEnable()) return;
+  if (clip.empty()) {
+    mb::log::info("No clip");
+    return;
+  }
+  PlayOnClone(clip, volume, -1.f);
+}
 
-void SoundManager::PlayCoinSound() { PlaySound("PickUpCoin", 0.6f); }
+void SoundManager::PlayCoinSound() {
+  if (!FXSoundEnable()) return;
+  const mb::AudioSource* model = emitterTemplate.get();
+  PlayOnClone("PickUpCoin", model ? model->volume() : kTemplateVolume, kCoinSoundSeconds);
+}
+
+void SoundManager::PlayOnClone(std::string_view clip, float volume, float seconds) {
+  const mb::AudioSource* model = emitterTemplate.get();
+  if (!model) return;
+  mb::SceneManager& scenes = gameObject().scenes();
+  mb::GameObject* clone = scenes.create("OneShot");
+  clone->transform().setParent(&transform(), false);
+  mb::AudioSource* source = clone->addComponent<mb::AudioSource>();
+  source->cloneFrom(*model);
+  source->setClip(ClipFor(clip));
+  source->setVolume(volume);
+  source->play();
+  lastSound_ = clip;
+  ++effectsPlayed_;
+  scenes.destroy(clone, seconds >= 0.f ? seconds : source->clipLength());
+}
+
+int SoundManager::ClonesPlaying() const {
+  int playing = 0;
+  for (mb::Transform* child : transform().children())
+    if (child->gameObject().name() == "OneShot") ++playing;
+  return playing;
+}
 
 void SoundManager::PlayAudioDeathEnemy() {
   if (listAudioEnnemiesDeath.empty()) return;

@@ -92,9 +92,19 @@ class SoundManager : public mb::Component {
 
   // On `source` when given (the player's own emitter otherwise).
   void PlaySound(std::string_view clip, mb::AudioSource* source, float volume = 1.f);
-  // On a temporary emitter, so any number overlap.
+  // On a clone of the emitter template, a child of the manager gone when the clip ends, so
+  // any number overlap.
   void PlaySound(std::string_view clip, float volume = 1.f);
+  // The coin pick-up on a clone at the template's volume, cut after kCoinSoundSeconds.
   void PlayCoinSound();
+  static constexpr float kCoinSoundSeconds = 0.2f;
+  // The template's volume, so a one-shot sits under the shots of the fight.
+  static constexpr float kTemplateVolume = 0.6f;
+  // The one-shot emitters playing now.
+  int ClonesPlaying() const;
+
+  // Cloned for each one-shot sound: its volume and pitch are every clone's to start with.
+  mb::Ref<mb::AudioSource> emitterTemplate;
   void PlayAudioDeathEnemy();
   // The interface's sounds: a button, the other button, a panel opening and closing, the
   // switch to the endless and to the normal page.
@@ -143,6 +153,8 @@ class SoundManager : public mb::Component {
 
  private:
   void FadeTo(mb::AudioSource& source, float volume, bool stopAtEnd);
+  // A clone of the template under the manager, playing `clip`, destroyed after `seconds`.
+  void PlayOnClone(std::string_view clip, float volume, float seconds);
 
   mb::Ref<mb::AudioSource> oneShots_;
   std::array<mb::Ref<mb::AudioSource>, 2> ambient_;  // the loop playing, and the next one

@@ -30,6 +30,7 @@ constexpr std::array kIcons = {
     IconName{"exclamation", 0xF12A}, IconName{"volume_up", 0xF028},
     IconName{"volume_off", 0xF026},  IconName{"music", 0xF001},
     IconName{"vibrate", 0xF10B},     IconName{"hand", 0xF25A},
+    IconName{"toggle_on", 0xF205},   IconName{"toggle_off", 0xF204},
     IconName{"hand_left", 0xF0A5},   IconName{"hand_right", 0xF0A4},
     IconName{"hand_down", 0xF0A7},
     IconName{"flag", 0xF024},        IconName{"user", 0xF007},

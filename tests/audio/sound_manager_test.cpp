@@ -108,6 +108,45 @@ TEST_F(SoundManagerTest, WithEffectsOffNothingPlaysButTheAmbienceStillStarts) {
   EXPECT_GT(mb::Audio::startedCount(), before + 1);
 }
 
+TEST_F(SoundManagerTest, OneShotsPlayOnClonesOfTheTemplateThatGoWhenTheirClipEnds) {
+  sound->emitterTemplate->setPitch(1.1f);
+  sound->PlaySound("BuyUnit", 0.5f);
+  sound->PlaySound("BuyUnit", 0.8f);
+  sound->PlayCoinSound();
+  ASSERT_EQ(sound->ClonesPlaying(), 3) << "any number overlap, each on its own emitter";
+  std::vector<float> volumes, pitches;
+  float clip = 0.f;  // the purchase sound's length
+  for (mb::Transform* child : sound->transform().children()) {
+    if (child->gameObject().name() != "OneShot") continue;
+    const mb::AudioSource* clone = child->gameObject().getComponent<mb::AudioSource>();
+    ASSERT_NE(clone, nullptr);
+    EXPECT_TRUE(clone->isPlaying());
+    volumes.push_back(clone->volume());
+    pitches.push_back(clone->pitch());
+    if (clip == 0.f) clip = clone->clipLength();
+  }
+  EXPECT_EQ(volumes, (std::vector<float>{0.5f, 0.8f, SoundManager::kTemplateVolume}));
+  EXPECT_EQ(pitches, (std::vector<float>(3, 1.1f))) << "the template's settings carry over";
+  // The coin is cut short; the others last as long as their clip.
+  ASSERT_GT(clip, 0.f);
+  ASSERT_GT(clip, SoundManager::kCoinSoundSeconds + 0.05f) << "a purchase sound longer than the coin's cut";
+  seconds(SoundManager::kCoinSoundSeconds + 0.03);
+  EXPECT_EQ(sound->ClonesPlaying(), 2);
+  seconds(5.0);
+  EXPECT_EQ(sound->ClonesPlaying(), 0);
+  EXPECT_FALSE(sound->emitterTemplate->gameObject().activeSelf()) << "the template itself never plays";
+
+  logs.clear();
+  sound->PlaySound("", 1.f);
+  EXPECT_EQ(logs.count("No clip"), 1);
+  EXPECT_EQ(sound->ClonesPlaying(), 0);
+  UserConfig::SetSoundFX(false);
+  sound->PlaySound("BuyUnit");
+  sound->PlayCoinSound();
+  EXPECT_EQ(sound->ClonesPlaying(), 0);
+  UserConfig::SetSoundFX(true);
+}
+
 TEST_F(SoundManagerTest, EnemyFallsDrawAmongTheirSounds) {
   std::set<std::string> heard;
   for (int i = 0; i < 40; ++i) {

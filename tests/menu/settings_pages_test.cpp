@@ -7,6 +7,7 @@
 #include "platform/haptics.h"
 #include "platform/sprite_atlas.h"
 #include "screens/RoadMapInWorld.h"
+#include "screens/SettingToggle.h"
 #include "settings/UserConfig.h"
 
 namespace menu_test {
@@ -74,16 +75,30 @@ TEST_F(SettingsTest, TogglesWriteThePlayersSettingsAtOnce) {
     for (mb::Button* b : scenes().findObjectsOfType<mb::Button>())
       if (b->gameObject().name() == c.button) go = &b->gameObject();
     ASSERT_TRUE(go);
-    const mb::Text* state = go->transform().find("State")->gameObject().getComponent<mb::Text>();
-    EXPECT_EQ(state->text, "开");
+    const mb::UiImage* image = go->transform().find("ButtonImage")->gameObject().getComponent<mb::UiImage>();
+    auto shown = [&] { return image->sprite ? image->sprite->name : std::string(); };
+    EXPECT_EQ(shown(), "toggle_on");
     ASSERT_TRUE(click(c.button));
     EXPECT_EQ(mb::PlayerPrefs::GetInt(c.key, -1), 0);
-    EXPECT_EQ(state->text, "关");
+    EXPECT_EQ(shown(), "toggle_off");
     ASSERT_TRUE(click(c.button));
     EXPECT_EQ(mb::PlayerPrefs::GetInt(c.key, -1), 1);
-    EXPECT_EQ(state->text, "开");
+    EXPECT_EQ(shown(), "toggle_on");
   }
   mb::haptics::setEnabled(true);
+}
+
+TEST_F(SettingsTest, AToggleMissingItsImageSavesTheSwitchAndSaysWhichToggle) {
+  bool on = true;
+  SettingToggle* toggle = scenes().create("Loose")->addComponent<SettingToggle>();
+  toggle->toggleName = "ToggleVibration";
+  toggle->read = [&] { return on; };
+  toggle->write = [&](bool value) { on = value; };
+  toggle->ON = mb::SpriteAtlas::interfaceAtlas().find("toggle_on");
+  toggle->OFF = mb::SpriteAtlas::interfaceAtlas().find("toggle_off");
+  toggle->Toggle();
+  EXPECT_FALSE(on);
+  EXPECT_EQ(logs.count(mb::LogLevel::Error, "ToggleVibration : One or more public references aren't set. "), 1);
 }
 
 TEST_F(SettingsTest, ThePagesOfThePublisherAreAskedFor) {
