@@ -26,7 +26,7 @@ struct ServiceSettings {
   std::string exitDialog = "platform";  // platform (its own dialog) | game (the game's exit panel)
 };
 
-// The file shipped with the game.
+// The file shipped with the game: settings.json in the assets folder.
 std::filesystem::path defaultServiceSettingsFile();
 
 // The defaults overlaid with the file's fields. A missing or malformed file, or a field of
