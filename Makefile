@@ -1,9 +1,11 @@
 # Front door: every target first makes sure the Debian packages are there.
-.PHONY: all deps build run test bench fuzz clean
+.PHONY: all deps build run test bench fuzz clean install package
 ARGS ?=
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 BEFORE ?=
+PREFIX ?= /usr/local
+DESTDIR ?=
 
 all: build
 
@@ -21,6 +23,14 @@ test: build
 	@cmake --preset test >/dev/null
 	@cmake --build --preset test -j $(JOBS)
 	ctest --preset test -j $(JOBS)
+
+# The game, its data, desktop entry, icons and manual page under PREFIX (staged in DESTDIR).
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
+
+# The Debian package build/merge-bastion_VERSION_ARCH.deb (files under /usr, binary stripped).
+package: build
+	cmake --build --preset default --target package
 
 bench: build
 	./build/bin/merge-bastion-bench $(ARGS)

@@ -55,9 +55,12 @@ std::string helpText() {
          "                    see docs/scripting.md\n"
          "  --autoplay N      a bot plays N attempts as a player would and prints one JSON\n"
          "                    line per attempt (headless, offscreen or in the window)\n"
-         "  --settings FILE   read the service settings from FILE (default assets/settings.json)\n"
+         "  --settings FILE   read the service settings from FILE (default: settings.json in the\n"
+         "                    assets folder)\n"
          "  --set KEY=VALUE   override one service setting (repeatable); keys:\n" +
          wrapped(serviceSettingKeys(), "                    ") +
+         "  --assets DIR      read the game's data from DIR (default: share/merge-bastion\n"
+         "                    beside the program's bin/ folder, or $MB_ASSETS_DIR)\n" +
          "  --help            show this help and exit\n"
          "  --version         print the version and exit\n";
 }
@@ -105,6 +108,13 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
         return false;
       }
       out.settingsFile = std::string(v);
+    } else if (arg == "--assets") {
+      if (!value(v)) return false;
+      if (v.empty()) {
+        error = "--assets needs a folder";
+        return false;
+      }
+      out.assetsDir = std::string(v);
     } else if (arg == "--set") {
       if (!value(v)) return false;
       out.settings.emplace_back(v);

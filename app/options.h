@@ -21,6 +21,7 @@ struct Options {
   std::optional<int> autoplay;        // the bot plays this many attempts
   std::optional<std::filesystem::path> settingsFile;  // the service settings (default assets/settings.json)
   std::vector<std::string> settings;  // --set KEY=VALUE, in order
+  std::optional<std::filesystem::path> assetsDir;  // the game's data (default: beside the program)
   bool help = false;
   bool version = false;
 };

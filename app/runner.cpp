@@ -40,6 +40,21 @@ void pace(std::chrono::steady_clock::time_point frameStart, int targetFps) {
   if (elapsed < budget) std::this_thread::sleep_for(budget - elapsed);
 }
 
+// --assets for the length of one run; the folder before it comes back after (runs in tests
+// share the process).
+class AssetsFolderChoice {
+ public:
+  explicit AssetsFolderChoice(const std::optional<std::filesystem::path>& folder) : before_(assets::root()) {
+    if (folder) assets::setRoot(*folder);
+  }
+  ~AssetsFolderChoice() { assets::setRoot(before_); }
+  AssetsFolderChoice(const AssetsFolderChoice&) = delete;
+  AssetsFolderChoice& operator=(const AssetsFolderChoice&) = delete;
+
+ private:
+  std::filesystem::path before_;
+};
+
 }  // namespace
 
 int run(const Options& options, std::ostream& out, std::ostream& err) {
@@ -50,6 +65,11 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
   if (options.version) {
     out << "merge-bastion " << MB_VERSION << '\n';
     return kExitOk;
+  }
+  const AssetsFolderChoice assetsFolder(options.assetsDir);
+  if (const auto missing = assets::missingRootProblem()) {
+    err << "merge-bastion: " << *missing << '\n';
+    return kExitBadAssets;
   }
   // Damaged shipped data would give a game that cannot be won or never ends: stop here.
   if (const auto fault = FindShippedAssetFault(assets::root())) {
@@ -110,6 +130,7 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
   }
   log::setFile(config.dataDir / "log.txt");
   log::infof("merge-bastion {} starting, data in {}", MB_VERSION, config.dataDir.string());
+  log::infof("Assets from {}", assets::root().string());
   if (folderLock.state() == DataFolderLock::State::Unavailable)
     log::warnf("Cannot lock the data folder {} ({}); another copy of the game could use it at the same time",
                config.dataDir.string(), folderLock.error());

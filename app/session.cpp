@@ -7,6 +7,7 @@
 
 #include "app/scenes.h"
 #include "flow/GameState.h"
+#include "platform/assets.h"
 #include "platform/audio.h"
 #include "platform/log.h"
 #include "platform/network.h"
@@ -74,6 +75,7 @@ bool Session::openDisplay(std::string& error) {
   wc.size = config_.size;
   wc.fullscreen = config_.fullscreen;
   wc.offscreen = config_.offscreen;
+  wc.icon = assets::root() / "icons" / "merge-bastion-64.png";
   window_ = Window::create(wc, error);
   if (!window_) return false;
   engine_->screen().setSize(window_->drawableSize());

@@ -14,6 +14,6 @@ if(MB_SANITIZE)
                                                -fno-sanitize-recover=undefined,float-cast-overflow)
   target_link_options(mb_options INTERFACE -fsanitize=address,undefined,float-cast-overflow)
 endif()
-target_compile_definitions(mb_options INTERFACE
-  MB_VERSION="${PROJECT_VERSION}"
-  MB_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+# The game finds its data relative to its own binary (it may be installed anywhere): only the
+# tests (tests/CMakeLists.txt) know the source tree's path.
+target_compile_definitions(mb_options INTERFACE MB_VERSION="${PROJECT_VERSION}")

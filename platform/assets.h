@@ -14,12 +14,18 @@ namespace mb::assets {
 // The environment variable that names another assets folder (a copy being authored or tested).
 inline constexpr const char* kRootVariable = "MB_ASSETS_DIR";
 
-// The folder authored files are read from: $MB_ASSETS_DIR when set, else the source tree's
-// assets/.
+// The folder authored files are read from: $MB_ASSETS_DIR when set, else besideProgram() of
+// the running program's folder. `--assets DIR` sets another with setRoot.
 std::filesystem::path root();
 void setRoot(std::filesystem::path folder);
 // Back to the default folder.
 void resetRoot();
+
+// Where a program in `programFolder` (PREFIX/bin) finds its assets: PREFIX/share/merge-bastion.
+std::filesystem::path besideProgram(const std::filesystem::path& programFolder);
+
+// Nullopt when root() is a folder; else one line naming where the assets were looked for.
+std::optional<std::string> missingRootProblem();
 
 // The text of `relative` under root(); nullopt with one log line when it cannot be read.
 std::optional<std::string> read(std::string_view relative);

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/assets.h"
 #include "platform/json.h"
 #include "platform/log.h"
 #include "platform/quote.h"
@@ -110,9 +111,7 @@ bool setField(nlohmann::json& fields, const std::string& key, const nlohmann::js
 
 }  // namespace
 
-std::filesystem::path defaultServiceSettingsFile() {
-  return std::filesystem::path(MB_SOURCE_DIR) / "assets" / "settings.json";
-}
+std::filesystem::path defaultServiceSettingsFile() { return assets::root() / "settings.json"; }
 
 std::string serviceSettingKeys() {
   std::string out;

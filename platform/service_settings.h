@@ -27,7 +27,7 @@ struct ServiceSettings {
   bool translate = true;                // the interface in Chinese (true) or as authored, in English
 };
 
-// The file shipped with the game.
+// The file shipped with the game: settings.json in the assets folder.
 std::filesystem::path defaultServiceSettingsFile();
 
 // The defaults overlaid with the file's fields. A missing or malformed file, or a field of

@@ -2,6 +2,7 @@
 // The game's window and its OpenGL context. It feeds the engine: the drawable size in
 // pixels to the Screen, keys and the one finger (left mouse button or a touch) to Input.
 // Offscreen, it renders with no window and no display at all.
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,7 @@ struct WindowConfig {
   bool offscreen = false;
   bool vsync = true;
   std::string title = "Merge Bastion";
+  std::filesystem::path icon;  // a PNG for the title bar and the task bar (empty: the system's)
 };
 
 class Window {

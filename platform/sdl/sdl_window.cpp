@@ -5,6 +5,7 @@
 
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/png.h"
 #include "platform/window.h"
 #include "platform/window_events.h"
 
@@ -53,6 +54,7 @@ class SdlWindow final : public Window {
       error = std::string("cannot open the window: ") + SDL_GetError();
       return false;
     }
+    if (!offscreen_ && !config.icon.empty()) setIcon(config.icon);
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
       error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
@@ -104,6 +106,25 @@ class SdlWindow final : public Window {
   }
 
  private:
+  // A file that cannot be read is one warning: the window keeps the system's picture.
+  void setIcon(const std::filesystem::path& file) {
+    Image image;
+    std::string error;
+    if (!readPng(file, image, error)) {
+      log::warnf("No window icon: {}", error);
+      return;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(image.rgba.data(), image.width, image.height,
+                                                              32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+      log::warnf("No window icon: {}", SDL_GetError());
+      return;
+    }
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
+    log::infof("Window icon {}x{} from {}", image.width, image.height, file.string());
+  }
+
   static WindowEvent translate(const SDL_Event& e) {
     using Kind = WindowEvent::Kind;
     WindowEvent out;

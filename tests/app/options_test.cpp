@@ -33,13 +33,18 @@ TEST(Options, EveryOptionIsReadAndListedInTheHelp) {
   EXPECT_EQ(shown.width, 720);
   EXPECT_EQ(shown.height, 1280);
   EXPECT_EQ(shown.screenshot, "shot.png");
+  Options elsewhere;
+  ASSERT_TRUE(parse({"--assets", "/opt/mb/data"}, elsewhere, error)) << error;
+  EXPECT_EQ(elsewhere.assetsDir, "/opt/mb/data");
   Options defaults;
   ASSERT_TRUE(parse({}, defaults, error));
   EXPECT_EQ(defaults.width, 540);
   EXPECT_EQ(defaults.height, 960);
+  EXPECT_FALSE(defaults.assetsDir) << "the folder beside the program, unless asked";
 
-  for (const char* name : {"--headless", "--frames", "--seed", "--data-dir", "--script", "--help", "--version",
-                           "--offscreen", "--size", "--fullscreen", "--screenshot"})
+  for (const char* name :
+       {"--headless", "--frames", "--seed", "--data-dir", "--script", "--help", "--version", "--offscreen",
+        "--size", "--fullscreen", "--screenshot", "--assets DIR"})
     EXPECT_NE(helpText().find(name), std::string::npos) << name;
 }
 
@@ -63,6 +68,8 @@ TEST(Options, BadOptionsAreRefusedWithAReason) {
       {{"--size", "540x"}, "WIDTHxHEIGHT"},
       {{"--size", "540x20000"}, "WIDTHxHEIGHT"},
       {{"--screenshot", ""}, "needs a file"},
+      {{"--assets"}, "--assets needs a value"},
+      {{"--assets", ""}, "--assets needs a folder"},
       {{"--headless", "--screenshot", "x.png"}, "use --offscreen"},
       {{"--offscreen", "--headless"}, "cannot be used together"},
   };
