@@ -8,6 +8,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -75,6 +76,29 @@ TEST(WindowDesktop, TheWindowKeepsItsSizeAcrossRunsAndSpaceBuysAUnit) {
   s = WindowRun(data, look, {"--size", "270x480"});
   EXPECT_EQ(s["window"]["width"], 270) << "a size on the command line wins";
   EXPECT_EQ(s["window"]["height"], 480);
+}
+
+TEST(WindowDesktop, OffscreenRunsNeitherReadNorWriteTheGeometry) {
+  mb::test::TempDir dir;
+  const fs::path kept = dir / "kept", fresh = dir / "fresh";
+  Prepare(kept);
+  Prepare(fresh);
+  const std::string saved = R"({"width":400,"height":700,"placed":false,"x":0,"y":0,"fullscreen":true})";
+  std::ofstream(kept / "window.json") << saved;
+  const fs::path script = dir / "resize.txt";
+  std::ofstream(script) << "wait 0.5\nstate\nwindow 300 500\nwait 0.5\nquit\n";
+  for (const fs::path& data : {kept, fresh}) {
+    SCOPED_TRACE(data.filename().string());
+    const auto r = mb::test::runProcess(
+        {MB_GAME_BINARY, "--offscreen", "--data-dir", data.string(), "--script", script.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const json s = json::parse(r.out.substr(0, r.out.find('\n')));
+    EXPECT_EQ(s["window"], (json{{"width", 540}, {"height", 960}, {"fullscreen", false}}))
+        << "the default, whatever was kept";
+  }
+  std::ifstream in(kept / "window.json");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), saved) << "left as it was";
+  EXPECT_FALSE(fs::exists(fresh / "window.json"));
 }
 
 TEST(WindowDesktop, SigtermSavesAndQuitsWithStatusZero) {
