@@ -6,6 +6,7 @@
 #include "enemies/EnemyModel.h"
 #include "field/CaseModel.h"
 #include "field/FieldSetup.h"
+#include "flow/FocusPause.h"
 #include "flow/GameManager_Game.h"
 #include "flow/GameSetup.h"
 #include "flow/LevelManager_IDLE.h"
@@ -18,6 +19,7 @@
 #include "screens/CTAScreensSetup.h"
 #include "screens/Gameplay_PANEL.h"
 #include "screens/HeroUpgradeSetup.h"
+#include "screens/KeyboardShortcuts.h"
 #include "screens/MenuBonusSetup.h"
 #include "screens/MenuEndlessCooldownSetup.h"
 #include "screens/Menu_PANEL.h"
@@ -111,6 +113,9 @@ void buildGameScene(SceneManager& s) {
   GameManager_Game* gm = CreateGameController(s);
   gm->BinObj = bin;
   wireTexts(s, ui, gm, levels);
+  // Desktop habits: keys beside the mouse, and a fight that stops while the window is away.
+  CreateKeyboardShortcuts(s);
+  CreateFocusPause(s);
 }
 
 }  // namespace mb::app

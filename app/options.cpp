@@ -44,8 +44,8 @@ std::string helpText() {
          "  --headless        run with no window and no sound, at a fixed 1/60 s per frame\n"
          "  --offscreen       render as in a window but show nothing (no display needed),\n"
          "                    at a fixed 1/60 s per frame\n"
-         "  --size WxH        window size (default 540x960)\n"
-         "  --fullscreen      start fullscreen (F11 toggles it)\n"
+         "  --size WxH        window size (default 540x960, or as the window was left)\n"
+         "  --fullscreen      start fullscreen (F11 or Alt+Enter toggles it)\n"
          "  --screenshot FILE write the last rendered frame to FILE as PNG when the run ends\n"
          "  --frames N        stop after N frames\n"
          "  --seed N          seed the game's random generator (0 to 4294967295)\n"
@@ -94,6 +94,7 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
       }
       out.width = w;
       out.height = h;
+      out.sizeGiven = true;
     } else if (arg == "--screenshot") {
       if (!value(v)) return false;
       if (v.empty()) {

@@ -13,6 +13,7 @@ struct Options {
   bool offscreen = false;           // render with no window and no display
   bool fullscreen = false;
   int width = 540, height = 960;    // the window, in window units
+  bool sizeGiven = false;           // --size was given: it wins over the size kept in window.json
   std::optional<std::filesystem::path> screenshot;  // the last frame as PNG when the run ends
   std::optional<int64_t> frames;    // stop after this many frames
   std::optional<uint32_t> seed;     // seed of the game's generator

@@ -109,6 +109,8 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
   config.offscreen = options.offscreen;
   config.fullscreen = options.fullscreen;
   config.size = {options.width, options.height};
+  config.sizeGiven = options.sizeGiven;
+  config.fullscreenGiven = options.fullscreen;
   if (options.seed) config.seed = *options.seed;
   config.services = loadServiceSettings(options.settingsFile.value_or(defaultServiceSettingsFile()));
   for (const std::string& assignment : options.settings) {

@@ -10,6 +10,7 @@
 #include "platform/quote.h"
 #include "platform/storage.h"
 #include "platform/ui.h"
+#include "platform/window.h"
 
 namespace mb::app {
 
@@ -127,6 +128,33 @@ CommandTable::CommandTable() {
     r.waitFrames = 1;  // the press is seen during the next frame
     return r;
   });
+  // The window's focus as the window layer reports it (minimising is losing it).
+  add("focus", [](const auto& args, ScriptContext& ctx) {
+    if (auto r = expectArgs(args, 1, "focus off|on"); !r.error.empty()) return r;
+    if (args[1] != "off" && args[1] != "on")
+      return CommandResult::fail("focus needs off or on, not " + quoteArg(args[1]));
+    ctx.session.engine().input().focusChanged(args[1] == "on");
+    CommandResult r;
+    r.waitFrames = 1;  // the game hears of it during the next frame
+    return r;
+  });
+  add("window", [](const auto& args, ScriptContext& ctx) {
+    if (auto r = expectArgs(args, 2, "window WIDTH HEIGHT"); !r.error.empty()) return r;
+    int w = 0, h = 0;
+    auto whole = [](const std::string& t, int& out) {
+      auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), out);
+      return ec == std::errc() && end == t.data() + t.size() && out >= 1 && out <= 16384;
+    };
+    if (!whole(args[1], w) || !whole(args[2], h))
+      return CommandResult::fail("window needs a width and a height from 1 to 16384, not " +
+                                 quoteArg(args[1]) + " " + quoteArg(args[2]));
+    Window* window = ctx.session.window();
+    if (!window) return CommandResult::fail("window needs a window: this run is headless");
+    window->setSize({w, h});
+    CommandResult r;
+    r.waitFrames = 1;  // the new size reaches the screen in the next frame
+    return r;
+  });
   add("tap", [](const auto& args, ScriptContext& ctx) {
     if (auto r = expectArgs(args, 2, "tap X Y"); !r.error.empty()) return r;
     glm::vec2 p;
@@ -190,7 +218,8 @@ CommandTable::CommandTable() {
     if (auto r = expectArgs(args, 2, "drag-case A B"); !r.error.empty()) return r;
     int from = 0, to = 0;
     if (!parseCase(args[1], from) || !parseCase(args[2], to))
-      return CommandResult::fail("drag-case needs two case numbers from 0 to " + std::to_string(caseCount() - 1));
+      return CommandResult::fail("drag-case needs two case numbers from 0 to " +
+                                 std::to_string(caseCount() - 1));
     if (auto r = refuseUnderAnAd(); !r.error.empty()) return r;
     auto a = caseOnScreen(from), b = caseOnScreen(to);
     if (!a || !b) return CommandResult::fail("drag-case: the case is not in view of the camera");
@@ -213,7 +242,8 @@ CommandTable::CommandTable() {
     if (quoteArg(args[1]) != "'" + args[1] + "'")
       return CommandResult::fail("there is no button named " + quoteArg(args[1]));
     std::string error;
-    if (!CanvasSystem::of(ctx.session.engine()).clickButton(args[1], error)) return CommandResult::fail(error);
+    if (!CanvasSystem::of(ctx.session.engine()).clickButton(args[1], error))
+      return CommandResult::fail(error);
     CommandResult r;
     r.waitFrames = 1;  // what the click changed shows in the next frame
     return r;
@@ -221,7 +251,8 @@ CommandTable::CommandTable() {
   add("screenshot", [](const auto& args, ScriptContext& ctx) {
     if (auto r = expectArgs(args, 1, "screenshot FILE"); !r.error.empty()) return r;
     if (ctx.session.headless())
-      return CommandResult::fail("screenshot needs a rendered frame: this run is headless (use a window or --offscreen)");
+      return CommandResult::fail(
+          "screenshot needs a rendered frame: this run is headless (use a window or --offscreen)");
     std::string error;
     if (!ctx.session.screenshot(args[1], error)) return CommandResult::fail("no screenshot: " + error);
     return CommandResult{};

@@ -64,7 +64,7 @@ Session::Session(const SessionConfig& config) : config_(config) {
 
 Session::~Session() {
   quit();
-  Http::shutdown();  // no answer may reach a callback of this session's objects
+  Http::shutdown();   // no answer may reach a callback of this session's objects
   renderer_.reset();  // its GPU objects go while the window's context still exists
   window_.reset();
   Audio::shutdown();  // the sources still alive fall silent and give back their voices
@@ -76,6 +76,11 @@ bool Session::openDisplay(std::string& error) {
   wc.fullscreen = config_.fullscreen;
   wc.offscreen = config_.offscreen;
   wc.icon = assets::root() / "icons" / "merge-bastion-64.png";
+  // Only a shown window keeps its geometry: offscreen runs are tools, and must not move the
+  // player's window (nor depend on where it was).
+  if (!config_.offscreen) wc.geometryFolder = config_.dataDir;
+  wc.sizeGiven = config_.sizeGiven;
+  wc.fullscreenGiven = config_.fullscreenGiven;
   window_ = Window::create(wc, error);
   if (!window_) return false;
   engine_->screen().setSize(window_->drawableSize());
@@ -89,18 +94,33 @@ bool Session::openDisplay(std::string& error) {
     renderer_ = std::move(gl);
     rendering_ = true;
   } else {
-    renderer_ = createNullRenderer("the OpenGL renderer could not start on this GPU, so nothing was rendered");
+    renderer_ =
+        createNullRenderer("the OpenGL renderer could not start on this GPU, so nothing was rendered");
   }
   return true;
 }
 
-bool Session::quitRequested() const { return (window_ && window_->quitRequested()) || ProcessExit::requested(); }
+bool Session::quitRequested() const {
+  return (window_ && window_->quitRequested()) || ProcessExit::requested();
+}
 
 bool Session::screenshot(const std::filesystem::path& file, std::string& error) {
   return renderer_->saveScreenshot(file, error);
 }
 
-void Session::quit() { engine_->scenes().applicationQuit(); }
+void Session::quit() {
+  engine_->scenes().applicationQuit();
+  if (window_) window_->keepGeometry();
+}
+
+void Session::addWindowState(nlohmann::json& s) const {
+  if (!window_) {
+    s["window"] = nullptr;
+    return;
+  }
+  const glm::ivec2 size = window_->windowSize();
+  s["window"] = {{"width", size.x}, {"height", size.y}, {"fullscreen", window_->fullscreen()}};
+}
 
 void Session::start() { engine_->scenes().loadSceneNow(kFirstScene); }
 
@@ -139,6 +159,7 @@ nlohmann::json Session::state() {
   const std::optional<std::string> ad = AdService::shownPlacement();
   s["ad"] = ad ? nlohmann::json(*ad) : nlohmann::json(nullptr);
   addGameState(s);
+  addWindowState(s);
   const FrameStats stats = renderer_->lastFrameStats();
   s["render"] = {{"drawCalls", stats.drawCalls},
                  {"triangles", stats.triangles},

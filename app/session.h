@@ -29,6 +29,10 @@ struct SessionConfig {
   bool offscreen = false;           // with openDisplay: render with no window and no display
   bool fullscreen = false;
   glm::ivec2 size{540, 960};        // the window (or, headless, the virtual screen)
+  // The command line gave the size or fullscreen: they win over the geometry a shown window
+  // kept in window.json.
+  bool sizeGiven = false;
+  bool fullscreenGiven = false;
 };
 
 class Session {
@@ -76,6 +80,9 @@ class Session {
   size_t queuedInputFrames() const { return queuedInput_.size(); }
 
  private:
+  // `state`'s "window": the window's size in window units and whether it is fullscreen.
+  void addWindowState(nlohmann::json& s) const;
+
   SessionConfig config_;
   std::deque<FrameInput> queuedInput_;
   std::unique_ptr<Engine> engine_;

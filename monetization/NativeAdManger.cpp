@@ -10,6 +10,7 @@
 #include "platform/publisher.h"
 #include "platform/storage.h"
 #include "screens/ExitPanelSetup.h"
+#include "screens/KeyboardShortcuts.h"
 #include "screens/TipWidget.h"
 
 namespace {
@@ -268,6 +269,8 @@ void NativeAdManger::Update() {
 void NativeAdManger::OnBackKey() {
   // A dialog already up, or a full-screen ad (whose own close answers the key), takes it.
   if (ExitPanelShown() || mb::ExitDialog::showing() || mb::AdService::showing()) return;
+  // A pop-up or a panel open over the game takes it next, as its close button would.
+  if (keyboard_shortcuts::CloseTopPanel(engine())) return;
   if (mb::CoreService::SupportsExitDialog()) {
     mb::log::info("---IsSupportExit");
     mb::ExitDialog::show();

@@ -32,6 +32,15 @@ void Input::keyTapped(std::string_view name) {
   releaseAtEnd_.insert(normalise(name));
 }
 
+void Input::focusChanged(bool focused) {
+  if (focused_ == focused) return;
+  focused_ = focused;
+  if (focused) return;
+  const std::set<std::string, std::less<>> held = keysHeld_;
+  for (const std::string& key : held) keyReleased(key);
+  pointerUp(position_);
+}
+
 void Input::pointerDown(glm::vec2 position) {
   if (held_) pointerUp(position_);  // a second press without a release ends the first
   held_ = true;
@@ -83,9 +92,15 @@ void Input::toGameView(const PointerEvent& e) {
   for (const Listener& l : listeners) {
     if (!l.life->alive) continue;
     switch (e.phase) {
-      case PointerEvent::Phase::Down: l.handler->OnPointerDown(data); break;
-      case PointerEvent::Phase::Drag: l.handler->OnDrag(data); break;
-      case PointerEvent::Phase::Up: l.handler->OnPointerUp(data); break;
+      case PointerEvent::Phase::Down:
+        l.handler->OnPointerDown(data);
+        break;
+      case PointerEvent::Phase::Drag:
+        l.handler->OnDrag(data);
+        break;
+      case PointerEvent::Phase::Up:
+        l.handler->OnPointerUp(data);
+        break;
     }
   }
 }

@@ -55,6 +55,12 @@ class Input {
   void keyTapped(std::string_view name);
   static std::string normalise(std::string_view name);
 
+  // --- focus: whether the game's window has the keyboard (minimised counts as not). Losing it
+  // lets go of every held key and ends a held pointer where it is: their releases go to
+  // whatever took the focus. Headless runs keep it unless a script takes it away.
+  void focusChanged(bool focused);
+  bool focused() const { return focused_; }
+
   // --- the pointer, fed in screen pixels
   void pointerDown(glm::vec2 position);
   void pointerMoved(glm::vec2 position);  // only counts while the pointer is down
@@ -95,6 +101,7 @@ class Input {
   void toGameView(const PointerEvent& e);
 
   std::set<std::string, std::less<>> keysHeld_, keysDown_, keysUp_, releaseAtEnd_;
+  bool focused_ = true;
 
   std::vector<PointerEvent> queued_, frameEvents_;
   bool held_ = false;            // as fed (the newest event)

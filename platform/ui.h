@@ -482,6 +482,9 @@ class CanvasSystem : public Component {
   Button* findButton(std::string_view name);
   // Presses it as a tap would; false with a reason in `error` when there is none.
   bool clickButton(std::string_view name, std::string& error);
+  // Like findButton, but only a button that a tap at its centre would press: one that
+  // nothing covers there (a pop-up's shade, a tutorial's cover, the screen's edge).
+  Button* findTappableButton(std::string_view name);
 
   // Canvas coordinates (canvas units, origin top-left, y down, 1080 wide at the
   // reference) to window pixels and back, with the top-most canvas's scale.

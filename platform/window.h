@@ -4,6 +4,7 @@
 // Offscreen, it renders with no window and no display at all.
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -19,6 +20,12 @@ struct WindowConfig {
   bool vsync = true;
   std::string title = "Merge Bastion";
   std::filesystem::path icon;  // a PNG for the title bar and the task bar (empty: the system's)
+  // A shown window restores its size, place and fullscreen state from this folder's
+  // window.json and keeps them there when they change; `size` and `fullscreen` are the
+  // defaults, unless the command line gave them (then they win over what was saved).
+  std::optional<std::filesystem::path> geometryFolder;
+  bool sizeGiven = false;
+  bool fullscreenGiven = false;
 };
 
 class Window {
@@ -29,17 +36,25 @@ class Window {
   virtual ~Window() = default;
 
   virtual glm::ivec2 drawableSize() const = 0;
+  // In window units (the size the player set, and that is kept between runs).
+  virtual glm::ivec2 windowSize() const = 0;
+  // Resizes the window (out of fullscreen: the size it comes back to), within the bounds a
+  // saved size is held to.
+  virtual void setSize(glm::ivec2 size) = 0;
   virtual bool offscreen() const = 0;
   virtual bool fullscreen() const = 0;
   virtual void setFullscreen(bool on) = 0;
 
-  // Takes every waiting event: quit, resizes (to the screen size), keys (F11 also toggles
-  // fullscreen) and the pointer in drawable pixels.
+  // Takes every waiting event: quit, resizes (to the screen size), keys (F11 and Alt+Enter
+  // also toggle fullscreen), the focus, and the pointer in drawable pixels.
   virtual void pollEvents(Engine& engine) = 0;
   // The player closed the window (or the system asked the game to quit).
   virtual bool quitRequested() const = 0;
   // Shows the frame just drawn.
   virtual void present() = 0;
+  // Writes the geometry file now if the geometry changed since it was last written (the
+  // window also does so once a resize or a move has settled, and when it closes).
+  virtual void keepGeometry() = 0;
 };
 
 }  // namespace mb

@@ -21,6 +21,12 @@ WindowEventRouter::Effect WindowEventRouter::route(const WindowEvent& e, Input& 
     case Kind::KeyDown: {
       if (e.repeat) break;
       const std::string name = keyName(e.key);
+      // Alt+Enter is the window's chord alone: the game never sees that Enter.
+      const bool alt = input.getKey("left alt") || input.getKey("right alt");
+      if (alt && (name == "return" || name == "keypad enter")) {
+        effect.toggleFullscreen = true;
+        break;
+      }
       if (name == "f11") effect.toggleFullscreen = true;
       input.keyPressed(name);
       break;
@@ -51,6 +57,12 @@ WindowEventRouter::Effect WindowEventRouter::route(const WindowEvent& e, Input& 
         finger_.reset();
         input.pointerUp(touch);
       }
+      break;
+    case Kind::FocusLost:
+      input.focusChanged(false);
+      break;
+    case Kind::FocusGained:
+      input.focusChanged(true);
       break;
     case Kind::Other:
       break;

@@ -1,7 +1,7 @@
 #pragma once
 // What a window's events mean to the game, apart from the window system: key names as
 // Input knows them, the one finger (left mouse button, or the first touch until it lifts),
-// positions in drawable pixels, F11 for fullscreen.
+// positions in drawable pixels, F11 and Alt+Enter for fullscreen, the window's focus.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,6 +23,8 @@ struct WindowEvent {
     TouchDown,
     TouchMove,
     TouchUp,
+    FocusLost,    // another window took the keyboard, or this one was minimised
+    FocusGained,
     Other
   };
   Kind kind = Kind::Other;

@@ -39,6 +39,7 @@ constexpr float kSettingsRowHeight = 130.f;
 constexpr float kSettingsRowGap = 24.f;
 constexpr float kSettingsFootHeight = 120.f;
 constexpr float kSettingsFootGap = 50.f;  // between the rows and the page buttons
+constexpr float kSettingsKeysHeight = 84.f;  // the keyboard shortcuts' two lines, at the bottom
 
 // The pop-up's root (full screen, hidden) and its window.
 template <class T>
@@ -201,7 +202,8 @@ SettingToggle* ToggleRow(mb::SceneManager& scenes, mb::GameObject* window, std::
 float SettingsWindowHeight(bool withFeedback) {
   const float rows = kSettingsTitleHeight + 3.f * kSettingsRowHeight + 2.f * kSettingsRowGap;
   const float foot = kSettingsFootGap + kSettingsFootHeight + kSettingsMargin;
-  return rows + foot + (withFeedback ? kSettingsFootHeight + kSettingsRowGap : 0.f);
+  const float keys = kSettingsRowGap + kSettingsKeysHeight;
+  return rows + foot + keys + (withFeedback ? kSettingsFootHeight + kSettingsRowGap : 0.f);
 }
 
 // A wide button of the settings' foot with a centred label.
@@ -290,6 +292,11 @@ void BuildSettings(mb::SceneManager& scenes, Menu_PANEL& menu, mb::GameObject* p
   feedback->onClick.add([] { mb::log::info("User feedback asked from the settings"); });
   feedback->gameObject().setActive(false);
   menu.btnUserFeedback = &feedback->gameObject();
+  // The desktop's keys, under the last button whether or not the feedback button shows.
+  Label(scenes, "Shortcuts", window,
+        "Keys: Space buy · Enter/S start · F speed · Q nuke\nO/F1 settings · Esc close · F11/Alt+Enter full screen", 30.f,
+        {0.78f, 0.82f, 0.9f, 1.f}, {0.5f, 0.f}, {0.f, kSettingsMargin},
+        {kSettingsWidth - 2.f * kSettingsMargin, kSettingsKeysHeight});
   menu.settingWindow = window->getComponent<mb::RectTransform>();
   menu.settingWindowHeight = SettingsWindowHeight(false);
   menu.settingWindowHeightWithFeedback = SettingsWindowHeight(true);

@@ -3,11 +3,16 @@
 
 #include <SDL.h>
 
+#include <optional>
+#include <vector>
+
 #include "platform/engine.h"
+#include "platform/files.h"
 #include "platform/log.h"
 #include "platform/png.h"
 #include "platform/window.h"
 #include "platform/window_events.h"
+#include "platform/window_geometry.h"
 
 namespace mb {
 
@@ -16,6 +21,7 @@ namespace {
 class SdlWindow final : public Window {
  public:
   ~SdlWindow() override {
+    if (window_) keepGeometry();
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     // SDL's video stays up until the process ends (with the GL library loaded above).
@@ -45,11 +51,13 @@ class SdlWindow final : public Window {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 
+    const WindowGeometry start = startGeometry(config);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (config.fullscreen && !offscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    const glm::ivec2 size = glm::max(config.size, glm::ivec2(1));
-    window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
-                               size.y, flags);
+    if (start.fullscreen && !offscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const glm::ivec2 size = glm::max(start.size, glm::ivec2(1));
+    const int x = start.position ? start.position->x : SDL_WINDOWPOS_CENTERED;
+    const int y = start.position ? start.position->y : SDL_WINDOWPOS_CENTERED;
+    window_ = SDL_CreateWindow(config.title.c_str(), x, y, size.x, size.y, flags);
     if (!window_) {
       error = std::string("cannot open the window: ") + SDL_GetError();
       return false;
@@ -61,6 +69,10 @@ class SdlWindow final : public Window {
       return false;
     }
     SDL_GL_MakeCurrent(window_, context_);
+    windowed_ = start;
+    windowed_.fullscreen = fullscreen();
+    if (!windowed_.fullscreen) noteGeometry();
+    dirty_ = false;
     if (epoxy_gl_version() < 33) {
       error = "the OpenGL context is version " + std::to_string(epoxy_gl_version()) + ", 3.3 is needed";
       return false;
@@ -80,14 +92,42 @@ class SdlWindow final : public Window {
     SDL_GL_GetDrawableSize(window_, &w, &h);
     return {w, h};
   }
+  glm::ivec2 windowSize() const override {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return {w, h};
+  }
+  void setSize(glm::ivec2 size) override {
+    size = glm::clamp(size, kMinWindowSize, kMaxWindowSize);
+    SDL_SetWindowSize(window_, size.x, size.y);  // out of fullscreen, the size it comes back to
+    if (fullscreen()) {
+      windowed_.size = size;
+      changed();
+    } else {
+      noteGeometry();
+    }
+  }
   bool offscreen() const override { return offscreen_; }
   bool fullscreen() const override {
     return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
   }
   void setFullscreen(bool on) override {
     if (offscreen_) return;
-    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    if (on && !fullscreen()) noteGeometry();  // the size and place to come back to
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
       log::warnf("Cannot switch fullscreen {}: {}", on ? "on" : "off", SDL_GetError());
+      return;
+    }
+    windowed_.fullscreen = on;
+    changed();
+  }
+  void keepGeometry() override {
+    if (!files_ || (saved_ && *saved_ == windowed_)) {
+      dirty_ = false;
+      return;
+    }
+    if (saveWindowGeometry(*files_, windowed_)) saved_ = windowed_;
+    dirty_ = false;
   }
   bool quitRequested() const override { return quit_; }
   void present() override { SDL_GL_SwapWindow(window_); }
@@ -95,6 +135,9 @@ class SdlWindow final : public Window {
   void pollEvents(Engine& engine) override {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+      if (e.type == SDL_WINDOWEVENT &&
+          (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_MOVED))
+        noteGeometry();
       int w = 0, h = 0;
       SDL_GetWindowSize(window_, &w, &h);
       const auto effect =
@@ -103,6 +146,7 @@ class SdlWindow final : public Window {
       if (effect.toggleFullscreen) setFullscreen(!fullscreen());
     }
     engine.screen().setSize(drawableSize());
+    if (dirty_ && SDL_GetTicks() - changedAt_ >= kSettleMs) keepGeometry();
   }
 
  private:
@@ -125,12 +169,58 @@ class SdlWindow final : public Window {
     log::infof("Window icon {}x{} from {}", image.width, image.height, file.string());
   }
 
+  // A resize or a move is kept once no other has followed for this long (a drag of the
+  // window's edge makes dozens).
+  static constexpr Uint32 kSettleMs = 500;
+
+  // The saved geometry (shown windows with a folder only), under what the command line gave.
+  WindowGeometry startGeometry(const WindowConfig& config) {
+    WindowGeometry fallback;
+    fallback.size = config.size;
+    fallback.fullscreen = config.fullscreen;
+    if (!config.geometryFolder || offscreen_) return fallback;
+    files_.emplace(*config.geometryFolder);
+    std::vector<DisplayArea> displays;
+    for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+      SDL_Rect r{};
+      if (SDL_GetDisplayBounds(i, &r) == 0) displays.push_back({{r.x, r.y}, {r.w, r.h}});
+    }
+    saved_ = loadWindowGeometry(*files_, displays);  // read back: nothing to write until it changes
+    WindowGeometry g = saved_.value_or(fallback);
+    if (config.sizeGiven) {
+      g.size = config.size;
+      g.position.reset();
+    }
+    if (config.fullscreenGiven) g.fullscreen = true;
+    return g;
+  }
+  // The window's size and place, when it is not fullscreen, as the geometry to keep.
+  void noteGeometry() {
+    if (!window_ || fullscreen()) return;
+    int w = 0, h = 0, x = 0, y = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    SDL_GetWindowPosition(window_, &x, &y);
+    windowed_.size = {w, h};
+    windowed_.position = glm::ivec2(x, y);
+    changed();
+  }
+  void changed() {
+    dirty_ = true;
+    changedAt_ = SDL_GetTicks();
+  }
+
   static WindowEvent translate(const SDL_Event& e) {
     using Kind = WindowEvent::Kind;
     WindowEvent out;
     switch (e.type) {
       case SDL_QUIT:
         out.kind = Kind::Quit;
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+          out.kind = Kind::FocusLost;
+        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+          out.kind = Kind::FocusGained;
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP:
@@ -170,6 +260,11 @@ class SdlWindow final : public Window {
   bool offscreen_ = false;
   bool quit_ = false;
   WindowEventRouter router_;
+  std::optional<DataFiles> files_;       // where window.json lives; none: nothing is kept
+  WindowGeometry windowed_;              // what is kept: the size and place out of fullscreen
+  std::optional<WindowGeometry> saved_;  // what the file holds, when known
+  bool dirty_ = false;
+  Uint32 changedAt_ = 0;
 };
 
 }  // namespace

@@ -640,6 +640,23 @@ Button* CanvasSystem::findButton(std::string_view name) {
   return nullptr;
 }
 
+Button* CanvasSystem::findTappableButton(std::string_view name) {
+  layout();
+  for (int i = static_cast<int>(nodes_.size()) - 1; i >= 0; --i) {
+    const Node& n = nodes_[static_cast<size_t>(i)];
+    if (n.object->name() != name || !n.interactable) continue;
+    const UiRect area = n.clip ? UiRect::intersect(n.rect, *n.clip) : n.rect;
+    if (area.empty()) continue;
+    const int hit = hitNode(area.center());
+    if (hit < 0) continue;
+    Ref<Component> owner;
+    UiPointerHandler* handler = handlerAbove(hit, false, owner);
+    for (Button* b : n.object->getComponents<Button>())
+      if (b->isActiveAndEnabled() && b->interactable() && handler == b) return b;
+  }
+  return nullptr;
+}
+
 bool CanvasSystem::clickButton(std::string_view name, std::string& error) {
   Button* b = findButton(name);
   if (!b) {

@@ -15,9 +15,9 @@ bool parse(std::vector<const char*> args, Options& out, std::string& error) {
 TEST(Options, EveryOptionIsReadAndListedInTheHelp) {
   Options o;
   std::string error;
-  ASSERT_TRUE(parse({"--headless", "--frames", "120", "--seed", "4294967295", "--data-dir", "/tmp/x",
-                     "--script", "-"},
-                    o, error))
+  ASSERT_TRUE(parse(
+      {"--headless", "--frames", "120", "--seed", "4294967295", "--data-dir", "/tmp/x", "--script", "-"}, o,
+      error))
       << error;
   EXPECT_TRUE(o.headless);
   EXPECT_EQ(o.frames, 120);
@@ -26,12 +26,14 @@ TEST(Options, EveryOptionIsReadAndListedInTheHelp) {
   EXPECT_EQ(o.script, "-");
 
   Options shown;
-  ASSERT_TRUE(parse({"--offscreen", "--size", "720x1280", "--fullscreen", "--screenshot", "shot.png"}, shown, error))
+  ASSERT_TRUE(
+      parse({"--offscreen", "--size", "720x1280", "--fullscreen", "--screenshot", "shot.png"}, shown, error))
       << error;
   EXPECT_TRUE(shown.offscreen);
   EXPECT_TRUE(shown.fullscreen);
   EXPECT_EQ(shown.width, 720);
   EXPECT_EQ(shown.height, 1280);
+  EXPECT_TRUE(shown.sizeGiven) << "a size typed wins over the one the window was left at";
   EXPECT_EQ(shown.screenshot, "shot.png");
   Options elsewhere;
   ASSERT_TRUE(parse({"--assets", "/opt/mb/data"}, elsewhere, error)) << error;
@@ -41,6 +43,7 @@ TEST(Options, EveryOptionIsReadAndListedInTheHelp) {
   EXPECT_EQ(defaults.width, 540);
   EXPECT_EQ(defaults.height, 960);
   EXPECT_FALSE(defaults.assetsDir) << "the folder beside the program, unless asked";
+  EXPECT_FALSE(defaults.sizeGiven);
 
   for (const char* name :
        {"--headless", "--frames", "--seed", "--data-dir", "--script", "--help", "--version", "--offscreen",
@@ -113,8 +116,10 @@ TEST(Options, DefaultDataFolderFollowsXdgThenHome) {
   setenv("XDG_DATA_HOME", "relative/ignored", 1);
   setenv("HOME", "/home/player", 1);
   EXPECT_EQ(defaultDataDir(), "/home/player/.local/share/merge-bastion");
-  if (oldXdg) setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
-  else unsetenv("XDG_DATA_HOME");
+  if (oldXdg)
+    setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+  else
+    unsetenv("XDG_DATA_HOME");
 }
 
 }  // namespace

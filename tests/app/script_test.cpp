@@ -69,12 +69,13 @@ TEST_F(ScriptTest, WaitAndFramesAdvanceFrameTimeAndStateReportsIt) {
 }
 
 TEST_F(ScriptTest, PrefsPrintsStoredValuesOfEveryKindOrNull) {
-  const ScriptRun r = run("prefs LM_CurrentLevel\nprefs TotalCurrencyKey\nprefs PlayerUsername\nprefs Missing\nstate\n",
-                          [](Session&) {
-                            PlayerPrefs::SetInt("LM_CurrentLevel", 4);
-                            PlayerPrefs::SetFloat("TotalCurrencyKey", 250.5f);
-                            PlayerPrefs::SetString("PlayerUsername", "玩家 \"one\"");
-                          });
+  const ScriptRun r =
+      run("prefs LM_CurrentLevel\nprefs TotalCurrencyKey\nprefs PlayerUsername\nprefs Missing\nstate\n",
+          [](Session&) {
+            PlayerPrefs::SetInt("LM_CurrentLevel", 4);
+            PlayerPrefs::SetFloat("TotalCurrencyKey", 250.5f);
+            PlayerPrefs::SetString("PlayerUsername", "玩家 \"one\"");
+          });
   EXPECT_EQ(r.step, ScriptRunner::Step::Ended);
   const auto lines = jsonLines(r.out);
   ASSERT_EQ(lines.size(), 5u);
@@ -88,10 +89,27 @@ TEST_F(ScriptTest, PrefsPrintsStoredValuesOfEveryKindOrNull) {
 
 TEST_F(ScriptTest, ClockMovesTheWallClockBothWays) {
   double moved = 0;
-  run("clock +3600\nclock -600.5\n",
+  run(
+      "clock +3600\nclock -600.5\n",
       [](Session& s) { s.engine().clock().pin(std::chrono::system_clock::from_time_t(1'000'000)); },
       [&](Session& s) { moved = s.engine().clock().nowSeconds() - 1'000'000; });
   EXPECT_DOUBLE_EQ(moved, 2999.5);
+}
+
+TEST_F(ScriptTest, FocusOffAndOnReachTheInputDuringTheNextFrame) {
+  std::vector<bool> seen;
+  const ScriptRun r = run("focus off\nfocus off\nfocus on\n", nullptr, nullptr);
+  EXPECT_EQ(r.step, ScriptRunner::Step::Ended) << r.failure;
+  EXPECT_EQ(r.frames, 3) << "a frame each";
+  struct FocusWatcher : Component {
+    std::vector<bool>* seen = nullptr;
+    void Update() override { seen->push_back(engine().input().focused()); }
+  };
+  run(
+      "focus off\nframes 1\nfocus on\n",
+      [&](Session& s) { s.engine().scenes().create("watcher")->addComponent<FocusWatcher>()->seen = &seen; },
+      nullptr);
+  EXPECT_EQ(seen, (std::vector<bool>{false, false, true}));
 }
 
 TEST_F(ScriptTest, AKeyPressIsSeenDuringTheNextFrame) {
@@ -195,6 +213,13 @@ TEST_F(ScriptTest, BadLinesStopTheRunWithTheirLineNumberAndReason) {
       {"tap 2000 10\n", "test.script:1: tap needs canvas coordinates"},
       {"drag 0 0 10\n", "test.script:1: usage: drag X1 Y1 X2 Y2 [SECONDS]"},
       {"drag 0 0 10 10 later\n", "test.script:1: drag needs a number of seconds"},
+      {"focus\n", "test.script:1: usage: focus off|on"},
+      {"focus lost\n", "test.script:1: focus needs off or on, not 'lost'"},
+      {"window 400\n", "test.script:1: usage: window WIDTH HEIGHT"},
+      {"window 400 0\n", "test.script:1: window needs a width and a height from 1 to 16384"},
+      {"window 4e2 700\n", "test.script:1: window needs a width and a height from 1 to 16384"},
+      {"window 400 99999\n", "test.script:1: window needs a width and a height from 1 to 16384"},
+      {"window 400 700\n", "test.script:1: window needs a window: this run is headless"},
   };
   for (const Case& c : cases) {
     const ScriptRun r = run(c.script);

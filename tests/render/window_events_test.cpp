@@ -100,5 +100,63 @@ TEST(WindowEvents, KeysArriveByTheirLowerCaseNamesAndF11AsksForFullscreen) {
   EXPECT_TRUE(router.route(quit, input, size, size).quit);
 }
 
+TEST(WindowEvents, AltEnterTogglesFullscreenWithoutTheGameSeeingThatEnter) {
+  const glm::vec2 size(540, 960);
+  struct Case {
+    const char* what;
+    const char* modifier;  // held first, or null
+    const char* enter;
+    bool toggles;
+  };
+  const Case cases[] = {
+      {"left Alt and Return", "Left Alt", "Return", true},
+      {"right Alt and the keypad's Enter", "Right Alt", "Keypad Enter", true},
+      {"Return alone is a key for the game", nullptr, "Return", false},
+      {"Ctrl and Return is not the chord", "Left Ctrl", "Return", false},
+  };
+  for (const Case& c : cases) {
+    Input input;
+    WindowEventRouter router;
+    auto key = [&](Kind kind, const char* name) {
+      WindowEvent e;
+      e.kind = kind;
+      e.key = name;
+      return router.route(e, input, size, size);
+    };
+    if (c.modifier) key(Kind::KeyDown, c.modifier);
+    EXPECT_EQ(key(Kind::KeyDown, c.enter).toggleFullscreen, c.toggles) << c.what;
+    EXPECT_EQ(input.getKeyDown(c.enter), !c.toggles) << c.what;
+  }
+}
+
+TEST(WindowEvents, LosingTheFocusLetsGoOfHeldKeysAndThePointer) {
+  Input input;
+  WindowEventRouter router;
+  const glm::vec2 size(540, 960);
+  auto send = [&](Kind kind, const char* name = "") {
+    WindowEvent e;
+    e.kind = kind;
+    e.key = name;
+    router.route(e, input, size, size);
+  };
+  ASSERT_TRUE(input.focused());
+  send(Kind::KeyDown, "Left Alt");  // Alt+Tab: the Tab and Alt's release go to the other window
+  router.route(mouse(Kind::MouseDown, {10, 10}), input, size, size);
+  send(Kind::FocusLost);
+  EXPECT_FALSE(input.focused());
+  EXPECT_FALSE(input.getKey("left alt"));
+  EXPECT_TRUE(input.getKeyUp("left alt"));
+  EXPECT_FALSE(input.pointerHeld());
+  input.dispatchPointer();
+  ASSERT_EQ(input.pointerEvents().size(), 2u);
+  EXPECT_EQ(input.pointerEvents()[1].phase, PointerEvent::Phase::Up);
+  input.endFrame();
+
+  send(Kind::FocusGained);
+  EXPECT_TRUE(input.focused());
+  send(Kind::KeyDown, "Return");
+  EXPECT_TRUE(input.getKeyDown("return")) << "an Alt let go of while away does not make Enter a chord";
+}
+
 }  // namespace
 }  // namespace mb

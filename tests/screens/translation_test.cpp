@@ -204,7 +204,8 @@ TEST_F(TranslatedGameTest, EveryLabelOfEverySceneIsShownInChinese) {
     const std::vector<std::string> texts = Texts(play);
     EXPECT_GT(texts.size(), 5u);
     for (const std::string& t : texts) {
-      if (t != "BOSS") {
+      // BOSS is its own translation; the key legend names keys as their caps read.
+      if (t != "BOSS" && t.rfind("快捷键", 0) != 0) {
         EXPECT_FALSE(HoldsEnglishWord(t)) << "left in English: " << t;
       }
     }
