@@ -572,8 +572,7 @@ bool AutoplayBot::tryEndless(Session& session, const nlohmann::json& state) {
   const GameManager_Game* gm = GameManager_Game::Get();
   const int level = state.value("level", 1);
   if (!gm || level < gm->lvlUnlockEndLess || endlessLevel_ == level) return false;
-  const bool stuck = lostLevel_ == level && lossesHere_ >= kLossesBeforeEndless;
-  if (!stuck && level % kEndlessEveryLevels != 0) return false;
+  if (lostLevel_ != level || lossesHere_ < kLossesBeforeEndless) return false;
   const bool open =
       state.value("endlessCooldown", nlohmann::json()).is_null() || AdService::isReady("mission_mfzs");
   if (!open) return false;

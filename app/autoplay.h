@@ -25,11 +25,9 @@ class AutoplayBot {
   // Game seconds an attempt may last before the bot gives up on it (a fight that cannot end).
   static constexpr double kAttemptLimitSeconds = 900.0;
   // Sales an attempt's menu may make to free a case on a full field with no pair.
-  static constexpr int kMaxSales = 3;
+  static constexpr int kMaxSales = 8;
   // Lost normal attempts in a row on one level before an endless run is tried in between.
   static constexpr int kLossesBeforeEndless = 2;
-  // Every such level's first menu also tries an endless run (a player tries the mode now and then).
-  static constexpr int kEndlessEveryLevels = 30;
 
   AutoplayBot(int attempts, std::ostream& out);
 
@@ -61,8 +59,7 @@ class AutoplayBot {
   void sell(Session& session, int from);
   // A finger pressed at `start`, gliding to `end`, resting there a moment and lifted.
   void drag(Session& session, glm::vec2 start, glm::vec2 end);
-  // A stuck level, or every 30th level's first try, is worth an endless run first; true when
-  // it acted toward one.
+  // A level that will not fall is worth an endless run in between; true when it acted toward one.
   bool tryEndless(Session& session, const nlohmann::json& state);
   // Remembers the fight's numbers the first time it is seen: the army's and the wave's power.
   void noteFight();

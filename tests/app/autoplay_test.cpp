@@ -260,7 +260,7 @@ TEST(Autoplay, AFullFieldWithNoPairSellsItsCheapestSoldierToBuyOneThatMayPair) {
   ASSERT_EQ(run.status, 0) << run.err;
   const auto attempts = lines(run.out);
   ASSERT_EQ(attempts.size(), 1u) << run.out;
-  EXPECT_FALSE(attempts[0]["bought"].empty()) << "a sale made room for a purchase: " << attempts[0].dump();
+  EXPECT_FALSE(attempts[0].value("bought", json::array()).empty()) << "a sale made room for a purchase: " << attempts[0].dump();
   auto store = mb::PrefStore::open(dir.path());
   int strong = 0;
   for (int c = 0; c < 15; ++c)
@@ -312,6 +312,7 @@ TEST(Autoplay, EachLineCarriesTheFightsPowersAndTheKindsBought) {
   int bought = 0;
   for (const json& a : attempts) {
     SCOPED_TRACE(a.dump());
+    for (const char* field : {"armyPower", "wavePower", "bought"}) ASSERT_TRUE(a.contains(field)) << field;
     EXPECT_GT(a["wavePower"].get<double>(), 0.0);
     EXPECT_GE(a["armyPower"].get<double>(), 0.0);
     ASSERT_TRUE(a["bought"].is_array());
