@@ -3,7 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,8 +19,6 @@
 #include "app/options.h"
 #include "app/runner.h"
 #include "platform/png.h"
-
-extern char** environ;
 
 namespace mb::app {
 
@@ -216,27 +214,35 @@ bool startChild(Child& child, const std::filesystem::path& self, const std::file
   argv.push_back(nullptr);
 
   int pipeFds[2];
-  if (pipe(pipeFds) != 0) {
+  if (pipe2(pipeFds, O_CLOEXEC) != 0) {
     error = "cannot open a pipe to a career";
     return false;
   }
   child.errFile = folder / "stderr.txt";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, child.errFile.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  const int rc = posix_spawn(&child.pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(pipeFds[1]);
-  if (rc != 0) {
+  const pid_t parent = getpid();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    // A career ends with the report, however the report ends (Ctrl-C, a kill).
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) _exit(127);
+    const int errFd = open(child.errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int nullFd = open("/dev/null", O_RDONLY);
+    if (errFd < 0 || nullFd < 0) _exit(127);
+    dup2(pipeFds[1], STDOUT_FILENO);
+    dup2(errFd, STDERR_FILENO);
+    dup2(nullFd, STDIN_FILENO);
     close(pipeFds[0]);
-    error = "cannot start a career: " + std::generic_category().message(rc);
+    close(pipeFds[1]);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(pipeFds[1]);
+  if (pid < 0) {
+    close(pipeFds[0]);
+    error = "cannot start a career: " + std::generic_category().message(errno);
     return false;
   }
+  child.pid = pid;
   child.out = pipeFds[0];
   return true;
 }
