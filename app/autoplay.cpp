@@ -1,6 +1,7 @@
 #include "app/autoplay.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -11,14 +12,18 @@
 #include "enemies/BossBehaviour.h"
 #include "enemies/EnemiesManager.h"
 #include "enemies/EnemyBehaviour.h"
+#include "field/FieldCase.h"
+#include "field/FieldManager.h"
 #include "flow/GameManager_Game.h"
+#include "flow/LevelManager_IDLE.h"
+#include "flow/WaveScript.h"
 #include "hero/Hero.h"
 #include "hero/HeroSwap.h"
 #include "hero/HeroUpgradeUI.h"
 #include "platform/input.h"
+#include "platform/physics.h"
 #include "platform/publisher.h"
 #include "platform/render.h"
-#include "platform/physics.h"
 #include "platform/ui.h"
 #include "screens/Gameplay_PANEL.h"
 #include "screens/Menu_PANEL.h"
@@ -48,6 +53,82 @@ std::vector<std::pair<int, int>> equalPairs(const nlohmann::json& field) {
     }
   }
   return pairs;
+}
+
+double unitValue(const nlohmann::json& unit) { return unit.value("price", 0.0); }
+
+// The pair whose merge gives the strongest unit (the highest sale value; the first such pair in
+// index order on a tie): merging the best pair first climbs toward the army's top unit.
+std::pair<int, int> bestPair(const nlohmann::json& field, const std::vector<std::pair<int, int>>& pairs) {
+  std::pair<int, int> best = pairs.front();
+  double bestValue = -1;
+  for (const auto& p : pairs) {
+    const double v = unitValue(field[static_cast<size_t>(p.first)]["unit"]);
+    if (v > bestValue) {
+      best = p;
+      bestValue = v;
+    }
+  }
+  return best;
+}
+
+// The case whose sale makes room on a full field with no pair: the unit worth least, as long
+// as it is worth no more than two new units (a sale must not throw away a real soldier);
+// -1 when none qualifies.
+int caseToSell(const nlohmann::json& field, double price) {
+  int best = -1;
+  double bestValue = 0;
+  for (size_t i = 0; i < field.size(); ++i) {
+    const auto& u = field[i]["unit"];
+    if (u.is_null() || u.value("class", std::string()).empty()) continue;
+    const int id = u.value("id", 0);
+    if (id >= 100) continue;  // a premium soldier came for a video: it stays
+    const double v = unitValue(u);
+    if (v <= 2 * price && (best < 0 || v < bestValue)) {
+      best = static_cast<int>(i);
+      bestValue = v;
+    }
+  }
+  return best;
+}
+
+// The first premium soldier not on the field yet (spy, flamethrower, raygun), or null.
+const char* premiumToTake(const nlohmann::json& field);
+
+bool kindOnField(const nlohmann::json& field, int id) {
+  for (const auto& c : field)
+    if (!c["unit"].is_null() && c["unit"].value("id", -1) == id) return true;
+  return false;
+}
+
+const char* premiumToTake(const nlohmann::json& field) {
+  constexpr std::pair<int, const char*> kinds[] = {
+      {100, "premium-spy"}, {101, "premium-flamethrower"}, {102, "premium-raygun"}};
+  for (const auto& [id, button] : kinds)
+    if (!kindOnField(field, id)) return button;
+  return nullptr;
+}
+
+// The army's damage per second at its current stats, every soldier on the field together.
+double armyPower() {
+  const FieldManager* field = FieldManager::instance.get();
+  double power = 0;
+  if (!field) return power;
+  for (const auto& ref : field->listFieldCase) {
+    const FieldCase* c = ref.get();
+    const Unit* u = c ? c->unitOnIt.get() : nullptr;
+    if (u && u->fireDelay > 0.f)
+      power += static_cast<double>(u->damageUnit) / static_cast<double>(u->fireDelay);
+  }
+  return power;
+}
+
+// The normal wave's power (life per metre of wave, the game's own measure); 0 in an endless run.
+double wavePower() {
+  const auto* lvl = dynamic_cast<const LevelManager_IDLE*>(LevelManager::Instance.get());
+  if (!lvl || lvl->currentModeType == LevelManager_IDLE::TypeGame::Endless) return 0;
+  const WaveScript* wave = lvl->currentWave.get();
+  return wave ? static_cast<double>(wave->WaveIntensity) : 0;
 }
 
 // The live enemy nearest the base, seen by the main camera; nullopt with none in view.
@@ -85,7 +166,6 @@ bool nukeWorthIt() {
   }
   return false;
 }
-
 
 // The weapon the fight calls for: the bazooka when a boss, or a pack of enemies bunched
 // around the one nearest the base, is within its reach; the rifle otherwise.
@@ -264,6 +344,13 @@ void AutoplayBot::startAttempt(Session& session, const nlohmann::json& state) {
   shopDrawn_ = false;
   giftTried_ = false;
   bossSeen_ = false;
+  premiumTried_ = false;
+  nukeVideoTried_ = false;
+  sales_ = 0;
+  lastField_ = nullptr;
+  bought_ = nlohmann::json::array();
+  armyPower_ = -1;
+  wavePower_ = 0;
   nextWeaponChoice_ = 0;
   level_ = state.value("level", 1);
   coinsBefore_ = state.value("coins", 0.0);
@@ -293,6 +380,19 @@ void AutoplayBot::finishAttempt(const nlohmann::json& state) {
   line["life"] = state.value("life", 0);  // as `state` reports it: never below 0
   line["seconds"] = engine.time().time() - startTime_;
   line["frames"] = engine.time().frameCount() - startFrame_;
+  line["armyPower"] = std::max(armyPower_, 0.0);
+  line["wavePower"] = wavePower_;
+  line["bought"] = bought_;
+  if (!(gm && gm->endless)) {  // a level that will not fall is counted for the endless rule
+    if (success) {
+      lossesHere_ = 0;
+    } else if (lostLevel_ == level_) {
+      ++lossesHere_;
+    } else {
+      lostLevel_ = level_;
+      lossesHere_ = 1;
+    }
+  }
   pendingLine_ = std::move(line);  // printed once the next attempt shows the balance it left
 }
 
@@ -411,31 +511,74 @@ void AutoplayBot::actInMenu(Session& session, const nlohmann::json& state) {
     return;
   }
   if (state.value("mode", std::string("Normal")) == "Endless") {
-    click(session, "mode-normal");
+    // The endless page: the run the menu came for, else back to the normal page.
+    if (wantEndless_ && state.value("endlessCooldown", nlohmann::json()).is_null() &&
+        click(session, "endless")) {
+      wantEndless_ = false;
+    } else if (wantEndless_ && AdService::isReady("mission_mfzs") && click(session, "endless-ad")) {
+      // the video ends the cool-down; the next look presses the run's button
+    } else {
+      wantEndless_ = false;
+      click(session, "mode-normal");
+    }
     pause(session, 0.3f, 0.5f);
     return;
   }
   const nlohmann::json& field = state["field"];
+  const double coins = state.value("coins", 0.0), price = state.value("price", 0.0);
+  if (lastField_.is_array()) {  // the purchase pressed last time: which kind it brought
+    for (size_t i = 0; i < field.size() && i < lastField_.size(); ++i)
+      if (lastField_[i]["unit"].is_null() && !field[i]["unit"].is_null())
+        bought_.push_back(field[i]["unit"]["id"]);
+    lastField_ = nullptr;
+  }
   const int tutorial = state.value("tutorial", 0);
+  const bool ads = AdService::isReady("level_up_mfzs");
   if (tutorial == 1 || tutorial == 3) {
     click(session, "buy");
+    lastField_ = field;
   } else if (tutorial == 2 || tutorial == 5) {
     click(session, "start");
   } else if (auto pairs = equalPairs(field); !pairs.empty()) {
-    const auto [a, b] = pairs[static_cast<size_t>(session.engine().random().range(0, static_cast<int>(pairs.size())))];
+    const auto [a, b] = bestPair(field, pairs);
     carry(session, b, a);
-  } else if (state.value("coins", 0.0) >= state.value("price", 0.0) && freeCaseExists(field)) {
+  } else if (coins >= price && freeCaseExists(field)) {
     click(session, "buy");
-  } else if (heroUpgradeAffordable(state.value("coins", 0.0))) {
+    lastField_ = field;
+  } else if (const int spare = sales_ < kMaxSales && coins >= price ? caseToSell(field, price) : -1;
+             spare >= 0) {
+    sell(session, spare);  // a full field with no pair: room for a purchase that may pair up
+    ++sales_;
+  } else if (heroUpgradeAffordable(coins)) {
     click(session, "upgrade-hero");
-  } else if (!shopDrawn_ && !freeCaseExists(field) && shopDrawAffordable(state) && click(session, "shop")) {
-    // Coins neither the army nor the hero can use buy a random look in the shop.
+  } else if (!shopDrawn_ && !freeCaseExists(field) && shopDrawAffordable(state) &&
+             coins - state["shop"].value("price", 0.0) >= price && click(session, "shop")) {
+    // Spare coins (a unit's price still left after the draw) buy a random look in the shop.
   } else if (!rewardedBuyTried_ && freeCaseExists(field) && click(session, "buy-rewarded")) {
     rewardedBuyTried_ = true;  // out of coins: one free unit for a video, then the fight
+  } else if (const char* premium =
+                 !premiumTried_ && ads && freeCaseExists(field) ? premiumToTake(field) : nullptr;
+             premium && click(session, premium)) {
+    premiumTried_ = true;  // still a free case: a premium soldier for a video
+  } else if (tryEndless(session, state)) {
+    return pause(session, 0.3f, 0.5f);
   } else {
     click(session, "start");
   }
   pause(session, 0.35f, 0.7f);
+}
+
+bool AutoplayBot::tryEndless(Session& session, const nlohmann::json& state) {
+  const GameManager_Game* gm = GameManager_Game::Get();
+  const int level = state.value("level", 1);
+  if (!gm || level < gm->lvlUnlockEndLess || endlessLevel_ == level) return false;
+  if (lostLevel_ != level || lossesHere_ < kLossesBeforeEndless) return false;
+  const bool open =
+      state.value("endlessCooldown", nlohmann::json()).is_null() || AdService::isReady("mission_mfzs");
+  if (!open) return false;
+  endlessLevel_ = level;
+  wantEndless_ = click(session, "mode-endless");
+  return wantEndless_;
 }
 
 void AutoplayBot::actInTreasureRoom(Session& session) {
@@ -467,8 +610,16 @@ void AutoplayBot::actInFight(Session& session) {
     pause(session, 0.5f, 0.8f);
     return;
   }
+  noteFight();
   if (nukeButtonReady() && nukeWorthIt()) {
     click(session, "nuke");
+    pause(session, 0.3f, 0.5f);
+    return;
+  }
+  // Not charged but needed: the nuke for a video, once an attempt.
+  if (!nukeVideoTried_ && !nukeButtonReady() && nukeWorthIt() && AdService::isReady("dj_mfzs") &&
+      click(session, "nuke-rewarded")) {
+    nukeVideoTried_ = true;
     pause(session, 0.3f, 0.5f);
     return;
   }
@@ -533,11 +684,16 @@ bool AutoplayBot::click(Session& session, const char* button) {
 }
 
 void AutoplayBot::carry(Session& session, int from, int to) {
-  auto a = caseOnScreen(from), b = caseOnScreen(to);
-  if (!a || !b) return;
+  if (auto a = caseOnScreen(from), b = caseOnScreen(to); a && b) drag(session, *a, *b);
+}
+
+void AutoplayBot::sell(Session& session, int from) {
+  if (auto a = caseOnScreen(from), b = binOnScreen(); a && b) drag(session, *a, *b);
+}
+
+void AutoplayBot::drag(Session& session, glm::vec2 start, glm::vec2 end) {
   const int glide = 24, rest = 21;
   std::vector<Session::FrameInput> frames;
-  const glm::vec2 start = *a, end = *b;
   frames.push_back([start](Input& in) { in.pointerDown(start); });
   for (int i = 1; i <= glide; ++i) {
     const glm::vec2 p = start + (end - start) * (static_cast<float>(i) / static_cast<float>(glide));
@@ -548,12 +704,20 @@ void AutoplayBot::carry(Session& session, int from, int to) {
   session.queueInput(std::move(frames));
 }
 
+void AutoplayBot::noteFight() {
+  if (armyPower_ >= 0) return;
+  armyPower_ = std::round(armyPower() * 10.0) / 10.0;
+  wavePower_ = std::round(wavePower() * 10.0) / 10.0;
+}
+
 void AutoplayBot::tapAt(Session& session, glm::vec2 screen) {
-  session.queueInput({[screen](Input& in) { in.pointerDown(screen); }, [screen](Input& in) { in.pointerUp(screen); }});
+  session.queueInput(
+      {[screen](Input& in) { in.pointerDown(screen); }, [screen](Input& in) { in.pointerUp(screen); }});
 }
 
 void AutoplayBot::pause(Session& session, float minSeconds, float maxSeconds) {
-  nextActionTime_ = session.engine().time().unscaledTime() + session.engine().random().range(minSeconds, maxSeconds);
+  nextActionTime_ =
+      session.engine().time().unscaledTime() + session.engine().random().range(minSeconds, maxSeconds);
 }
 
 }  // namespace mb::app

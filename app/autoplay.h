@@ -24,6 +24,10 @@ class AutoplayBot {
  public:
   // Game seconds an attempt may last before the bot gives up on it (a fight that cannot end).
   static constexpr double kAttemptLimitSeconds = 900.0;
+  // Sales an attempt's menu may make to free a case on a full field with no pair.
+  static constexpr int kMaxSales = 8;
+  // Lost normal attempts in a row on one level before an endless run is tried in between.
+  static constexpr int kLossesBeforeEndless = 2;
 
   AutoplayBot(int attempts, std::ostream& out);
 
@@ -51,6 +55,14 @@ class AutoplayBot {
   // its screen, the choice of a free unit; true when it acted.
   bool takeMenuOffers(Session& session, const nlohmann::json& state);
   void carry(Session& session, int from, int to);
+  // Carries the unit on case `from` into the bin (a sale).
+  void sell(Session& session, int from);
+  // A finger pressed at `start`, gliding to `end`, resting there a moment and lifted.
+  void drag(Session& session, glm::vec2 start, glm::vec2 end);
+  // A level that will not fall is worth an endless run in between; true when it acted toward one.
+  bool tryEndless(Session& session, const nlohmann::json& state);
+  // Remembers the fight's numbers the first time it is seen: the army's and the wave's power.
+  void noteFight();
   void tapAt(Session& session, glm::vec2 screen);
   // Waits this many game seconds (drawn between the bounds) before the next action.
   void pause(Session& session, float minSeconds, float maxSeconds);
@@ -63,18 +75,29 @@ class AutoplayBot {
   // The attempt being played: its controller (a new one is a new attempt) and its numbers.
   mb::Ref<GameManager_Game> gameManager_;
   bool resultSeen_ = false;
-  bool bossSeen_ = false;  // a boss came on during the attempt
-  bool rewardedTried_ = false;  // the wheel's rewarded collect was pressed this attempt
-  bool rewardedBuyTried_ = false;  // the free unit was asked for this attempt
-  bool rewardCardTried_ = false;   // and one of its cards was pressed
-  bool ctaTried_ = false;          // the call-to-action screen on display was asked for its video
-  int adsWatched_ = 0;             // rewarded videos watched to their end this attempt
-  int upgradesAtStart_ = 0;        // the hero's upgrade levels when the attempt began
-  bool shopDrawn_ = false;         // the shop was visited for a draw this attempt
-  bool giftTried_ = false;         // a full gift gauge was opened for its video
-  bool moreKeysTried_ = false;     // the treasure room's more-keys video was asked for
-  bool backFromRoom_ = false;      // the treasure room is being visited from this attempt's menu
+  bool bossSeen_ = false;               // a boss came on during the attempt
+  bool rewardedTried_ = false;          // the wheel's rewarded collect was pressed this attempt
+  bool rewardedBuyTried_ = false;       // the free unit was asked for this attempt
+  bool rewardCardTried_ = false;        // and one of its cards was pressed
+  bool ctaTried_ = false;               // the call-to-action screen on display was asked for its video
+  int adsWatched_ = 0;                  // rewarded videos watched to their end this attempt
+  int upgradesAtStart_ = 0;             // the hero's upgrade levels when the attempt began
+  bool shopDrawn_ = false;              // the shop was visited for a draw this attempt
+  bool giftTried_ = false;              // a full gift gauge was opened for its video
+  bool moreKeysTried_ = false;          // the treasure room's more-keys video was asked for
+  bool backFromRoom_ = false;           // the treasure room is being visited from this attempt's menu
   nlohmann::ordered_json pendingLine_;  // the finished attempt, waiting for the balance it left
+  bool premiumTried_ = false;           // a premium soldier was asked for this attempt
+  bool nukeVideoTried_ = false;         // the rewarded nuke was asked for this attempt
+  int sales_ = 0;                       // units sold this attempt to make room
+  nlohmann::json lastField_;            // the field when the last purchase was pressed
+  nlohmann::json bought_ = nlohmann::json::array();  // kind ids bought this attempt, in order
+  double armyPower_ = -1;                            // the army's damage per second when the fight began
+  double wavePower_ = 0;  // the wave's power (life per metre of wave) when it began
+  int lossesHere_ = 0;    // normal attempts lost in a row on the current level
+  int lostLevel_ = 0;     // the level those losses were on
+  int endlessLevel_ = 0;       // the level an endless run was last tried before
+  bool wantEndless_ = false;   // the menu is on its way to an endless run
   int level_ = 0;
   double coinsBefore_ = 0;
   double startTime_ = 0;

@@ -55,6 +55,10 @@ std::string helpText() {
          "                    see docs/scripting.md\n"
          "  --autoplay N      a bot plays N attempts as a player would and prints one JSON\n"
          "                    line per attempt (headless, offscreen or in the window)\n"
+         "  --balance RUNS LEVELS\n"
+         "                    play RUNS bot careers from fresh folders (seeds 1 to RUNS) up to\n"
+         "                    LEVELS levels, in parallel; write balance.json and balance.png in\n"
+         "                    the current folder and print a summary (see docs/scripting.md)\n"
          "  --settings FILE   read the service settings from FILE (default: settings.json in the\n"
          "                    assets folder)\n"
          "  --set KEY=VALUE   override one service setting (repeatable); keys:\n" +
@@ -161,6 +165,20 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
         return false;
       }
       out.autoplay = n;
+    } else if (arg == "--balance") {
+      if (i + 2 >= argc) {
+        error = "--balance needs two values: RUNS LEVELS, like --balance 20 100";
+        return false;
+      }
+      const std::string_view runs = argv[++i], levels = argv[++i];
+      Options::Balance b;
+      if (!parseNumber(runs, b.runs) || !parseNumber(levels, b.levels) || b.runs < 1 || b.levels < 1 ||
+          b.runs > 1000 || b.levels > 10000) {
+        error = "--balance needs RUNS from 1 to 1000 and LEVELS from 1 to 10000, not " + quoteArg(runs) + " " +
+                quoteArg(levels);
+        return false;
+      }
+      out.balance = b;
     } else {
       error = "unknown option " + quoteArg(arg) + " (see --help)";
       return false;
@@ -172,6 +190,11 @@ bool parseOptions(int argc, const char* const* argv, Options& out, std::string& 
   }
   if (out.autoplay && out.script) {
     error = "--autoplay and --script cannot be used together (the bot is the only player)";
+    return false;
+  }
+  if (out.balance && (out.autoplay || out.script || out.offscreen || out.screenshot)) {
+    error = "--balance runs its own headless bot careers: it cannot be used with --autoplay, --script, "
+            "--offscreen or --screenshot";
     return false;
   }
   if (out.headless && out.screenshot) {

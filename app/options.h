@@ -20,6 +20,10 @@ struct Options {
   std::filesystem::path dataDir;    // empty: the default folder
   std::optional<std::string> script;  // a file, or "-" for standard input
   std::optional<int> autoplay;        // the bot plays this many attempts
+  struct Balance {
+    int runs = 0, levels = 0;  // bot careers, each played up to this level
+  };
+  std::optional<Balance> balance;     // the balance report instead of a game
   std::optional<std::filesystem::path> settingsFile;  // the service settings (default assets/settings.json)
   std::vector<std::string> settings;  // --set KEY=VALUE, in order
   std::optional<std::filesystem::path> assetsDir;  // the game's data (default: beside the program)

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "app/autoplay.h"
+#include "app/balance_report.h"
 #include "app/script.h"
 #include "app/session.h"
 #include "data/ShippedAssets.h"
@@ -76,6 +77,7 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
     err << *fault << '\n';
     return kExitBadAssets;
   }
+  if (options.balance) return runBalanceReport(options, out, err);
   if (!options.headless && !options.offscreen && !hasDisplay()) {
     err << "merge-bastion: no display found (DISPLAY is not set); use --headless to run without a window,"
            " or --offscreen to render without one\n";

@@ -176,7 +176,9 @@ TEST(Autoplay, ALostAttemptReportsTheBaseLifeAsZero) {
       store->setInt(key, 1);
     store->setInt("LM_CurrentLevel", 20);
   }
-  const auto run = autoplay(dir.path(), 1, 3);
+  // Without videos: a free unit and a premium soldier for videos would hold this wave.
+  const auto run = mb::test::runProcess({MB_GAME_BINARY, "--headless", "--autoplay", "1", "--seed", "3", "--set",
+                                         "ads=unavailable", "--data-dir", dir.path().string()});
   ASSERT_EQ(run.status, 0) << run.err;
   const auto attempts = lines(run.out);
   ASSERT_EQ(attempts.size(), 1u) << run.out;
@@ -242,6 +244,83 @@ TEST(Autoplay, WinsTheWorldsLastLevelsOfItsFirstTwelveAttempts) {
   for (const json& a : lines(run.out))
     if (a["boss"] == true && a["result"] == "success") ++bossLevelsWon;
   EXPECT_EQ(bossLevelsWon, 2) << run.out;  // levels 5 and 11
+}
+
+TEST(Autoplay, AFullFieldWithNoPairSellsItsCheapestSoldierToBuyOneThatMayPair) {
+  // Fifteen soldiers, no two alike, and coins for several purchases: only a sale makes room.
+  mb::test::TempDir dir;
+  mb::test::storeReturningPlayer(dir.path(), 7);
+  for (int c = 0; c < 15; ++c)
+    mb::test::storeInts(dir.path(), {{("Unit_Case" + std::to_string(c)).c_str(), c % 5},
+                                     {("Unit_Level" + std::to_string(c)).c_str(), 1 + c / 5},
+                                     {("Unit_StarsLevel" + std::to_string(c)).c_str(), 1}});
+  mb::PrefStore::open(dir.path())->setFloat("TotalCurrencyKey", 1000.f);
+  const auto run = mb::test::runProcess({MB_GAME_BINARY, "--headless", "--autoplay", "1", "--seed", "3", "--set",
+                                         "ads=unavailable", "--data-dir", dir.path().string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto attempts = lines(run.out);
+  ASSERT_EQ(attempts.size(), 1u) << run.out;
+  EXPECT_FALSE(attempts[0].value("bought", json::array()).empty()) << "a sale made room for a purchase: " << attempts[0].dump();
+  auto store = mb::PrefStore::open(dir.path());
+  int strong = 0;
+  for (int c = 0; c < 15; ++c)
+    if (store->getInt("Unit_Case" + std::to_string(c), -1) >= 0 && store->getInt("Unit_Level" + std::to_string(c), 1) >= 2)
+      ++strong;
+  EXPECT_GE(strong, 10) << "only level-1 soldiers, the cheapest, are sold (merges may raise more)";
+}
+
+TEST(Autoplay, ALevelThatWillNotFallIsLeftForAnEndlessRunAfterTwoLosses) {
+  mb::test::TempDir dir;
+  mb::test::storeReturningPlayer(dir.path(), 20);  // no army against a level-20 wave
+  mb::PrefStore::open(dir.path())->setFloat("TotalCurrencyKey", 0.f);
+  const auto run = mb::test::runProcess({MB_GAME_BINARY, "--headless", "--autoplay", "4", "--seed", "3", "--set",
+                                         "ads=unavailable", "--data-dir", dir.path().string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto attempts = lines(run.out);
+  ASSERT_EQ(attempts.size(), 4u) << run.out;
+  const std::vector<std::string> modes = {"Normal", "Normal", "Endless", "Normal"};
+  for (size_t i = 0; i < attempts.size(); ++i) {
+    SCOPED_TRACE(attempts[i].dump());
+    EXPECT_EQ(attempts[i]["mode"], modes[i]);
+    EXPECT_EQ(attempts[i]["level"], 20);
+  }
+  EXPECT_EQ(attempts[0]["result"], "game_over");
+  EXPECT_EQ(attempts[1]["result"], "game_over");
+}
+
+TEST(Autoplay, WithAFreeCaseAndNoCoinsItTakesAPremiumSoldierForAVideo) {
+  mb::test::TempDir dir;
+  mb::test::storeReturningPlayer(dir.path(), 7);
+  mb::test::storeInts(dir.path(), {{"Unit_Case0", 1}, {"Unit_Level0", 1}, {"Unit_StarsLevel0", 1}});
+  mb::PrefStore::open(dir.path())->setFloat("TotalCurrencyKey", 0.f);
+  const auto run = autoplay(dir.path(), 1, 3);
+  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_EQ(lines(run.out).size(), 1u) << run.out;
+  auto store = mb::PrefStore::open(dir.path());
+  int premium = 0;
+  for (int c = 0; c < 15; ++c)
+    if (store->getInt("Unit_Case" + std::to_string(c), -1) == 100) ++premium;
+  EXPECT_EQ(premium, 1) << "the spy, the first premium soldier not on the field";
+}
+
+TEST(Autoplay, EachLineCarriesTheFightsPowersAndTheKindsBought) {
+  mb::test::TempDir dir;
+  const auto run = autoplay(dir.path(), 3, 5);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto attempts = lines(run.out);
+  ASSERT_EQ(attempts.size(), 3u) << run.out;
+  int bought = 0;
+  for (const json& a : attempts) {
+    SCOPED_TRACE(a.dump());
+    for (const char* field : {"armyPower", "wavePower", "bought"}) ASSERT_TRUE(a.contains(field)) << field;
+    EXPECT_GT(a["wavePower"].get<double>(), 0.0);
+    EXPECT_GE(a["armyPower"].get<double>(), 0.0);
+    ASSERT_TRUE(a["bought"].is_array());
+    for (const auto& id : a["bought"]) EXPECT_TRUE(id == 0 || id == 1 || id == 2) << "a kind of the first levels";
+    bought += static_cast<int>(a["bought"].size());
+  }
+  EXPECT_GT(attempts[2]["armyPower"].get<double>(), 0.0) << "the third fight has the army it bought";
+  EXPECT_GT(bought, 0);
 }
 
 TEST(Autoplay, ABadCountOrAScriptBesideItIsAUsageError) {
