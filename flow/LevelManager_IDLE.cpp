@@ -221,16 +221,19 @@ void LevelManager_IDLE::StartEndlessWave() {
   WriteFlag(Key_ENDLESSStart, true);
   currentUnitSpawnLVL = 1.f;
   minUnit = 1.f;
+  endlessLifeFactor = 1.f;
   InvokeRepeating("InvokeUnit", 0.f, timingBetweenSpawn, [this] { InvokeUnit(); });
 }
 
 void LevelManager_IDLE::InvokeUnit() {
   EnemiesManager* enemies = EnemiesManager::instance.get();
   if (!enemies) return;
-  const bool overflow =
-      enemies->Spawn(static_cast<int>(minUnit), static_cast<int>(currentUnitSpawnLVL), currentLVLUnitEndless);
+  const bool overflow = enemies->Spawn(static_cast<int>(minUnit), static_cast<int>(currentUnitSpawnLVL),
+                                       currentLVLUnitEndless, endlessLifeFactor);
   if (overflow) {
-    minUnit += 1.f;  // no stronger enemy left: bigger batches instead
+    // No stronger life level left: bigger batches of tougher enemies instead.
+    minUnit += 1.f;
+    endlessLifeFactor *= std::max(endlessLifeGrowth, 1.f);
     return;
   }
   currentUnitSpawnLVL += incrementUnitSpawn;

@@ -73,6 +73,11 @@ class LevelManager_IDLE : public LevelManager {
   float currentUnitSpawnLVL = 0.f;
   int currentLVLUnitEndless = 1;
   float minUnit = 0.f;
+  // Past the last life level an endless batch grows by one enemy and each of its enemies has
+  // this many times the life of the batch before: bigger batches alone let a strong army hold
+  // the road for ever while the crowd swells into the thousands, and the run must end.
+  float endlessLifeGrowth = 1.15f;
+  float endlessLifeFactor = 1.f;  // the current batches' life multiplier
   // The cool-down between two endless runs: a persisted wall-clock countdown (timer file
   // "Endless") whose display replaces the menu's endless start control while it runs.
   mb::Ref<Timer> timerEndLess;
