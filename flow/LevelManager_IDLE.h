@@ -67,6 +67,7 @@ class LevelManager_IDLE : public LevelManager {
   std::optional<GameMode> currentMode;
   std::map<TypeGame, GameMode> DicoGameMode;
   bool incrementPower = false;
+  float bossPowerTarget = 0.f;     // a replayed boss level's power to reach, 0 for none
   float timingBetweenSpawn = 2.f;  // seconds
   float incrementUnitSpawn = 0.5f;
   float maxUnitSpawnSimultanus = 6.f;
