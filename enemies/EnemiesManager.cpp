@@ -42,7 +42,7 @@ void EnemiesManager::Spawn(WaveScript& wave) {
   maxEnemyWave = static_cast<int>(wave.listEnemies.size());
 }
 
-bool EnemiesManager::Spawn(int countSpawn, int countlvl, int lvlUnit) {
+bool EnemiesManager::Spawn(int countSpawn, int countlvl, int lvlUnit, float lifeFactor) {
   const int levels = static_cast<int>(matLife.size());
   const auto found = dicoEnemies.find(EnemyBehaviour::Type::Normal);
   if (found == dicoEnemies.end()) {
@@ -53,21 +53,24 @@ bool EnemiesManager::Spawn(int countSpawn, int countlvl, int lvlUnit) {
     const int top = std::max(levels, 1);
     for (int i = 0; i < countlvl; ++i)
       SpawnOne(found->second, Extender::GetRandomPointInAPlane(*SpawnMesh) + glm::vec3(0.f, 0.f, 2.5f),
-               std::clamp(lvlUnit, 1, top));
+               std::clamp(lvlUnit, 1, top), lifeFactor);
     // The weaker part of the batch stands further back.
     for (int i = 0; i < countSpawn - countlvl; ++i)
       SpawnOne(found->second, Extender::GetRandomPointInAPlane(*SpawnMesh) + glm::vec3(0.f, 0.f, 5.f),
-               std::clamp(lvlUnit - 1, 1, top));
+               std::clamp(lvlUnit - 1, 1, top), lifeFactor);
   }
   return levels < lvlUnit;
 }
 
-void EnemiesManager::SpawnOne(const EnemyTemplate& prefab, glm::vec3 position, int lifeLevel) {
+void EnemiesManager::SpawnOne(const EnemyTemplate& prefab, glm::vec3 position, int lifeLevel,
+                              float lifeFactor) {
   mb::GameObject* go = prefab.instantiate(gameObject().scenes(), position, glm::quat(1.f, 0.f, 0.f, 0.f));
   if (!go) return;
   EnemyBehaviour* enemy = go->getComponent<EnemyBehaviour>();
   if (!enemy) return;
   enemy->lifeLevelInit = lifeLevel;
+  // Not a number or below 1 leaves the template's life.
+  if (lifeFactor > 1.f) enemy->lifePointMax *= lifeFactor;
   enemy->Init(lifeDisplayEnemies);
 }
 
@@ -139,7 +142,8 @@ void EnemiesManager::KilLAllUnit() {
     }
     first->Die(false);
     // A dead enemy that was left listed must not stall the loop.
-    if (!listEnnemies.empty() && listEnnemies.front().get() == first) listEnnemies.erase(listEnnemies.begin());
+    if (!listEnnemies.empty() && listEnnemies.front().get() == first)
+      listEnnemies.erase(listEnnemies.begin());
   }
 }
 

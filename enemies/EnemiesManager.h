@@ -48,9 +48,9 @@ class EnemiesManager : public mb::Component {
   mb::Ref<mb::MeshRenderer> SpawnMesh;
   std::vector<EnemyTemplate> enemy_Template;
   std::map<EnemyBehaviour::Type, EnemyTemplate> dicoEnemies;  // built at creation
-  int countDeadEnemy = 0;     // killed or arrived
-  int countEnemyKilled = 0;   // the endless score
-  int& countKill = countEnemyKilled;  // the kill count, as the result screens read it
+  int countDeadEnemy = 0;                                     // killed or arrived
+  int countEnemyKilled = 0;                                   // the endless score
+  int& countKill = countEnemyKilled;                          // the kill count, as the result screens read it
   mb::Ref<mb::Text> textCountKills;
   int maxKillEndLess = 0;
   std::vector<glm::vec4> matLife;  // colour of each life level (element L-1)
@@ -67,8 +67,9 @@ class EnemiesManager : public mb::Component {
   bool alreadyReachBest = false;
 
   void Spawn(WaveScript& wave);
-  // An endless batch; true when lvlUnit is past the last life level.
-  bool Spawn(int countSpawn, int countlvl, int lvlUnit);
+  // An endless batch, each enemy with `lifeFactor` times its level's life; true when lvlUnit
+  // is past the last life level.
+  bool Spawn(int countSpawn, int countlvl, int lvlUnit, float lifeFactor = 1.f);
   void Register(EnemyBehaviour& script);
   void UnRegister(EnemyBehaviour& script, bool getKill);
   void DestroyAll();
@@ -88,7 +89,7 @@ class EnemiesManager : public mb::Component {
   void OnDestroy() override;
 
  private:
-  void SpawnOne(const EnemyTemplate& prefab, glm::vec3 position, int lifeLevel);
+  void SpawnOne(const EnemyTemplate& prefab, glm::vec3 position, int lifeLevel, float lifeFactor);
   bool checkIfListEmpty() const;
   void EditKillCount();
   void SkinOptiModels();

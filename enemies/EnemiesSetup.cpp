@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kLifeLevels = 6;
+constexpr int kLifeLevels = EnemyModel::kLifeLevelCount;
 // The spawn area: a plane across the road, far up it, where waves start.
 constexpr glm::vec3 kSpawnCentre{0.f, 0.f, 36.f};
 constexpr float kSpawnWidth = 6.f;

@@ -203,13 +203,16 @@ glm::vec4 readable(glm::vec4 color) {
 }
 
 glm::vec4 lifeLevelColor(int lifeLevel) {
-  static const std::array<glm::vec4, 6> colors = {{
+  static const std::array<glm::vec4, kLifeLevelCount> colors = {{
       {0.85f, 0.32f, 0.25f, 1.f},  // red
       {0.95f, 0.6f, 0.2f, 1.f},    // orange
       {0.9f, 0.82f, 0.25f, 1.f},   // yellow
       {0.35f, 0.6f, 0.9f, 1.f},    // blue
       {0.62f, 0.38f, 0.85f, 1.f},  // purple
       {0.3f, 0.3f, 0.34f, 1.f},    // gunmetal: the darkest, still a shape on a dark road
+      {0.2f, 0.45f, 0.22f, 1.f},   // bottle green
+      {0.88f, 0.35f, 0.66f, 1.f},  // magenta
+      {0.15f, 0.5f, 0.55f, 1.f},   // deep teal
   }};
   return colors[static_cast<size_t>(std::clamp(lifeLevel, 0, static_cast<int>(colors.size()) - 1))];
 }

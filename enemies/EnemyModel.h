@@ -48,6 +48,9 @@ constexpr float kMinLuminance = 0.24f;
 float luminance(glm::vec4 color);
 glm::vec4 readable(glm::vec4 color);
 
+// Life levels an enemy can have, each with its colour; an enemy's life is its authored life
+// times its level.
+constexpr int kLifeLevelCount = 9;
 // The body colour of each life level, from weak to strong.
 glm::vec4 lifeLevelColor(int lifeLevel);
 

@@ -149,6 +149,7 @@ void LevelManager_IDLE::StartWave(bool endless) {
   }
   if (currentWorld) enemies->SetOptiSkin(*currentWorld);
   incrementPower = false;
+  bossPowerTarget = 0.f;
   const WaveTemplate* chosen = debugWave && waveDebug ? &*waveDebug : GetWaveWorld();
   if (!chosen) return;
 
@@ -170,6 +171,9 @@ void LevelManager_IDLE::StartWave(bool endless) {
     const float extra =
         static_cast<float>(EndGame_IncrementPowerWave) * static_cast<float>(CurrentLevelIndex - n);
     currentWave->IncrementPower(listWave.back().record.WaveIntensity + extra);
+  } else if (bossPowerTarget > 0.f) {
+    currentWave->CalculateWavePower();
+    currentWave->IncrementPower(bossPowerTarget);
   }
   enemies->Spawn(*currentWave);
   if (debugWaveText) debugWaveText->setText(go->name());
@@ -184,7 +188,18 @@ const WaveTemplate* LevelManager_IDLE::GetWaveWorld() {
   // Past this level's place in the first pass through the worlds, their own waves are skipped.
   const bool passWorldOnBoarding = before + indexLevel < CurrentLevelIndex;
   const WaveTemplate* wave = currentWorld->GetWave(indexLevel, passWorldOnBoarding);
-  return wave ? wave : GetWaveInList();
+  if (!wave) return GetWaveInList();
+  // A later pass replays the world's boss level: it is raised to the power a default wave of
+  // this level has, as the default waves are.
+  if (passWorldOnBoarding && !listWave.empty()) {
+    const int n = static_cast<int>(listWave.size());
+    const int at = std::max(indexLevelDefault, 0);
+    bossPowerTarget =
+        at <= n - 1 ? listWave[static_cast<size_t>(at)].record.WaveIntensity
+                    : listWave.back().record.WaveIntensity + static_cast<float>(EndGame_IncrementPowerWave) *
+                                                                 static_cast<float>(CurrentLevelIndex - n);
+  }
+  return wave;
 }
 
 const WaveTemplate* LevelManager_IDLE::GetWaveInList() {
@@ -221,16 +236,19 @@ void LevelManager_IDLE::StartEndlessWave() {
   WriteFlag(Key_ENDLESSStart, true);
   currentUnitSpawnLVL = 1.f;
   minUnit = 1.f;
+  endlessLifeFactor = 1.f;
   InvokeRepeating("InvokeUnit", 0.f, timingBetweenSpawn, [this] { InvokeUnit(); });
 }
 
 void LevelManager_IDLE::InvokeUnit() {
   EnemiesManager* enemies = EnemiesManager::instance.get();
   if (!enemies) return;
-  const bool overflow =
-      enemies->Spawn(static_cast<int>(minUnit), static_cast<int>(currentUnitSpawnLVL), currentLVLUnitEndless);
+  const bool overflow = enemies->Spawn(static_cast<int>(minUnit), static_cast<int>(currentUnitSpawnLVL),
+                                       currentLVLUnitEndless, endlessLifeFactor);
   if (overflow) {
-    minUnit += 1.f;  // no stronger enemy left: bigger batches instead
+    // No stronger life level left: bigger batches of tougher enemies instead.
+    minUnit += 1.f;
+    endlessLifeFactor *= std::max(endlessLifeGrowth, 1.f);
     return;
   }
   currentUnitSpawnLVL += incrementUnitSpawn;

@@ -67,12 +67,18 @@ class LevelManager_IDLE : public LevelManager {
   std::optional<GameMode> currentMode;
   std::map<TypeGame, GameMode> DicoGameMode;
   bool incrementPower = false;
+  float bossPowerTarget = 0.f;     // a replayed boss level's power to reach, 0 for none
   float timingBetweenSpawn = 2.f;  // seconds
   float incrementUnitSpawn = 0.5f;
   float maxUnitSpawnSimultanus = 6.f;
   float currentUnitSpawnLVL = 0.f;
   int currentLVLUnitEndless = 1;
   float minUnit = 0.f;
+  // Past the last life level an endless batch grows by one enemy and each of its enemies has
+  // this many times the life of the batch before: bigger batches alone let a strong army hold
+  // the road for ever while the crowd swells into the thousands, and the run must end.
+  float endlessLifeGrowth = 1.15f;
+  float endlessLifeFactor = 1.f;  // the current batches' life multiplier
   // The cool-down between two endless runs: a persisted wall-clock countdown (timer file
   // "Endless") whose display replaces the menu's endless start control while it runs.
   mb::Ref<Timer> timerEndLess;

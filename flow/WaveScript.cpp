@@ -35,6 +35,7 @@ void WaveScript::IncrementPower(float powerToReach) {
   const size_t levels = registry ? registry->matLife.size() : 0;
   ListLevelEnemy.assign(levels, {});
   for (const mb::Ref<EnemyBehaviour>& enemy : listEnemies) {
+    if (enemy->typeEnemy == EnemyBehaviour::Type::BOSS) continue;  // its life is its own, not a level's
     const int bucket = enemy->lifeLevelInit - 1;
     if (bucket >= 0 && static_cast<size_t>(bucket) < levels)
       ListLevelEnemy[static_cast<size_t>(bucket)].push_back(enemy);

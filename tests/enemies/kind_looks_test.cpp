@@ -97,7 +97,7 @@ TEST(EnemyLooks, EachSpecialKindHasAnAccentColourOfItsOwnAwayFromEveryLifeLevel)
   const EnemyLook special[] = {EnemyLook::Runner, EnemyLook::Shielded, EnemyLook::Brute, EnemyLook::Chief,
                                EnemyLook::Hydra,  EnemyLook::Agent,    EnemyLook::Truck, EnemyLook::Drone};
   for (EnemyLook a : special) {
-    for (int level = 0; level < 6; ++level)
+    for (int level = 0; level < EnemyModel::kLifeLevelCount; ++level)
       EXPECT_GT(distance(EnemyModel::accentColor(a), EnemyModel::lifeLevelColor(level)), 0.3f)
           << "look " << static_cast<int>(a) << " at life level " << level + 1;
     // The plain walker's steel is the one the others depart from.

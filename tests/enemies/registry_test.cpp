@@ -96,8 +96,9 @@ TEST_F(EnemiesTest, EndlessBatchesStandBehindTheSpawnPlaneTheWeakerFurtherBack) 
     int frontLevel, backLevel;
     bool overflow;
   };
-  // Six life levels in the game scene.
-  const Case cases[] = {{5, 2, 3, 2, 3, 3, 2, false}, {5, 2, 7, 2, 3, 6, 6, true},
+  // The game scene's life levels; past the top, both parts are at it.
+  const int top = static_cast<int>(registry->matLife.size());
+  const Case cases[] = {{5, 2, 3, 2, 3, 3, 2, false}, {5, 2, top + 1, 2, 3, top, top, true},
                         {1, 3, 2, 3, 0, 2, 1, false}, {4, 2, 1, 2, 2, 1, 1, false}};
   const glm::vec3 centre = registry->SpawnMesh->transform().position();
   for (const Case& c : cases) {

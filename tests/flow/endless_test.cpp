@@ -52,6 +52,45 @@ TEST_F(FlowTest, EndlessBatchesGrowThenRiseALevelThenGrowPastTheLastLevel) {
   EXPECT_EQ(lm.timerEndLess->secondsToCompleteEvent, 60);  // the fixture's endlessCooldown
 }
 
+// Bigger batches alone never end a run against an army that kills them as fast as they come:
+// the crowd swells without end. Past the last life level each batch must be tougher too, by
+// a factor that compounds, so any army is overrun at last.
+TEST_F(FlowTest, EndlessBatchesPastTheLastLevelGetTougherEveryTick) {
+  LevelManager_IDLE& lm = attempt();
+  enemies->matLife.resize(2);
+  lm.StartWave(true);
+  frames(1);
+  std::vector<float> lifeOfBatch;  // the top level's life in each batch
+  size_t seen = 0;
+  for (int tick = 0; tick < 14; ++tick) {
+    if (tick > 0) lm.InvokeUnit();
+    float life = 0.f;
+    for (size_t i = seen; i < enemies->listEnemies.size(); ++i)
+      if (enemies->listEnemies[i]->lifeLevelInit == 2) life = enemies->listEnemies[i]->lifePointMax;
+    lifeOfBatch.push_back(life);
+    seen = enemies->listEnemies.size();
+  }
+  // Ticks 6 to 10 bring the top level in at its own life (tick 10 is the first past it);
+  // every later tick is tougher than the one before.
+  const float topLife = lifeOfBatch[9];
+  ASSERT_GT(topLife, 0.f);
+  EXPECT_EQ(lifeOfBatch[5], topLife);
+  for (size_t tick = 10; tick < lifeOfBatch.size(); ++tick) {
+    SCOPED_TRACE(tick + 1);
+    EXPECT_GT(lifeOfBatch[tick], lifeOfBatch[tick - 1] * 1.05f);
+  }
+  // The colour stays the top level's.
+  for (size_t i = seen - 1; i < enemies->listEnemies.size(); ++i)
+    EXPECT_EQ(enemies->listEnemies[i]->lifeLevelInit, 2);
+  // A new run starts again from the levels' own life.
+  lm.StopEndless();
+  lm.StartWave(true);
+  const size_t before = enemies->listEnemies.size();
+  frames(1);
+  ASSERT_GT(enemies->listEnemies.size(), before);
+  EXPECT_LE(enemies->listEnemies.back()->lifePointMax, topLife);
+}
+
 TEST_F(FlowTest, TheEndlessSpawnerTicksOnGameTime) {
   LevelManager_IDLE& lm = attempt();
   lm.StartWave(true);

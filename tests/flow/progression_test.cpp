@@ -160,6 +160,34 @@ TEST_F(FlowTest, LaterPassSkipsTheWorldsOwnWavesButKeepsItsBoss) {
   EXPECT_EQ(winLevel(), "Wave A Boss");
 }
 
+// The boss level plays as authored on the first pass; a later pass raises it like the default
+// waves of its level (here far past the list, so to the top life level).
+TEST_F(FlowTest, ALaterPassRaisesTheReplayedBossWaveToItsLevel) {
+  struct Case {
+    int level;
+    int levelIndexDefault;
+    bool raised;
+  };
+  for (const Case c : {Case{3, 2, false}, Case{20, 10, true}}) {
+    SCOPED_TRACE(c.level);
+    store(LevelManager::Key_CurrentLevel, c.level);
+    store(LM::Key_WorldIndex, 0);
+    store(LM::Key_LastWorldDisplay, 0);
+    store(LM::Key_LevelIndex, 3);
+    store(LM::Key_LevelIndexDefault, c.levelIndexDefault);
+    LM& lm = attempt();
+    lm.StartWave(false);
+    ASSERT_TRUE(lm.currentWave);
+    EXPECT_EQ(lm.currentWave->gameObject().name(), "Wave A Boss");
+    ASSERT_EQ(lm.currentWave->listEnemies.size(), 1u);
+    const int lifeLevel = lm.currentWave->listEnemies.front()->lifeLevelInit;
+    if (c.raised)
+      EXPECT_EQ(lifeLevel, static_cast<int>(enemies->matLife.size()));
+    else
+      EXPECT_EQ(lifeLevel, 4);  // authored
+  }
+}
+
 TEST_F(FlowTest, DefaultDrawPastTheListIsAPureFunctionOfTheIndex) {
   LM& lm = attempt();
   const int n = static_cast<int>(lm.listWave.size());

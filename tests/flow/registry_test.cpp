@@ -23,7 +23,7 @@ class RegistryTest : public mb::test::EngineTest {
 
 TEST_F(RegistryTest, EnemiesTakeTheirLifeLevelColourAndJoinTheRegistryOnce) {
   EXPECT_EQ(EnemiesManager::instance.get(), registry);
-  ASSERT_EQ(registry->matLife.size(), 6u);
+  ASSERT_EQ(registry->matLife.size(), static_cast<size_t>(EnemyModel::kLifeLevelCount));
   EnemyBehaviour* enemy = spawnAt(3);
   ASSERT_FALSE(enemy->skinnedModelRenderer.empty());
   EXPECT_EQ(enemy->skinnedModelRenderer.front()->tint(EnemyModel::Body), registry->GetMaterialLife(3));
@@ -63,9 +63,10 @@ TEST_F(RegistryTest, AnEndlessBatchSplitsIntoTheLevelAndTheLevelBelow) {
     int level, lower;
     bool overflow;
   };
+  const int top = static_cast<int>(registry->matLife.size());  // past it, both parts are at it
   const Case cases[] = {
-      {3, 3, 1, 3, 0, 1, 1, false}, {5, 2, 4, 2, 3, 4, 3, false}, {2, 5, 2, 5, 0, 2, 1, false},
-      {4, 1, 7, 1, 3, 6, 6, true},  {0, 0, 1, 0, 0, 1, 1, false},
+      {3, 3, 1, 3, 0, 1, 1, false},           {5, 2, 4, 2, 3, 4, 3, false}, {2, 5, 2, 5, 0, 2, 1, false},
+      {4, 1, top + 1, 1, 3, top, top, true}, {0, 0, 1, 0, 0, 1, 1, false},
   };
   for (const Case& c : cases) {
     registry->DestroyAll();
