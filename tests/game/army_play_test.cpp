@@ -18,6 +18,7 @@
 #include "field/FieldManager.h"
 #include "field/UnitsManager.h"
 #include "play.h"
+#include "support/stored_player.h"
 #include "support/temp_dir.h"
 
 namespace game_test {
@@ -27,18 +28,12 @@ namespace {
 constexpr int kSquad[] = {3, 4, 7, 51, 53};
 
 void PrepareSquad(const std::filesystem::path& dir, int level) {
-  auto store = mb::PrefStore::open(dir);
-  for (const char* key : {"FirstLaunchGame", "TutoMenu", "TutoMenu_2", "TutoGamePlay_2"})
-    store->setInt(key, 1);
-  store->setInt("LM_CurrentLevel", level);
-  int c = 0;
-  for (int id : kSquad) {
-    store->setInt("Unit_Case" + std::to_string(c), id);
-    store->setInt("Unit_Level" + std::to_string(c), 1);
-    store->setInt("Unit_StarsLevel" + std::to_string(c), 1);
-    store->setInt("Unit_" + std::to_string(id) + "_1", 1);
-    ++c;
-  }
+  mb::test::storeInts(dir, {{"FirstLaunchGame", 1},
+                            {"TutoMenu", 1},
+                            {"TutoMenu_2", 1},
+                            {"TutoGamePlay_2", 1},
+                            {"LM_CurrentLevel", level}});
+  mb::test::storeArmy(dir, kSquad);
 }
 
 template <class T>

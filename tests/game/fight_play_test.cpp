@@ -15,6 +15,7 @@
 #include "platform/effects.h"
 #include "platform/log.h"
 #include "platform/storage.h"
+#include "support/stored_player.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -31,18 +32,12 @@ constexpr int kArmy[] = {0, 1, 2, 3, 4, 5, 6, 7, 100, 101, 102};
 // A returning player at `level` past every tutorial, with one soldier of each kind on the
 // first cases.
 void PrepareArmy(const std::filesystem::path& dir, int level) {
-  auto store = mb::PrefStore::open(dir);
-  for (const char* key : {"FirstLaunchGame", "TutoMenu", "TutoMenu_2", "TutoGamePlay_2"})
-    store->setInt(key, 1);
-  store->setInt("LM_CurrentLevel", level);
-  int c = 0;
-  for (int id : kArmy) {
-    store->setInt("Unit_Case" + std::to_string(c), id);
-    store->setInt("Unit_Level" + std::to_string(c), 1);
-    store->setInt("Unit_StarsLevel" + std::to_string(c), 1);
-    store->setInt("Unit_" + std::to_string(id) + "_1", 1);
-    ++c;
-  }
+  mb::test::storeInts(dir, {{"FirstLaunchGame", 1},
+                            {"TutoMenu", 1},
+                            {"TutoMenu_2", 1},
+                            {"TutoGamePlay_2", 1},
+                            {"LM_CurrentLevel", level}});
+  mb::test::storeArmy(dir, kArmy);
 }
 
 class Play {
@@ -55,7 +50,8 @@ class Play {
     std::ostringstream out;
     ScriptRunner runner(in, "fight.script", commands_);
     ScriptContext ctx{session_, out};
-    EXPECT_NE(runner.runToEnd(ctx, Session::kHeadlessFrameTime), ScriptRunner::Step::Failed) << runner.failure();
+    EXPECT_NE(runner.runToEnd(ctx, Session::kHeadlessFrameTime), ScriptRunner::Step::Failed)
+        << runner.failure();
     std::vector<json> states;
     std::istringstream printed(out.str());
     for (std::string line; std::getline(printed, line);)
@@ -125,7 +121,8 @@ TEST_F(FightPlayTest, AFightWithEveryKindOfSoldierLogsNoFault) {
     // The world's skins are announced at the error level on purpose.
     if (line.text.rfind("World : ", 0) == 0) continue;
     // And the translation's counts, at every scene start.
-    if (line.text.rfind("Text unable to translate : ", 0) == 0 || line.text.rfind("Text translated : ", 0) == 0)
+    if (line.text.rfind("Text unable to translate : ", 0) == 0 ||
+        line.text.rfind("Text translated : ", 0) == 0)
       continue;
     // So is a drone operator's every aim: it never fires itself.
     if (line.text == "Dont Shoot") continue;

@@ -13,6 +13,7 @@
 #include "hero/Hero.h"
 #include "platform/animation.h"
 #include "play.h"
+#include "support/stored_player.h"
 #include "support/temp_dir.h"
 
 namespace game_test {
@@ -22,18 +23,13 @@ namespace {
 constexpr int kSquad[] = {0, 1, 3, 4};
 
 void PrepareSquad(const std::filesystem::path& dir) {
-  auto store = mb::PrefStore::open(dir);
-  for (const char* key : {"FirstLaunchGame", "TutoMenu", "TutoMenu_2", "TutoGamePlay_2", "FirstTimeUpgade"})
-    store->setInt(key, 1);
-  store->setInt("LM_CurrentLevel", 4);
-  int c = 0;
-  for (int id : kSquad) {
-    store->setInt("Unit_Case" + std::to_string(c), id);
-    store->setInt("Unit_Level" + std::to_string(c), 1);
-    store->setInt("Unit_StarsLevel" + std::to_string(c), 1);
-    store->setInt("Unit_" + std::to_string(id) + "_1", 1);
-    ++c;
-  }
+  mb::test::storeInts(dir, {{"FirstLaunchGame", 1},
+                            {"TutoMenu", 1},
+                            {"TutoMenu_2", 1},
+                            {"TutoGamePlay_2", 1},
+                            {"FirstTimeUpgade", 1},
+                            {"LM_CurrentLevel", 4}});
+  mb::test::storeArmy(dir, kSquad);
 }
 
 // The animators of the soldiers standing on the field, then the hero's.

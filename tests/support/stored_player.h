@@ -4,6 +4,7 @@
 // can set up the same players.
 #include <filesystem>
 #include <initializer_list>
+#include <string>
 #include <utility>
 
 #include "platform/storage.h"
@@ -26,6 +27,20 @@ inline void storeReturningPlayer(const std::filesystem::path& dataDir, int level
                       {"FirstEndless", 1},
                       {"FirstTimeUpgade", 1},
                       {"LM_CurrentLevel", level}});
+}
+
+// One level-1 soldier of each kind on the first cases, in order, each kind already seen.
+template <class Kinds>
+void storeArmy(const std::filesystem::path& dataDir, const Kinds& kinds) {
+  auto store = PrefStore::open(dataDir);
+  int c = 0;
+  for (int id : kinds) {
+    const std::string at = std::to_string(c++);
+    store->setInt("Unit_Case" + at, id);
+    store->setInt("Unit_Level" + at, 1);
+    store->setInt("Unit_StarsLevel" + at, 1);
+    store->setInt("Unit_" + std::to_string(id) + "_1", 1);
+  }
 }
 
 }  // namespace mb::test
