@@ -373,7 +373,7 @@ void AutoplayBot::finishAttempt(const nlohmann::json& state) {
   line["coinsAfter"] = state.value("coins", 0.0);
   line["multiplier"] = 1.0;  // until the reward is collected through the wheel
   line["ads"] = 0;           // the videos watched, counted until the next attempt begins
-  line["upgrades"] = heroUpgradeLevels() - upgradesAtStart_;
+  line["upgrades"] = armyPower_ >= 0 ? upgradesBought_ : heroUpgradeLevels() - upgradesAtStart_;
   line["kills"] = enemies ? enemies->countKill : 0;
   line["enemies"] = enemies ? enemies->maxEnemyWave : 0;
   line["boss"] = bossSeen_;
@@ -572,7 +572,8 @@ bool AutoplayBot::tryEndless(Session& session, const nlohmann::json& state) {
   const GameManager_Game* gm = GameManager_Game::Get();
   const int level = state.value("level", 1);
   if (!gm || level < gm->lvlUnlockEndLess || endlessLevel_ == level) return false;
-  if (lostLevel_ != level || lossesHere_ < kLossesBeforeEndless) return false;
+  const bool stuck = lostLevel_ == level && lossesHere_ >= kLossesBeforeEndless;
+  if (!stuck && level % kEndlessEveryLevels != 0) return false;
   const bool open =
       state.value("endlessCooldown", nlohmann::json()).is_null() || AdService::isReady("mission_mfzs");
   if (!open) return false;
@@ -706,6 +707,9 @@ void AutoplayBot::drag(Session& session, glm::vec2 start, glm::vec2 end) {
 
 void AutoplayBot::noteFight() {
   if (armyPower_ >= 0) return;
+  // Upgrades are bought in the menu only: counted as the fight begins, while the hero that
+  // bought them is still the one on the base (an endless run's end leaves none to ask).
+  upgradesBought_ = heroUpgradeLevels() - upgradesAtStart_;
   armyPower_ = std::round(armyPower() * 10.0) / 10.0;
   wavePower_ = std::round(wavePower() * 10.0) / 10.0;
 }

@@ -28,6 +28,9 @@ class AutoplayBot {
   static constexpr int kMaxSales = 8;
   // Lost normal attempts in a row on one level before an endless run is tried in between.
   static constexpr int kLossesBeforeEndless = 2;
+  // A player looks at the endless mode now and then: one run before every level that is a
+  // multiple of this (once the mode is open and its cool-down over).
+  static constexpr int kEndlessEveryLevels = 10;
 
   AutoplayBot(int attempts, std::ostream& out);
 
@@ -59,7 +62,8 @@ class AutoplayBot {
   void sell(Session& session, int from);
   // A finger pressed at `start`, gliding to `end`, resting there a moment and lifted.
   void drag(Session& session, glm::vec2 start, glm::vec2 end);
-  // A level that will not fall is worth an endless run in between; true when it acted toward one.
+  // A level that will not fall is worth an endless run in between, and so is every tenth
+  // level; true when it acted toward one.
   bool tryEndless(Session& session, const nlohmann::json& state);
   // Remembers the fight's numbers the first time it is seen: the army's and the wave's power.
   void noteFight();
@@ -82,6 +86,7 @@ class AutoplayBot {
   bool ctaTried_ = false;               // the call-to-action screen on display was asked for its video
   int adsWatched_ = 0;                  // rewarded videos watched to their end this attempt
   int upgradesAtStart_ = 0;             // the hero's upgrade levels when the attempt began
+  int upgradesBought_ = 0;              // and those its menu bought, counted as the fight began
   bool shopDrawn_ = false;              // the shop was visited for a draw this attempt
   bool giftTried_ = false;              // a full gift gauge was opened for its video
   bool moreKeysTried_ = false;          // the treasure room's more-keys video was asked for

@@ -143,6 +143,10 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
   int status = kExitOk;
   {
     Session session(config);
+    // Offscreen runs are tools, like headless ones: fixed frame time, no pacing, and the
+    // device clock moves with the frames, so real-time timers run at the game's pace.
+    const bool fixedFrames = options.headless || options.offscreen;
+    if (fixedFrames) session.engine().clock().followFrames();
     if (!options.headless) {
       std::string error;
       if (!session.openDisplay(error)) {
@@ -152,8 +156,6 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
       }
     }
     session.start();
-    // Offscreen runs are tools, like headless ones: fixed frame time, no pacing.
-    const bool fixedFrames = options.headless || options.offscreen;
 
     CommandTable commands;
     std::unique_ptr<ScriptRunner> script;

@@ -52,6 +52,7 @@ void Engine::runPhase(FramePhase phase) {
 
 void Engine::frame(float unscaledDt) {
   time_.beginFrame(unscaledDt);
+  clock_.tick(unscaledDt);
   runPhase(FramePhase::Input);
   input_.dispatchPointer();
   scenes_->startPending();

@@ -41,7 +41,9 @@ constexpr double kExactOffsetSeconds = 8e9;
 }  // namespace
 
 WallClock::time_point WallClock::base() const {
-  return pinned_ ? pinnedAt_ : std::chrono::system_clock::now();
+  if (pinned_) return pinnedAt_;
+  if (following_) return followedFrom_ + ticks(followedSeconds_);
+  return std::chrono::system_clock::now();
 }
 
 double WallClock::movedSeconds() const {
@@ -99,6 +101,20 @@ std::string WallClock::localNowText() const {
   char buf[32];
   std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
   return buf;
+}
+
+void WallClock::followFrames() {
+  if (following_) return;
+  following_ = true;
+  followedFrom_ = std::chrono::system_clock::now();
+  followedSeconds_ = 0.0;
+}
+
+void WallClock::tick(double unscaledSeconds) {
+  // A run of frames never goes past what the clock can show: the sum stays far below the range.
+  if (following_ && std::isfinite(unscaledSeconds) && unscaledSeconds > 0.0 &&
+      followedSeconds_ + unscaledSeconds < kMaxMoveSeconds)
+    followedSeconds_ += unscaledSeconds;
 }
 
 void WallClock::pin(time_point at) {

@@ -81,6 +81,13 @@ class WallClock {
   // Pins the clock to a fixed moment (tests); unpin() returns to the system clock plus offset.
   void pin(time_point at);
   void unpin() { pinned_ = false; }
+  // From now on the clock runs with the frames instead of the system clock: it starts at the
+  // system's date and time and moves on by each frame's real duration as the engine reports it
+  // (tick). Headless and offscreen runs, whose frames are a fixed 1/60 s however long they take
+  // to compute, read their timers this way, so a run replays the same whatever the machine.
+  void followFrames();
+  bool followsFrames() const { return following_; }
+  void tick(double unscaledSeconds);
 
  private:
   time_point base() const;
@@ -90,6 +97,9 @@ class WallClock {
   double offsetSeconds_ = 0.0;
   bool pinned_ = false;
   time_point pinnedAt_{};
+  bool following_ = false;
+  time_point followedFrom_{};
+  double followedSeconds_ = 0.0;  // frame time run since followFrames
 };
 
 // Delayed and repeating calls, on game time, each under an operation name and an owner.

@@ -269,23 +269,32 @@ TEST(Autoplay, AFullFieldWithNoPairSellsItsCheapestSoldierToBuyOneThatMayPair) {
   EXPECT_GE(strong, 10) << "only level-1 soldiers, the cheapest, are sold (merges may raise more)";
 }
 
-TEST(Autoplay, ALevelThatWillNotFallIsLeftForAnEndlessRunAfterTwoLosses) {
-  mb::test::TempDir dir;
-  mb::test::storeReturningPlayer(dir.path(), 20);  // no army against a level-20 wave
-  mb::PrefStore::open(dir.path())->setFloat("TotalCurrencyKey", 0.f);
-  const auto run = mb::test::runProcess({MB_GAME_BINARY, "--headless", "--autoplay", "4", "--seed", "3", "--set",
-                                         "ads=unavailable", "--data-dir", dir.path().string()});
-  ASSERT_EQ(run.status, 0) << run.err;
-  const auto attempts = lines(run.out);
-  ASSERT_EQ(attempts.size(), 4u) << run.out;
-  const std::vector<std::string> modes = {"Normal", "Normal", "Endless", "Normal"};
-  for (size_t i = 0; i < attempts.size(); ++i) {
-    SCOPED_TRACE(attempts[i].dump());
-    EXPECT_EQ(attempts[i]["mode"], modes[i]);
-    EXPECT_EQ(attempts[i]["level"], 20);
+TEST(Autoplay, ALevelThatWillNotFallIsLeftForAnEndlessRunAfterTwoLossesAndEveryTenthLevelGetsOne) {
+  // No army against the wave: every normal attempt is lost, so the level stays the same.
+  struct Case {
+    int level;
+    std::vector<std::string> modes;
+  };
+  for (const Case& c : {Case{21, {"Normal", "Normal", "Endless", "Normal"}},
+                        Case{20, {"Endless", "Normal", "Normal", "Normal"}}}) {
+    SCOPED_TRACE("level " + std::to_string(c.level));
+    mb::test::TempDir dir;
+    mb::test::storeReturningPlayer(dir.path(), c.level);
+    mb::PrefStore::open(dir.path())->setFloat("TotalCurrencyKey", 0.f);
+    const auto run = mb::test::runProcess({MB_GAME_BINARY, "--headless", "--autoplay", "4", "--seed", "3", "--set",
+                                           "ads=unavailable", "--data-dir", dir.path().string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto attempts = lines(run.out);
+    ASSERT_EQ(attempts.size(), c.modes.size()) << run.out;
+    for (size_t i = 0; i < attempts.size(); ++i) {
+      SCOPED_TRACE(attempts[i].dump());
+      EXPECT_EQ(attempts[i]["mode"], c.modes[i]);
+      EXPECT_EQ(attempts[i]["level"], c.level);
+      if (c.modes[i] == "Normal") {
+        EXPECT_EQ(attempts[i]["result"], "game_over");
+      }
+    }
   }
-  EXPECT_EQ(attempts[0]["result"], "game_over");
-  EXPECT_EQ(attempts[1]["result"], "game_over");
 }
 
 TEST(Autoplay, WithAFreeCaseAndNoCoinsItTakesAPremiumSoldierForAVideo) {
