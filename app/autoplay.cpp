@@ -383,7 +383,9 @@ void AutoplayBot::finishAttempt(const nlohmann::json& state) {
   line["armyPower"] = std::max(armyPower_, 0.0);
   line["wavePower"] = wavePower_;
   line["bought"] = bought_;
-  if (!(gm && gm->endless)) {  // a level that will not fall is counted for the endless rule
+  if (gm && gm->endless) {
+    lossesHere_ = 0;  // two more losses before the next run
+  } else {  // a level that will not fall is counted for the endless rule
     if (success) {
       lossesHere_ = 0;
     } else if (lostLevel_ == level_) {
@@ -571,9 +573,12 @@ void AutoplayBot::actInMenu(Session& session, const nlohmann::json& state) {
 bool AutoplayBot::tryEndless(Session& session, const nlohmann::json& state) {
   const GameManager_Game* gm = GameManager_Game::Get();
   const int level = state.value("level", 1);
-  if (!gm || level < gm->lvlUnlockEndLess || endlessLevel_ == level) return false;
+  if (!gm || level < gm->lvlUnlockEndLess) return false;
+  // A level that will not fall gets a run after every two losses in a row (its coins may buy
+  // what the level needs); every tenth level gets one on its first visit.
   const bool stuck = lostLevel_ == level && lossesHere_ >= kLossesBeforeEndless;
-  if (!stuck && level % kEndlessEveryLevels != 0) return false;
+  const bool tenth = level % kEndlessEveryLevels == 0 && endlessLevel_ != level;
+  if (!stuck && !tenth) return false;
   const bool open =
       state.value("endlessCooldown", nlohmann::json()).is_null() || AdService::isReady("mission_mfzs");
   if (!open) return false;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "data/BonusData.h"
 #include "economy/BonusManager.h"
 #include "platform/files.h"
 #include "platform/time.h"
@@ -21,6 +22,9 @@ namespace {
 TEST(BonusRuns, ABonusOutlivesTheRunAndEndsWhenTheClockPassesItsEnd) {
   mb::test::TempDir dir("mb-bonus-runs");
   mb::test::storeReturningPlayer(dir.path(), 6);
+  // The authored length of the hero's automatic fire, in seconds.
+  const int length = LoadBonusTuning().listBonus.front().secondsToCompleteEvent;
+  ASSERT_GT(length, 20);
   {
     mb::test::PlaySession first(dir.path());
     first.session().engine().clock().pin(std::chrono::system_clock::now());
@@ -29,18 +33,18 @@ TEST(BonusRuns, ABonusOutlivesTheRunAndEndsWhenTheClockPassesItsEnd) {
     ASSERT_TRUE(BonusManager::instance);
     BonusManager::instance->ActivateEffectBonus(ID_Bonus::autoHero);
     s = first.state("wait 0.5\n");
-    EXPECT_EQ(s["bonuses"]["autoHero"], 300);
+    EXPECT_EQ(s["bonuses"]["autoHero"], length);
   }  // the run ends
   mb::test::PlaySession second(dir.path());
   second.session().engine().clock().pin(std::chrono::system_clock::now());
   nlohmann::json s = second.state("wait 1\n");
   ASSERT_TRUE(s["bonuses"]["autoHero"].is_number());
-  EXPECT_GE(s["bonuses"]["autoHero"].get<int>(), 290);
-  EXPECT_LE(s["bonuses"]["autoHero"].get<int>(), 300);
+  EXPECT_GE(s["bonuses"]["autoHero"].get<int>(), length - 10);
+  EXPECT_LE(s["bonuses"]["autoHero"].get<int>(), length);
   EXPECT_TRUE(s["bonuses"]["fireRateUp"].is_null());
-  s = second.state("clock +200\nwait 0.2\n");
-  EXPECT_LE(s["bonuses"]["autoHero"].get<int>(), 100);
-  s = second.state("clock +101\nwait 0.2\n");
+  s = second.state("clock +" + std::to_string(length - 20) + "\nwait 0.2\n");
+  EXPECT_LE(s["bonuses"]["autoHero"].get<int>(), 20);
+  s = second.state("clock +21\nwait 0.2\n");
   EXPECT_TRUE(s["bonuses"]["autoHero"].is_null()) << "over in the menu at once";
 }
 
