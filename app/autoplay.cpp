@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "app/bot_choices.h"
 #include "app/game_report.h"
 #include "app/scenes.h"
 #include "app/session.h"
@@ -33,81 +34,6 @@
 namespace mb::app {
 
 namespace {
-
-bool freeCaseExists(const nlohmann::json& field) {
-  for (const auto& c : field)
-    if (!c["locked"].get<bool>() && c["unit"].is_null()) return true;
-  return false;
-}
-
-// Every pair of cases holding equal units (same kind, level and stars), in index order.
-std::vector<std::pair<int, int>> equalPairs(const nlohmann::json& field) {
-  std::vector<std::pair<int, int>> pairs;
-  for (size_t i = 0; i < field.size(); ++i) {
-    const auto& a = field[i]["unit"];
-    if (a.is_null()) continue;
-    for (size_t j = i + 1; j < field.size(); ++j) {
-      const auto& b = field[j]["unit"];
-      if (!b.is_null() && a["id"] == b["id"] && a["level"] == b["level"] && a["stars"] == b["stars"])
-        pairs.emplace_back(static_cast<int>(i), static_cast<int>(j));
-    }
-  }
-  return pairs;
-}
-
-double unitValue(const nlohmann::json& unit) { return unit.value("price", 0.0); }
-
-// The pair whose merge gives the strongest unit (the highest sale value; the first such pair in
-// index order on a tie): merging the best pair first climbs toward the army's top unit.
-std::pair<int, int> bestPair(const nlohmann::json& field, const std::vector<std::pair<int, int>>& pairs) {
-  std::pair<int, int> best = pairs.front();
-  double bestValue = -1;
-  for (const auto& p : pairs) {
-    const double v = unitValue(field[static_cast<size_t>(p.first)]["unit"]);
-    if (v > bestValue) {
-      best = p;
-      bestValue = v;
-    }
-  }
-  return best;
-}
-
-// The case whose sale makes room on a full field with no pair: the unit worth least, as long
-// as it is worth no more than two new units (a sale must not throw away a real soldier);
-// -1 when none qualifies.
-int caseToSell(const nlohmann::json& field, double price) {
-  int best = -1;
-  double bestValue = 0;
-  for (size_t i = 0; i < field.size(); ++i) {
-    const auto& u = field[i]["unit"];
-    if (u.is_null() || u.value("class", std::string()).empty()) continue;
-    const int id = u.value("id", 0);
-    if (id >= 100) continue;  // a premium soldier came for a video: it stays
-    const double v = unitValue(u);
-    if (v <= 2 * price && (best < 0 || v < bestValue)) {
-      best = static_cast<int>(i);
-      bestValue = v;
-    }
-  }
-  return best;
-}
-
-// The first premium soldier not on the field yet (spy, flamethrower, raygun), or null.
-const char* premiumToTake(const nlohmann::json& field);
-
-bool kindOnField(const nlohmann::json& field, int id) {
-  for (const auto& c : field)
-    if (!c["unit"].is_null() && c["unit"].value("id", -1) == id) return true;
-  return false;
-}
-
-const char* premiumToTake(const nlohmann::json& field) {
-  constexpr std::pair<int, const char*> kinds[] = {
-      {100, "premium-spy"}, {101, "premium-flamethrower"}, {102, "premium-raygun"}};
-  for (const auto& [id, button] : kinds)
-    if (!kindOnField(field, id)) return button;
-  return nullptr;
-}
 
 // The army's damage per second at its current stats, every soldier on the field together.
 double armyPower() {
@@ -214,30 +140,6 @@ int heroUpgradeLevels() {
   if (hero)
     for (const auto& [type, upgrade] : hero->dicoUpgrade) levels += upgrade.lvlUpgrade;
   return levels;
-}
-
-// The upgrade screen's cheapest block the coins pay for ("damage" first on a tie), or empty.
-std::string cheapestAffordableUpgrade(const nlohmann::json& screen, double coins) {
-  std::string best;
-  double bestPrice = 0;
-  for (const char* name : {"damage", "bullet", "reload"}) {
-    const nlohmann::json block = screen.value(name, nlohmann::json());
-    if (!block.is_object() || block.value("offer", std::string()) != "coins" || !block["price"].is_number())
-      continue;
-    const double price = block["price"].get<double>();
-    if (price <= coins && (best.empty() || price < bestPrice)) {
-      best = name;
-      bestPrice = price;
-    }
-  }
-  return best;
-}
-
-// Whether the coins pay for the shop's next draw.
-bool shopDrawAffordable(const nlohmann::json& state) {
-  const nlohmann::json shop = state.value("shop", nlohmann::json());
-  return shop.is_object() && shop.value("owned", 0) < shop.value("total", 0) &&
-         shop.value("price", 0.0) <= state.value("coins", 0.0);
 }
 
 // Whether the hero has a level the coins pay for, while its screen is open to the player.
@@ -502,7 +404,7 @@ void AutoplayBot::actInMenu(Session& session, const nlohmann::json& state) {
   }
   if (const nlohmann::json screen = state.value("upgradeScreen", nlohmann::json()); screen.is_object()) {
     // Coins the army cannot use go to the hero: the cheapest level first, until none is paid for.
-    const std::string block = cheapestAffordableUpgrade(screen, state.value("coins", 0.0));
+    const std::string block = bot::cheapestAffordableUpgrade(screen, state.value("coins", 0.0));
     click(session, block.empty() ? "upgrade-close" : ("upgrade-" + block).c_str());
     pause(session, 0.3f, 0.5f);
     return;
@@ -541,25 +443,24 @@ void AutoplayBot::actInMenu(Session& session, const nlohmann::json& state) {
     lastField_ = field;
   } else if (tutorial == 2 || tutorial == 5) {
     click(session, "start");
-  } else if (auto pairs = equalPairs(field); !pairs.empty()) {
-    const auto [a, b] = bestPair(field, pairs);
-    carry(session, b, a);
-  } else if (coins >= price && freeCaseExists(field)) {
+  } else if (const auto pair = bot::bestPair(field)) {
+    carry(session, pair->second, pair->first);
+  } else if (coins >= price && bot::freeCaseExists(field)) {
     click(session, "buy");
     lastField_ = field;
-  } else if (const int spare = sales_ < kMaxSales && coins >= price ? caseToSell(field, price) : -1;
+  } else if (const int spare = sales_ < kMaxSales && coins >= price ? bot::caseToSell(field, price) : -1;
              spare >= 0) {
     sell(session, spare);  // a full field with no pair: room for a purchase that may pair up
     ++sales_;
   } else if (heroUpgradeAffordable(coins)) {
     click(session, "upgrade-hero");
-  } else if (!shopDrawn_ && !freeCaseExists(field) && shopDrawAffordable(state) &&
-             coins - state["shop"].value("price", 0.0) >= price && click(session, "shop")) {
+  } else if (!shopDrawn_ && !bot::freeCaseExists(field) && bot::shopDrawLeavesAUnitsPrice(state) &&
+             click(session, "shop")) {
     // Spare coins (a unit's price still left after the draw) buy a random look in the shop.
-  } else if (!rewardedBuyTried_ && freeCaseExists(field) && click(session, "buy-rewarded")) {
+  } else if (!rewardedBuyTried_ && bot::freeCaseExists(field) && click(session, "buy-rewarded")) {
     rewardedBuyTried_ = true;  // out of coins: one free unit for a video, then the fight
   } else if (const char* premium =
-                 !premiumTried_ && ads && freeCaseExists(field) ? premiumToTake(field) : nullptr;
+                 !premiumTried_ && ads && bot::freeCaseExists(field) ? bot::premiumToTake(field) : nullptr;
              premium && click(session, premium)) {
     premiumTried_ = true;  // still a free case: a premium soldier for a video
   } else if (tryEndless(session, state)) {

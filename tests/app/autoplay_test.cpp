@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,6 +31,57 @@ std::vector<json> lines(const std::string& out) {
 mb::test::ProcessResult autoplay(const std::filesystem::path& dir, int attempts, int seed) {
   return mb::test::runProcess({MB_GAME_BINARY, "--headless", "--autoplay", std::to_string(attempts), "--seed",
                                std::to_string(seed), "--data-dir", dir.string()});
+}
+
+// The menu of the data folder as `state` shows it once the game scene is up, nothing pressed.
+json menuState(const std::filesystem::path& dir) {
+  const auto run = mb::test::runProcess(
+      {MB_GAME_BINARY, "--headless", "--set", "ads=unavailable", "--data-dir", dir.string(), "--script", "-"},
+      {.input = "wait 2.5\nstate\n"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const auto states = lines(run.out);
+  return states.empty() ? json() : states.front();
+}
+
+// A unit as the store keeps it on a case.
+struct StoredUnit {
+  int id, level, stars;
+  bool operator==(const StoredUnit&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const StoredUnit& u) {
+  return out << "{id " << u.id << ", level " << u.level << ", stars " << u.stars << "}";
+}
+
+void storeUnit(const std::filesystem::path& dir, int at, StoredUnit u) {
+  const std::string c = std::to_string(at);
+  auto store = mb::PrefStore::open(dir);
+  store->setInt("Unit_Case" + c, u.id);
+  store->setInt("Unit_Level" + c, u.level);
+  store->setInt("Unit_StarsLevel" + c, u.stars);
+  store->setInt("Unit_" + std::to_string(u.id) + "_" + std::to_string(u.level), 1);  // seen: no pop-up
+}
+
+// The unit the store keeps on each of the field's cases, nullopt where it keeps none.
+std::vector<std::optional<StoredUnit>> storedField(const std::filesystem::path& dir) {
+  auto store = mb::PrefStore::open(dir);
+  std::vector<std::optional<StoredUnit>> field;
+  for (int c = 0; c < 15; ++c) {
+    const std::string at = std::to_string(c);
+    const int id = store->getInt("Unit_Case" + at, -1);
+    field.push_back(id < 0 ? std::nullopt
+                           : std::optional<StoredUnit>({id, store->getInt("Unit_Level" + at, 1),
+                                                        store->getInt("Unit_StarsLevel" + at, 1)}));
+  }
+  return field;
+}
+
+// How many times the log shows the rewarded video of `placement` starting.
+int videosShown(const std::string& log, const std::string& placement) {
+  const std::string line = "Ad '" + placement + "' showing";
+  int count = 0;
+  for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + line.size())) ++count;
+  return count;
 }
 
 TEST(Autoplay, PlaysTheFirstLevelsAndLeavesTheStoreAsAPlayerWould) {
@@ -330,6 +382,106 @@ TEST(Autoplay, EachLineCarriesTheFightsPowersAndTheKindsBought) {
   }
   EXPECT_GT(attempts[2]["armyPower"].get<double>(), 0.0) << "the third fight has the army it bought";
   EXPECT_GT(bought, 0);
+}
+
+TEST(Autoplay, OfTwoPairsTheOneWorthMoreIsMergedFirst) {
+  // One kind: one-star units on cases 0 and 2, two-star ones (worth twice as much) on 1 and 3.
+  // The two-star pair first: a three-star unit on case 1, then the one-star pair a two-star
+  // unit on case 0. The one-star pair first would leave three two-star units, the first two of
+  // which merge: a three-star unit on case 0 and a two-star one on case 3.
+  mb::test::TempDir dir;
+  mb::test::storeReturningPlayer(dir.path(), 7);
+  mb::test::storeFreeCoinsResting(dir.path());
+  mb::PrefStore::open(dir.path())->setFloat("TotalCurrencyKey", 0.f);  // merges only, then the fight
+  for (int c = 0; c < 4; ++c) storeUnit(dir.path(), c, {0, 1, 1 + c % 2});
+  const auto run = mb::test::runProcess({MB_GAME_BINARY, "--headless", "--autoplay", "1", "--seed", "3",
+                                         "--set", "ads=unavailable", "--data-dir", dir.path().string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto attempts = lines(run.out);
+  ASSERT_EQ(attempts.size(), 1u) << run.out;
+  ASSERT_EQ(attempts[0]["bought"], json::array()) << attempts[0].dump();
+  std::vector<std::optional<StoredUnit>> expected(15);
+  expected[0] = StoredUnit{0, 1, 2};
+  expected[1] = StoredUnit{0, 1, 3};
+  EXPECT_EQ(storedField(dir.path()), expected);
+}
+
+// Every unlocked case of the menu's field holds a unit, no two alike: kinds 0 to 3 in turn, one
+// star, then two and three, then the next level, from `firstLevel` on.
+void storeFullField(const std::filesystem::path& dir, int firstLevel) {
+  const json menu = menuState(dir);
+  ASSERT_TRUE(menu["field"].is_array()) << menu.dump();
+  int placed = 0;
+  for (const json& c : menu["field"])
+    if (!c["locked"].get<bool>()) {
+      storeUnit(dir, c["case"].get<int>(), {placed % 4, firstLevel + placed / 12, 1 + placed / 4 % 3});
+      ++placed;
+    }
+  ASSERT_GT(placed, 0);
+}
+
+TEST(Autoplay, EnemiesNearTheBaseWithTheNukeNotChargedBringTheRewardedNukeOnceAnAttemptWhileVideosAreReady) {
+  // A full field of weak soldiers (no free case, so no free unit or premium soldier for a video),
+  // no coins, the free coins resting and a nuke far from charged: the wave walks up to
+  // the base.
+  struct Case {
+    const char* ads;
+    int videos;
+  };
+  for (const Case& c : {Case{"ready", 1}, Case{"unavailable", 0}}) {
+    SCOPED_TRACE(c.ads);
+    mb::test::TempDir dir;
+    mb::test::storeReturningPlayer(dir.path(), 13);
+    mb::test::storeFreeCoinsResting(dir.path());
+    mb::test::storeInts(dir.path(), {{"AvancementNuke", 0}, {"ID_NUKECount", 100000}});
+    mb::PrefStore::open(dir.path())->setFloat("TotalCurrencyKey", 0.f);
+    storeFullField(dir.path(), 1);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    const auto run =
+        mb::test::runProcess({MB_GAME_BINARY, "--headless", "--autoplay", "1", "--seed", "3", "--set",
+                              std::string("ads=") + c.ads, "--data-dir", dir.path().string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(lines(run.out).size(), 1u) << run.out;
+    EXPECT_EQ(videosShown(run.err, "dj_mfzs"), c.videos) << run.out;
+  }
+}
+
+TEST(Autoplay, AFullFieldWithNothingToDoBuysAShopDrawOnlyWithAUnitsPriceToSpare) {
+  // A full field, no two alike and each soldier worth more than two new ones (nothing to merge or
+  // sell), below the hero upgrades' level and the free coins resting: the coins can only go to
+  // the shop, and only when a unit's price is left after the draw.
+  struct Case {
+    bool spare;
+    int draws;
+  };
+  for (const Case& c : {Case{true, 1}, Case{false, 0}}) {
+    SCOPED_TRACE(c.spare ? "a unit's price to spare" : "the draw's price only");
+    mb::test::TempDir dir;
+    mb::test::storeReturningPlayer(dir.path(), 3);
+    mb::test::storeFreeCoinsResting(dir.path());
+    mb::PrefStore::open(dir.path())->setFloat("TotalCurrencyKey", 0.f);
+    storeFullField(dir.path(), 2);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    const json before = menuState(dir.path());
+    const double price = before["price"].get<double>(), draw = before["shop"]["price"].get<double>();
+    for (const json& f : before["field"]) {
+      SCOPED_TRACE(f.dump());
+      EXPECT_TRUE(f["locked"].get<bool>() ||
+                  (f["unit"].is_object() && f["unit"]["price"].get<double>() > 2 * price))
+          << "nothing to sell";
+    }
+    ASSERT_LT(before["shop"]["owned"].get<int>(), before["shop"]["total"].get<int>());
+    mb::PrefStore::open(dir.path())
+        ->setFloat("TotalCurrencyKey", static_cast<float>(draw + (c.spare ? price : 0)));
+    const auto run = mb::test::runProcess({MB_GAME_BINARY, "--headless", "--autoplay", "1", "--seed", "3",
+                                           "--set", "ads=unavailable", "--data-dir", dir.path().string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto attempts = lines(run.out);
+    ASSERT_EQ(attempts.size(), 1u) << run.out;
+    EXPECT_EQ(attempts[0]["upgrades"], 0) << attempts[0].dump();
+    EXPECT_EQ(menuState(dir.path())["shop"]["owned"].get<int>(), before["shop"]["owned"].get<int>() + c.draws)
+        << attempts[0].dump();
+  }
 }
 
 TEST(Autoplay, ABadCountOrAScriptBesideItIsAUsageError) {

@@ -4,9 +4,13 @@
 #include <csignal>
 #include <fstream>
 #include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 #include "support/process.h"
+#include "support/stored_player.h"
 #include "support/temp_dir.h"
 
 namespace mb {
@@ -156,6 +160,28 @@ std::unique_ptr<ChildProcess> runningCopy(const std::string& data) {
   copy->write("state\n");
   EXPECT_TRUE(copy->readLines(1)) << "the first copy never started";
   return copy;
+}
+
+TEST_F(RunnerTest, AHeadlessRunsRealTimeCountdownMovesByExactlyTheGameTimeItWaits) {
+  // The free-coins gift rests a quarter of an hour of device time once taken. A headless run
+  // computes its frames far faster than they would be shown, and its device clock moves with
+  // them: the countdown loses the seconds waited, however long the machine took.
+  const auto data = dir / "data";
+  test::storeReturningPlayer(data, 10);
+  const auto run = game({"--headless", "--data-dir", data.string(), "--script", "-"},
+                        {.input = "ads unavailable\nwait 2.5\nclick free-coins\nwait 0.5\nstate\n"
+                                  "wait 30\nstate\nwait 90\nstate\nquit\n"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::vector<int> left;
+  std::istringstream lines(run.out);
+  for (std::string line; std::getline(lines, line);) {
+    const auto state = nlohmann::json::parse(line);
+    ASSERT_EQ(state["freeCoins"]["ready"], false) << line;
+    left.push_back(state["freeCoins"]["left"].get<int>());
+  }
+  ASSERT_EQ(left.size(), 3u) << run.out;
+  EXPECT_EQ(left[0] - left[1], 30);
+  EXPECT_EQ(left[1] - left[2], 90);
 }
 
 TEST_F(RunnerTest, ASecondCopyOnTheSameDataFolderSaysSoInOneLineAndExitsWithTwo) {

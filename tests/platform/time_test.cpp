@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -210,6 +212,95 @@ TEST(WallClock, MovesPastAHundredYearsOrOutOf1970To2200AreRefusedAndLeaveItUncha
   LogCapture logs;
   EXPECT_FALSE(clock.advance(1));
   EXPECT_EQ(logs.count(LogLevel::Error, "Wall clock not moved"), 1);
+}
+
+double systemSeconds() {
+  return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+TEST(WallClock, FollowingTheFramesStartsAtTheSystemTimeAndThenMovesOnlyByTicks) {
+  WallClock clock;
+  clock.tick(1000.0);  // not following yet: a tick means nothing
+  EXPECT_FALSE(clock.followsFrames());
+  const double before = systemSeconds();
+  clock.followFrames();
+  const double after = systemSeconds();
+  EXPECT_TRUE(clock.followsFrames());
+  const double start = clock.nowSeconds();
+  EXPECT_GE(start, before - 1e-6);
+  EXPECT_LE(start, after + 1e-6);
+
+  // The system clock runs on between two reads; the followed one stands still without a tick.
+  const WallClock::time_point first = clock.now();
+  EXPECT_EQ(clock.now(), first);
+  EXPECT_EQ(clock.nowSeconds(), start);
+  EXPECT_EQ(clock.localNowText(), clock.localNowText());
+
+  for (int i = 0; i < 60; ++i) clock.tick(1.0 / 60.0);
+  EXPECT_NEAR(clock.nowSeconds() - start, 1.0, 1e-6);
+  clock.tick(2.5);
+  EXPECT_NEAR(clock.nowSeconds() - start, 3.5, 1e-6);
+
+  // Following again does not start over.
+  clock.followFrames();
+  EXPECT_NEAR(clock.nowSeconds() - start, 3.5, 1e-6);
+}
+
+TEST(WallClock, AFollowedClockIgnoresTicksThatAreNotAForwardFiniteFrame) {
+  const double ignored[] = {0.0, -1.0, -1e-9, std::nan(""), HUGE_VAL, -HUGE_VAL, WallClock::kMaxMoveSeconds};
+  WallClock clock;
+  clock.followFrames();
+  clock.tick(0.25);
+  const WallClock::time_point at = clock.now();
+  for (double t : ignored) {
+    SCOPED_TRACE(t);
+    clock.tick(t);
+    EXPECT_EQ(clock.now(), at);
+  }
+  clock.tick(0.25);
+  EXPECT_NEAR(std::chrono::duration<double>(clock.now() - at).count(), 0.25, 1e-6) << "still following";
+}
+
+TEST(WallClock, AFollowedClockStillTakesMovesAndAPinWinsOverIt) {
+  WallClock clock;
+  clock.followFrames();
+  const double start = clock.nowSeconds();
+  EXPECT_TRUE(clock.advance(3600));
+  EXPECT_NEAR(clock.nowSeconds() - start, 3600.0, 1e-6);
+  clock.tick(1.5);
+  EXPECT_NEAR(clock.nowSeconds() - start, 3601.5, 1e-6);
+  EXPECT_TRUE(clock.advance(-7200));
+  EXPECT_NEAR(clock.nowSeconds() - start, -3598.5, 1e-6);
+  EXPECT_EQ(clock.nowSeconds(), clock.nowSeconds());
+
+  const double pinned = 1'700'000'000;
+  clock.pin(std::chrono::system_clock::from_time_t(static_cast<std::time_t>(pinned)));
+  EXPECT_DOUBLE_EQ(clock.nowSeconds(), pinned);
+  clock.tick(10.0);
+  EXPECT_DOUBLE_EQ(clock.nowSeconds(), pinned) << "a pinned clock does not move with the frames";
+  EXPECT_TRUE(clock.advance(60));
+  EXPECT_DOUBLE_EQ(clock.nowSeconds(), pinned + 60);
+
+  // Unpinned, it is the followed clock again: the frames run while pinned count, the moves
+  // made before the pin do not (a pin starts the offset over).
+  clock.unpin();
+  EXPECT_NEAR(clock.nowSeconds() - start, 1.5 + 10.0 + 60.0, 1e-6);
+  EXPECT_EQ(clock.nowSeconds(), clock.nowSeconds());
+}
+
+TEST_F(EngineTest, AFollowedDeviceClockMovesByEachFramesRealDurationUncapped) {
+  engine.clock().followFrames();
+  const double start = engine.clock().nowSeconds();
+  seconds(2.0);
+  EXPECT_NEAR(engine.clock().nowSeconds() - start, 2.0, 1e-6);
+  // A stall counts as at most a third of a second of game time, but the date moves by all of it.
+  engine.frame(5.f);
+  EXPECT_NEAR(engine.clock().nowSeconds() - start, 7.0, 1e-6);
+  EXPECT_FLOAT_EQ(engine.time().deltaTime(), Time::maximumDeltaTime);
+  // A paused game's frames still pass on the device.
+  engine.time().setTimeScale(0.f);
+  seconds(1.0);
+  EXPECT_NEAR(engine.clock().nowSeconds() - start, 8.0, 1e-6);
 }
 
 TEST(WallClock, ABaseDateBeyondItsRangeReadsAsTheNearestEnd) {

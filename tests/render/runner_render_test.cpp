@@ -8,6 +8,7 @@
 
 #include "support/play_session.h"
 #include "support/process.h"
+#include "support/stored_player.h"
 #include "support/temp_dir.h"
 
 namespace mb {
@@ -130,6 +131,25 @@ TEST_F(RunnerRender, AWindowThatCannotBeMadeIsOneClearLineAndAFailedRun) {
   };
   EXPECT_EQ(lines("[error]"), 1) << r.err;
   EXPECT_EQ(lines("merge-bastion: cannot load the OpenGL library"), 1) << r.err;
+}
+
+TEST_F(RunnerRender, AnOffscreenRunsRealTimeCountdownMovesByExactlyTheGameTimeItWaits) {
+  // Offscreen frames are a fixed 1/60 s however long they take to render, and the device clock
+  // moves with them: the free-coins gift's rest loses the seconds waited.
+  test::storeReturningPlayer(dir / "data", 10);
+  test::ProcessOptions noDisplay;
+  noDisplay.env["DISPLAY"] = std::nullopt;
+  noDisplay.env["WAYLAND_DISPLAY"] = std::nullopt;
+  noDisplay.input = "ads unavailable\nwait 2.5\nclick free-coins\nwait 0.5\nstate\nwait 10\nstate\nquit\n";
+  const auto r = game({"--offscreen", "--script", "-"}, noDisplay);
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::istringstream out(r.out);
+  std::string first, second;
+  ASSERT_TRUE(std::getline(out, first) && std::getline(out, second)) << r.out;
+  const auto before = nlohmann::json::parse(first)["freeCoins"],
+             after = nlohmann::json::parse(second)["freeCoins"];
+  ASSERT_EQ(before["ready"], false) << first;
+  EXPECT_EQ(before["left"].get<int>() - after["left"].get<int>(), 10) << second;
 }
 
 TEST_F(RunnerRender, AWindowUnderXvfbRendersToo) {

@@ -7,7 +7,11 @@
 #include <string>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/files.h"
 #include "platform/storage.h"
+#include "platform/time.h"
 
 namespace mb::test {
 
@@ -27,6 +31,16 @@ inline void storeReturningPlayer(const std::filesystem::path& dataDir, int level
                       {"FirstEndless", 1},
                       {"FirstTimeUpgade", 1},
                       {"LM_CurrentLevel", level}});
+}
+
+// The menu's free-coins gift taken a moment ago: it rests for the next ten minutes of device
+// time, so a run started meanwhile is handed no coins by it.
+inline void storeFreeCoinsResting(const std::filesystem::path& dataDir) {
+  DataFiles(dataDir).write("/Timer_FreeCoins.txt",
+                           nlohmann::json{{"timerName", "FreeCoins"},
+                                          {"timerActivate", true},
+                                          {"nextEpochTime", WallClock().nowSeconds() + 600}}
+                               .dump());
 }
 
 // One level-1 soldier of each kind on the first cases, in order, each kind already seen.
