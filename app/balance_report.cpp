@@ -304,7 +304,8 @@ int runBalanceReport(const Options& options, std::ostream& out, std::ostream& er
   const std::filesystem::path root =
       std::filesystem::temp_directory_path() / ("merge-bastion-balance-" + std::to_string(getpid()));
   std::filesystem::remove_all(root, ec);
-  const int jobs = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) / 2, 1, runs);
+  // Every core but one: the careers are the whole job, and the report itself reads little.
+  const int jobs = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, runs);
 
   std::vector<BalanceCareer> careers;
   std::vector<Child> running;

@@ -50,6 +50,8 @@ TEST(BonusRuns, ABonusOutlivesTheRunAndEndsWhenTheClockPassesItsEnd) {
 
 // The program itself, twice on one folder: what `state` prints of a bonus in each run.
 TEST(BonusRuns, TheProgramKeepsABonusAcrossRunsAndWritesEveryTimerWhenItEnds) {
+  // The fire-rate bonus's authored length, in seconds.
+  const int length = LoadBonusTuning().listBonus.at(1).secondsToCompleteEvent;
   mb::test::TempDir dir("mb-bonus-binary");
   const auto data = dir / "data";
   mb::test::storeReturningPlayer(data, 6);
@@ -58,7 +60,7 @@ TEST(BonusRuns, TheProgramKeepsABonusAcrossRunsAndWritesEveryTimerWhenItEnds) {
     ASSERT_TRUE(files.write("/Timer_BonusFireRate.txt",
                             nlohmann::json{{"timerName", "BonusFireRate"},
                                            {"timerActivate", true},
-                                           {"nextEpochTime", mb::WallClock().nowSeconds() + 300}}
+                                           {"nextEpochTime", mb::WallClock().nowSeconds() + length}}
                                 .dump()));
   }
   auto run = [&](const std::string& lines) {
@@ -76,7 +78,7 @@ TEST(BonusRuns, TheProgramKeepsABonusAcrossRunsAndWritesEveryTimerWhenItEnds) {
   auto first = run("wait 1\nstate\n");
   ASSERT_EQ(first.size(), 1u);
   ASSERT_TRUE(first[0]["bonuses"]["fireRateUp"].is_number()) << first[0].dump();
-  EXPECT_GE(first[0]["bonuses"]["fireRateUp"].get<int>(), 280);
+  EXPECT_GE(first[0]["bonuses"]["fireRateUp"].get<int>(), length - 20);
   // Every timer of the scene wrote its file as the run ended, the stopped ones too.
   mb::DataFiles files(data);
   for (const char* name : {"/Timer_Endless.txt", "/Timer_BonusAutoHero.txt", "/Timer_BonusCurrency.txt"}) {
@@ -87,7 +89,7 @@ TEST(BonusRuns, TheProgramKeepsABonusAcrossRunsAndWritesEveryTimerWhenItEnds) {
   EXPECT_EQ(nlohmann::json::parse(files.read("/Timer_BonusFireRate.txt").value_or("{}"))["timerActivate"],
             true);
 
-  auto second = run("wait 1\nstate\nclock +301\nwait 0.2\nstate\n");
+  auto second = run("wait 1\nstate\nclock +" + std::to_string(length + 1) + "\nwait 0.2\nstate\n");
   ASSERT_EQ(second.size(), 2u);
   EXPECT_TRUE(second[0]["bonuses"]["fireRateUp"].is_number()) << "still running in the next run";
   EXPECT_TRUE(second[1]["bonuses"]["fireRateUp"].is_null()) << "over once the clock passed its end";

@@ -19,7 +19,8 @@ TEST(BonusTuning, TheShippedNumbersArePlayable) {
   EXPECT_LE(t.timer_Between_Proposal_Widget[0], t.timer_Between_Proposal_Widget[1]);
   ASSERT_EQ(t.listBonus.size(), 3u);
   for (const BonusEntryData& e : t.listBonus) {
-    EXPECT_GE(e.secondsToCompleteEvent, 300) << e.ID;
+    // Long enough to outlast a fight, short enough that a video buys a boost, not a career.
+    EXPECT_GE(e.secondsToCompleteEvent, 60) << e.ID;
     EXPECT_LE(e.secondsToCompleteEvent, 600) << e.ID;
   }
 }

@@ -6,7 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include "combat/Unit.h"
+#include "data/BonusData.h"
 #include "economy/BonusManager.h"
+#include "economy/Timer.h"
 #include "flow/GlobalDate.h"
 #include "platform/engine.h"
 #include "platform/files.h"
@@ -40,6 +42,9 @@ void writeRunningTimer(const std::filesystem::path& dir, const char* file, doubl
 
 // Holds the wall clock still (the script's `clock` still moves it), so that the seconds a
 // countdown shows depend on the game alone, not on how fast this machine runs it.
+// The authored length of a bonus (assets/bonus.json), in seconds: 0 autoHero, 1 fireRateUp.
+int authoredSeconds(size_t bonus) { return LoadBonusTuning().listBonus.at(bonus).secondsToCompleteEvent; }
+
 inline void PinWallClock(mb::app::Session& session) {
   session.engine().clock().pin(std::chrono::system_clock::now());
 }
@@ -61,7 +66,8 @@ TEST_F(BonusPlayTest, BelowTheFirstLevelOfBonusesARunningTimerDoesNotApply) {
     SCOPED_TRACE(level);
     mb::test::TempDir folder("mb-bonus-level");
     mb::test::storeReturningPlayer(folder.path(), level);
-    writeRunningTimer(folder.path(), kTimerFiles[0], 200);
+    const int left = authoredSeconds(0) * 2 / 3;  // a timer well inside its length
+    writeRunningTimer(folder.path(), kTimerFiles[0], left);
     Play play(folder.path());
     PinWallClock(play.session());
     const json s = play.run("wait 1\nstate\n").at(0);
@@ -69,7 +75,7 @@ TEST_F(BonusPlayTest, BelowTheFirstLevelOfBonusesARunningTimerDoesNotApply) {
     EXPECT_EQ(manager().bonusesOpen(), open);
     EXPECT_EQ(manager().isBonusActivate(ID_Bonus::autoHero), open);
     if (open) {
-      EXPECT_NEAR(bonuses(s)["autoHero"].get<int>(), 199, 2);
+      EXPECT_NEAR(bonuses(s)["autoHero"].get<int>(), left - 1, 2);
     } else {
       EXPECT_TRUE(bonuses(s)["autoHero"].is_null());
     }
@@ -86,23 +92,25 @@ TEST_F(BonusPlayTest, AStartedBonusRunsPersistsAndStopsAtOnceInTheMenuWhenItsTim
   Play play(dir.path());
   PinWallClock(play.session());
   play.run("wait 1\n");
+  const int length = authoredSeconds(1), half = length / 2;
+  ASSERT_GE(length, 60);
   manager().ActivateEffectBonus(ID_Bonus::fireRateUp);
   json s = play.run("wait 0.5\nstate\n").at(0);
   EXPECT_TRUE(manager().isBonusActivate(ID_Bonus::fireRateUp));
-  EXPECT_EQ(bonuses(s)["fireRateUp"], 300);
+  EXPECT_EQ(bonuses(s)["fireRateUp"], length);
   EXPECT_FALSE(manager().dicoBonusAvailable.contains(ID_Bonus::fireRateUp));
   const mb::GameObject* row = manager().script(ID_Bonus::fireRateUp)->parentBonus.get();
   EXPECT_TRUE(row->activeInHierarchy());
   // Its countdown in the row.
   const mb::Text* countdown = row->transform().find("Countdown")->gameObject().getComponent<mb::Text>();
-  EXPECT_EQ(countdown->text, "05:00");
+  EXPECT_EQ(countdown->text, Timer::Format(length, length));
   auto saved = json::parse(play.session().engine().files().read(kTimerFiles[1]).value_or("{}"));
   EXPECT_EQ(saved["timerActivate"], true);
 
-  s = play.run("clock +120\nwait 0.2\nstate\n").at(0);
-  EXPECT_EQ(bonuses(s)["fireRateUp"], 180);
-  EXPECT_EQ(countdown->text, "03:00");
-  s = play.run("clock +181\nwait 0.2\nstate\n").at(0);
+  s = play.run("clock +" + std::to_string(half) + "\nwait 0.2\nstate\n").at(0);
+  EXPECT_EQ(bonuses(s)["fireRateUp"], length - half);
+  EXPECT_EQ(countdown->text, Timer::Format(length - half, length));
+  s = play.run("clock +" + std::to_string(length - half + 1) + "\nwait 0.2\nstate\n").at(0);
   EXPECT_TRUE(bonuses(s)["fireRateUp"].is_null());
   EXPECT_FALSE(manager().isBonusActivate(ID_Bonus::fireRateUp));
   EXPECT_TRUE(manager().dicoBonusAvailable.contains(ID_Bonus::fireRateUp));

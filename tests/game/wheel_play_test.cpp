@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/game_report.h"
+#include "data/BonusData.h"
 #include "economy/BonusManager.h"
 #include "economy/ID_Bonus.h"
 #include "economy/MiniGameCurrencyUI.h"
@@ -85,7 +86,8 @@ TEST_F(WheelPlayTest, ABonusOfferOpensAndAWatchedVideoClosesIt) {
   EXPECT_EQ(s["cta"], "REWARDED_FIRERATE_UP");
   const auto* screen = dynamic_cast<const CTAScreen_Bonus*>(CTAManager::Instance->currentCTADisplay.get());
   ASSERT_TRUE(screen);
-  EXPECT_EQ(screen->durationText->text, "持续 5 分钟")
+  EXPECT_EQ(screen->durationText->text,
+            CTAScreen_Bonus::DurationLine(LoadBonusTuning().listBonus.at(1).secondsToCompleteEvent))
       << "the fire-rate bonus's own timer (assets/bonus.json)";
   ASSERT_TRUE(BonusManager::instance);
   EXPECT_FALSE(BonusManager::instance->isBonusActivate(ID_Bonus::fireRateUp));
