@@ -286,7 +286,7 @@ void AutoplayBot::finishAttempt(const nlohmann::json& state) {
   line["wavePower"] = wavePower_;
   line["bought"] = bought_;
   if (gm && gm->endless) {
-    lossesHere_ = 0;  // two more losses before the next run
+    lossesHere_ = 0;  // the next run waits for the next loss
   } else {  // a level that will not fall is counted for the endless rule
     if (success) {
       lossesHere_ = 0;
@@ -448,7 +448,9 @@ void AutoplayBot::actInMenu(Session& session, const nlohmann::json& state) {
   } else if (coins >= price && bot::freeCaseExists(field)) {
     click(session, "buy");
     lastField_ = field;
-  } else if (const int spare = sales_ < kMaxSales && coins >= price ? bot::caseToSell(field, price) : -1;
+  } else if (const int spare = sales_ < (bot::rich(coins, price) ? kMaxSalesRich : kMaxSales) && coins >= price
+                                   ? bot::caseToSell(field, price, coins)
+                                   : -1;
              spare >= 0) {
     sell(session, spare);  // a full field with no pair: room for a purchase that may pair up
     ++sales_;
@@ -475,8 +477,8 @@ bool AutoplayBot::tryEndless(Session& session, const nlohmann::json& state) {
   const GameManager_Game* gm = GameManager_Game::Get();
   const int level = state.value("level", 1);
   if (!gm || level < gm->lvlUnlockEndLess) return false;
-  // A level that will not fall gets a run after every two losses in a row (its coins may buy
-  // what the level needs); every tenth level gets one on its first visit.
+  // A level that will not fall gets a run after every loss (its coins may buy what the level
+  // needs); every tenth level gets one on its first visit.
   const bool stuck = lostLevel_ == level && lossesHere_ >= kLossesBeforeEndless;
   const bool tenth = level % kEndlessEveryLevels == 0 && endlessLevel_ != level;
   if (!stuck && !tenth) return false;

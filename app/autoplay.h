@@ -24,10 +24,14 @@ class AutoplayBot {
  public:
   // Game seconds an attempt may last before the bot gives up on it (a fight that cannot end).
   static constexpr double kAttemptLimitSeconds = 900.0;
-  // Sales an attempt's menu may make to free a case on a full field with no pair.
+  // Sales an attempt's menu may make to free a case on a full field with no pair, and those of
+  // a rich player (bot::rich), who keeps fishing for pairs: at the top price a sale pays back
+  // what the unit cost.
   static constexpr int kMaxSales = 8;
-  // Lost normal attempts in a row on one level before an endless run is tried in between.
-  static constexpr int kLossesBeforeEndless = 2;
+  static constexpr int kMaxSalesRich = 40;
+  // Lost normal attempts in a row on one level before an endless run is tried in between: a
+  // lost level pays nothing, the run's coins buy what the retry needs.
+  static constexpr int kLossesBeforeEndless = 1;
   // A player looks at the endless mode now and then: one run before every level that is a
   // multiple of this (once the mode is open and its cool-down over).
   static constexpr int kEndlessEveryLevels = 10;

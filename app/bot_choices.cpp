@@ -1,5 +1,8 @@
 #include "app/bot_choices.h"
 
+#include <algorithm>
+#include <map>
+
 namespace mb::app::bot {
 
 namespace {
@@ -43,17 +46,27 @@ std::optional<std::pair<int, int>> bestPair(const nlohmann::json& field) {
   return best;
 }
 
-int caseToSell(const nlohmann::json& field, double price) {
+bool rich(double coins, double price) { return coins >= kRichInPrices * price; }
+
+int caseToSell(const nlohmann::json& field, double price, double coins) {
+  const bool wealthy = rich(coins, price);
+  const double ceiling = wealthy ? std::max(2 * price, coins / kRebuyTimes) : 2 * price;
+  std::map<int, double> kindWorth;  // every unit of a kind on the field, together
+  for (const auto& c : field)
+    if (!c["unit"].is_null()) kindWorth[c["unit"].value("id", 0)] += unitValue(c["unit"]);
   int best = -1;
-  double bestValue = 0;
+  double bestKind = 0, bestValue = 0;
   for (size_t i = 0; i < field.size(); ++i) {
     const auto& u = field[i]["unit"];
     if (u.is_null() || u.value("class", std::string()).empty()) continue;
     const int id = u.value("id", 0);
-    if (id >= kFirstPremiumId) continue;  // a premium soldier came for a video: it stays
-    const double v = unitValue(u);
-    if (v <= 2 * price && (best < 0 || v < bestValue)) {
+    // A premium soldier came for a video: it stays, unless coins can buy far more than it gives.
+    if (id >= kFirstPremiumId && !wealthy) continue;
+    const double v = unitValue(u), kind = wealthy ? kindWorth[id] : 0;
+    if (v > ceiling) continue;
+    if (best < 0 || kind < bestKind || (kind == bestKind && v < bestValue)) {
       best = static_cast<int>(i);
+      bestKind = kind;
       bestValue = v;
     }
   }

@@ -27,10 +27,23 @@ std::vector<std::pair<int, int>> equalPairs(const nlohmann::json& field);
 // toward the army's top unit.
 std::optional<std::pair<int, int>> bestPair(const nlohmann::json& field);
 
-// The case whose sale makes room on a full field with no pair: the unit worth least (the first
-// such case on a tie), as long as it is worth no more than two new units at `price` (a sale must
-// not throw away a real soldier) and is no premium soldier; -1 when none qualifies.
-int caseToSell(const nlohmann::json& field, double price);
+// Coins that pay for this many new units make a player rich: the price no longer holds its
+// army back, the room on the field does.
+constexpr double kRichInPrices = 50;
+// A rich player sells a unit it could buy back this many times over.
+constexpr double kRebuyTimes = 10;
+
+// Whether `coins` make a player rich at `price` (see kRichInPrices).
+bool rich(double coins, double price);
+
+// The case whose sale makes room on a full field with no pair; -1 when none qualifies.
+// Ordinarily: the unit worth least (the first such case on a tie), as long as it is worth no
+// more than two new units at `price` (a sale must not throw away a real soldier) and is no
+// premium soldier. A rich player (see `rich`) gathers its field into the kinds it has built up:
+// it sells from the kind worth least on the field altogether (premium soldiers included, each
+// kind on its own), that kind's unit worth least, among the units worth at most two new ones or
+// a tenth of its coins (kRebuyTimes), whichever is more.
+int caseToSell(const nlohmann::json& field, double price, double coins);
 
 // Whether a unit of catalogue id `id` stands on the field.
 bool kindOnField(const nlohmann::json& field, int id);

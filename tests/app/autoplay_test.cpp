@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/autoplay.h"
 #include "platform/storage.h"
 #include "support/process.h"
 #include "support/stored_player.h"
@@ -321,13 +322,42 @@ TEST(Autoplay, AFullFieldWithNoPairSellsItsCheapestSoldierToBuyOneThatMayPair) {
   EXPECT_GE(strong, 10) << "only level-1 soldiers, the cheapest, are sold (merges may raise more)";
 }
 
-TEST(Autoplay, ALevelThatWillNotFallIsLeftForAnEndlessRunAfterTwoLossesAndEveryTenthLevelGetsOne) {
-  // No army against the wave: every normal attempt is lost, so the level stays the same.
+TEST(Autoplay, ARichPlayerSellsPastTheOrdinaryLimitsToGatherItsField) {
+  // Fifteen soldiers, no two alike and each worth four new ones or more: an ordinary player
+  // sells none of them. With a fortune in coins the bot sells and buys on past eight sales.
+  mb::test::TempDir dir;
+  mb::test::storeReturningPlayer(dir.path(), 15);
+  for (int c = 0; c < 15; ++c)
+    mb::test::storeInts(dir.path(), {{("Unit_Case" + std::to_string(c)).c_str(), c % 8},
+                                     {("Unit_Level" + std::to_string(c)).c_str(), 1 + c / 8},
+                                     {("Unit_StarsLevel" + std::to_string(c)).c_str(), 3}});
+  for (const float coins : {100.f, 1e6f}) {
+    SCOPED_TRACE(coins);
+    mb::test::TempDir copy;
+    std::filesystem::copy(dir.path(), copy.path(), std::filesystem::copy_options::recursive);
+    mb::PrefStore::open(copy.path())->setFloat("TotalCurrencyKey", coins);
+    const auto run = mb::test::runProcess({MB_GAME_BINARY, "--headless", "--autoplay", "1", "--seed", "3", "--set",
+                                           "ads=unavailable", "--data-dir", copy.path().string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto attempts = lines(run.out);
+    ASSERT_EQ(attempts.size(), 1u) << run.out;
+    const size_t bought = attempts[0].value("bought", json::array()).size();
+    if (coins < 1000.f) {
+      EXPECT_EQ(bought, 0u) << attempts[0].dump();
+    } else {
+      EXPECT_GT(bought, static_cast<size_t>(mb::app::AutoplayBot::kMaxSales)) << attempts[0].dump();
+    }
+  }
+}
+
+TEST(Autoplay, ALevelThatWillNotFallIsLeftForAnEndlessRunAfterALossAndEveryTenthLevelGetsOne) {
+  // No army against the wave: every normal attempt is lost, so the level stays the same. With
+  // no video to end the mode's cool-down, one run is all the attempts get.
   struct Case {
     int level;
     std::vector<std::string> modes;
   };
-  for (const Case& c : {Case{21, {"Normal", "Normal", "Endless", "Normal"}},
+  for (const Case& c : {Case{21, {"Normal", "Endless", "Normal", "Normal"}},
                         Case{20, {"Endless", "Normal", "Normal", "Normal"}}}) {
     SCOPED_TRACE("level " + std::to_string(c.level));
     mb::test::TempDir dir;

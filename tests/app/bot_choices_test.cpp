@@ -91,7 +91,34 @@ TEST(BotChoices, TheSaleIsTheCheapestSoldierWorthAtMostTwoNewOnesAndNeverAPremiu
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(bot::caseToSell(field(c.cases), kPrice), c.sold);
+    EXPECT_EQ(bot::caseToSell(field(c.cases), kPrice, kPrice), c.sold);
+  }
+}
+
+TEST(BotChoices, ARichPlayerSellsFromTheKindWorthLeastOnTheFieldUpToATenthOfItsCoins) {
+  constexpr double kPrice = 10;  // rich from 50 new units' worth of coins on
+  const json gun3 = unit(0, 1, 3, 40), gun2level = unit(0, 2, 1, 80), gun1 = unit(0, 1, 1, 10);
+  const json gun2level2 = unit(0, 2, 2, 160), rifle1 = unit(1, 1, 1, 10), rifle3 = unit(1, 1, 3, 40);
+  const json rifle2level = unit(1, 2, 1, 150), spy = unit(100, 1, 1, 10);
+  struct Case {
+    const char* name;
+    double coins;
+    std::vector<json> cases;
+    int sold;
+  };
+  const Case cases[] = {
+      {"the lone kind, not the cheapest unit", 1000, {gun3, gun2level, gun1, rifle3}, 3},
+      {"that kind's cheapest unit", 1000, {rifle3, gun2level, gun3, rifle1}, 3},
+      {"a premium soldier is a kind of its own", 1000, {gun1, gun2level, spy}, 2},
+      {"past a tenth of the coins a unit stays", 1000, {rifle2level, gun3, gun2level, gun2level2}, 1},
+      {"a tenth of more coins reaches it", 1500, {rifle2level, gun3, gun2level, gun2level2}, 0},
+      {"nothing within reach", 600, {rifle2level, gun2level}, -1},
+      {"just short of rich: the cheapest, premium kept", 499, {gun3, gun2level, gun1, rifle3, spy}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(bot::rich(c.coins, kPrice), c.coins >= 500);
+    EXPECT_EQ(bot::caseToSell(field(c.cases), kPrice, c.coins), c.sold);
   }
 }
 
