@@ -478,9 +478,10 @@ bool AutoplayBot::tryEndless(Session& session, const nlohmann::json& state) {
   const int level = state.value("level", 1);
   if (!gm || level < gm->lvlUnlockEndLess) return false;
   // A level that will not fall gets a run after every loss (its coins may buy what the level
-  // needs); every tenth level gets one on its first visit.
+  // needs); every tenth level up to the thirtieth gets one on its first visit.
   const bool stuck = lostLevel_ == level && lossesHere_ >= kLossesBeforeEndless;
-  const bool tenth = level % kEndlessEveryLevels == 0 && endlessLevel_ != level;
+  const bool tenth =
+      level % kEndlessEveryLevels == 0 && level <= kEndlessLookUntilLevel && endlessLevel_ != level;
   if (!stuck && !tenth) return false;
   const bool open =
       state.value("endlessCooldown", nlohmann::json()).is_null() || AdService::isReady("mission_mfzs");

@@ -32,9 +32,11 @@ class AutoplayBot {
   // Lost normal attempts in a row on one level before an endless run is tried in between: a
   // lost level pays nothing, the run's coins buy what the retry needs.
   static constexpr int kLossesBeforeEndless = 1;
-  // A player looks at the endless mode now and then: one run before every level that is a
-  // multiple of this (once the mode is open and its cool-down over).
+  // A player looks at the endless mode now and then while it is new: one run before every level
+  // that is a multiple of this, up to kEndlessLookUntilLevel (once the mode is open and its
+  // cool-down over). Later, the run's coins would lift those levels above their neighbours.
   static constexpr int kEndlessEveryLevels = 10;
+  static constexpr int kEndlessLookUntilLevel = 30;
 
   AutoplayBot(int attempts, std::ostream& out);
 

@@ -350,7 +350,7 @@ TEST(Autoplay, ARichPlayerSellsPastTheOrdinaryLimitsToGatherItsField) {
   }
 }
 
-TEST(Autoplay, ALevelThatWillNotFallIsLeftForAnEndlessRunAfterALossAndEveryTenthLevelGetsOne) {
+TEST(Autoplay, ALevelThatWillNotFallIsLeftForAnEndlessRunAfterALossAndEveryTenthLevelTo30GetsOne) {
   // No army against the wave: every normal attempt is lost, so the level stays the same. With
   // no video to end the mode's cool-down, one run is all the attempts get.
   struct Case {
@@ -358,7 +358,8 @@ TEST(Autoplay, ALevelThatWillNotFallIsLeftForAnEndlessRunAfterALossAndEveryTenth
     std::vector<std::string> modes;
   };
   for (const Case& c : {Case{21, {"Normal", "Endless", "Normal", "Normal"}},
-                        Case{20, {"Endless", "Normal", "Normal", "Normal"}}}) {
+                        Case{20, {"Endless", "Normal", "Normal", "Normal"}},
+                        Case{40, {"Normal", "Endless", "Normal", "Normal"}}}) {
     SCOPED_TRACE("level " + std::to_string(c.level));
     mb::test::TempDir dir;
     mb::test::storeReturningPlayer(dir.path(), c.level);
