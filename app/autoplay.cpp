@@ -526,9 +526,10 @@ void AutoplayBot::actInFight(Session& session) {
     pause(session, 0.3f, 0.5f);
     return;
   }
-  // Not charged but needed: the nuke for a video, once an attempt.
-  if (!nukeVideoTried_ && !nukeButtonReady() && nukeWorthIt() && AdService::isReady("dj_mfzs") &&
-      click(session, "nuke-rewarded")) {
+  // Not charged but needed: the nuke for a video, once an attempt, on a level that has beaten
+  // the army before; a first try is fought with what the army has.
+  if (!nukeVideoTried_ && lostLevel_ == level_ && !nukeButtonReady() && nukeWorthIt() &&
+      AdService::isReady("dj_mfzs") && click(session, "nuke-rewarded")) {
     nukeVideoTried_ = true;
     pause(session, 0.3f, 0.5f);
     return;

@@ -451,28 +451,32 @@ void storeFullField(const std::filesystem::path& dir, int firstLevel) {
   ASSERT_GT(placed, 0);
 }
 
-TEST(Autoplay, EnemiesNearTheBaseWithTheNukeNotChargedBringTheRewardedNukeOnceAnAttemptWhileVideosAreReady) {
+TEST(Autoplay, EnemiesNearTheBaseWithTheNukeNotChargedBringTheRewardedNukeOnARetryWhileVideosAreReady) {
   // A full field of weak soldiers (no free case, so no free unit or premium soldier for a video),
-  // no coins, the free coins resting and a nuke far from charged: the wave walks up to
-  // the base.
+  // no coins, the free coins resting and a nuke far from charged: the wave walks up to the base
+  // and wins. The first try does without the video; after the loss and the endless run that
+  // follows it, the retry of the level asks for it once.
   struct Case {
     const char* ads;
+    int attempts;
     int videos;
   };
-  for (const Case& c : {Case{"ready", 1}, Case{"unavailable", 0}}) {
-    SCOPED_TRACE(c.ads);
+  for (const Case& c : {Case{"ready", 1, 0}, Case{"ready", 3, 1}, Case{"unavailable", 3, 0}}) {
+    SCOPED_TRACE(std::string(c.ads) + ", " + std::to_string(c.attempts) + " attempts");
     mb::test::TempDir dir;
-    mb::test::storeReturningPlayer(dir.path(), 13);
+    mb::test::storeReturningPlayer(dir.path(), 49);
     mb::test::storeFreeCoinsResting(dir.path());
     mb::test::storeInts(dir.path(), {{"AvancementNuke", 0}, {"ID_NUKECount", 100000}});
     mb::PrefStore::open(dir.path())->setFloat("TotalCurrencyKey", 0.f);
     storeFullField(dir.path(), 1);
     ASSERT_FALSE(testing::Test::HasFatalFailure());
     const auto run =
-        mb::test::runProcess({MB_GAME_BINARY, "--headless", "--autoplay", "1", "--seed", "3", "--set",
-                              std::string("ads=") + c.ads, "--data-dir", dir.path().string()});
+        mb::test::runProcess({MB_GAME_BINARY, "--headless", "--autoplay", std::to_string(c.attempts), "--seed", "3",
+                              "--set", std::string("ads=") + c.ads, "--data-dir", dir.path().string()});
     ASSERT_EQ(run.status, 0) << run.err;
-    ASSERT_EQ(lines(run.out).size(), 1u) << run.out;
+    const auto attempts = lines(run.out);
+    ASSERT_EQ(attempts.size(), static_cast<size_t>(c.attempts)) << run.out;
+    EXPECT_EQ(attempts[0]["result"], "game_over") << attempts[0].dump();
     EXPECT_EQ(videosShown(run.err, "dj_mfzs"), c.videos) << run.out;
   }
 }
