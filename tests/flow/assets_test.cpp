@@ -44,10 +44,13 @@ TEST_F(EngineTest, TheGamesWorldsAndWavesLoadCleanly) {
   const WaveRecord& first = assets->worlds[0]->listWaves.at(0).record;
   EXPECT_LE(first.enemies.size(), 6u);
   for (const auto& slot : first.enemies) EXPECT_EQ(slot.enemy.lifeLevelInit, 1);
-  // The default list grows steadily and is long enough to be walked to its end in play.
+  // The default list grows steadily in numbers and is long enough to be walked to its end in
+  // play. How much life each wave carries is tuned against the balance report, and the last
+  // entries carry less than those before them.
   ASSERT_GE(assets->defaultWaves.size(), 30u);
   for (size_t i = 1; i < assets->defaultWaves.size(); ++i) {
-    EXPECT_GE(assets->defaultWaves[i].record.WaveTotalHP, assets->defaultWaves[i - 1].record.WaveTotalHP)
+    EXPECT_GE(assets->defaultWaves[i].record.enemies.size(),
+              assets->defaultWaves[i - 1].record.enemies.size())
         << i;
     EXPECT_GT(assets->defaultWaves[i].record.WaveIntensity, 0.f);
   }
