@@ -303,10 +303,7 @@ TEST(Autoplay, AFullFieldWithNoPairSellsItsCheapestSoldierToBuyOneThatMayPair) {
   // Fifteen soldiers, no two alike, and coins for several purchases: only a sale makes room.
   mb::test::TempDir dir;
   mb::test::storeReturningPlayer(dir.path(), 7);
-  for (int c = 0; c < 15; ++c)
-    mb::test::storeInts(dir.path(), {{("Unit_Case" + std::to_string(c)).c_str(), c % 5},
-                                     {("Unit_Level" + std::to_string(c)).c_str(), 1 + c / 5},
-                                     {("Unit_StarsLevel" + std::to_string(c)).c_str(), 1}});
+  for (int c = 0; c < 15; ++c) storeUnit(dir.path(), c, {c % 5, 1 + c / 5, 1});
   mb::PrefStore::open(dir.path())->setFloat("TotalCurrencyKey", 1000.f);
   const auto run = mb::test::runProcess({MB_GAME_BINARY, "--headless", "--autoplay", "1", "--seed", "3", "--set",
                                          "ads=unavailable", "--data-dir", dir.path().string()});
@@ -327,10 +324,7 @@ TEST(Autoplay, ARichPlayerSellsPastTheOrdinaryLimitsToGatherItsField) {
   // sells none of them. With a fortune in coins the bot sells and buys on past eight sales.
   mb::test::TempDir dir;
   mb::test::storeReturningPlayer(dir.path(), 15);
-  for (int c = 0; c < 15; ++c)
-    mb::test::storeInts(dir.path(), {{("Unit_Case" + std::to_string(c)).c_str(), c % 8},
-                                     {("Unit_Level" + std::to_string(c)).c_str(), 1 + c / 8},
-                                     {("Unit_StarsLevel" + std::to_string(c)).c_str(), 3}});
+  for (int c = 0; c < 15; ++c) storeUnit(dir.path(), c, {c % 8, 1 + c / 8, 3});
   for (const float coins : {100.f, 1e6f}) {
     SCOPED_TRACE(coins);
     mb::test::TempDir copy;
